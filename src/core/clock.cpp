@@ -1,0 +1,72 @@
+// The clock over the host's counter, and the keyboard state.
+#include "core/clock.h"
+
+#include "core/platform.h"
+
+#include <cstring>
+
+uint64_t clock_us()
+{
+    const PlatformServices& host = platform();
+    double us = (double)host.counter() * 1000000.0 / (double)host.counter_frequency();
+    return (uint64_t)us;
+}
+
+double clock_ms()
+{
+    return (double)clock_us() / 1000.0;
+}
+
+void sleep_us(uint64_t us)
+{
+    platform().sleep_us(us);
+}
+
+void wait_us(uint64_t us)
+{
+    uint64_t start = clock_us();
+    sleep_us((uint64_t)((double)us * 0.9));
+    while (clock_us() - start < us) {
+    }
+}
+
+static bool keys_held[256];
+static bool keys_released[256];
+
+void input_key_down(uint32_t code) { keys_held[code & 0xFF] = true; }
+
+void input_key_up(uint32_t code)
+{
+    keys_held[code & 0xFF] = false;
+    keys_released[code & 0xFF] = true;
+}
+
+bool key_released(uint8_t code) { return keys_released[code]; }
+bool key_held(uint8_t code) { return keys_held[code]; }
+
+void input_reset()
+{
+    memset(keys_held, 0, sizeof keys_held);
+    memset(keys_released, 0, sizeof keys_released);
+}
+
+void input_end_update() { memset(keys_released, 0, sizeof keys_released); }
+
+struct KeyBinding {
+    uint8_t code;
+    KeyHandler handler;
+};
+
+static KeyBinding key_handlers[255];
+
+void key_bind(uint8_t code, KeyHandler handler)
+{
+    for (KeyBinding& entry : key_handlers) {
+        if (entry.code == code) return;
+        if (entry.code == 0) {
+            entry.code = code;
+            entry.handler = handler;
+            return;
+        }
+    }
+}

@@ -1,0 +1,27 @@
+// The clock and the keyboard state: the two readings the frame driver takes
+// from the machine. The clock reads the host's counter (platform.h), so a test
+// or the headless host can drive time by hand.
+#pragma once
+
+#include <cstdint>
+
+uint64_t clock_us();
+// clock_us in milliseconds: whole microseconds divided by 1000.
+double clock_ms();
+// Sleep for 90 % of us, then spin until us have passed since the call.
+void wait_us(uint64_t us);
+void sleep_us(uint64_t us);
+
+// Keyboard, indexed by the low byte of the Windows virtual-key code.
+void input_key_down(uint32_t code);
+void input_key_up(uint32_t code);
+bool key_released(uint8_t code);
+bool key_held(uint8_t code);
+void input_reset();
+// Forget the releases; called after each update pass that ran.
+void input_end_update();
+
+using KeyHandler = void (*)();
+// Records a handler for a code; the first handler for a code stays. Nothing
+// reads the table: it is kept for tools that want to bind keys.
+void key_bind(uint8_t code, KeyHandler handler);

@@ -1,0 +1,115 @@
+// File and text utilities over the C library's buffered streams, binary mode.
+#include "core/files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+FileBlob* blob_new()
+{
+    return (FileBlob*)calloc(1, sizeof(FileBlob));
+}
+
+void blob_free(FileBlob* blob)
+{
+    if (!blob) return;
+    free(blob->data);
+    free(blob);
+}
+
+// The size of an open stream, rewound; -1 when the stream cannot say or the
+// file is too large for the 32-bit position the formats assume.
+static int64_t stream_size(FILE* file)
+{
+    if (fseek(file, 0, SEEK_END) != 0) return -1;
+    long end = ftell(file);
+    if (end < 0 || end > INT32_MAX) return -1;
+    if (fseek(file, 0, SEEK_SET) != 0) return -1;
+    return end;
+}
+
+void file_read_to_blob(FileBlob* blob, const char* path)
+{
+    if (!blob || !path) return;
+    FILE* file = fopen(path, "rb");
+    if (!file) return;
+    int64_t size = stream_size(file);
+    if (size < 0) {
+        fclose(file);
+        return;
+    }
+    uint8_t* data = size > 0 ? (uint8_t*)malloc((size_t)size) : nullptr;
+    size_t got = data ? fread(data, 1, (size_t)size, file) : 0;
+    fclose(file);
+    if (got == 0) {
+        free(data);
+        data = nullptr;
+    }
+    free(blob->data);
+    blob->data = data;
+    blob->size = (int64_t)got;
+}
+
+FileBlob* file_read_blob(const char* path)
+{
+    FileBlob* blob = blob_new();
+    file_read_to_blob(blob, path);
+    return blob;
+}
+
+char* file_read_text(const char* path)
+{
+    FileBlob* blob = file_read_blob(path);
+    char* text = (char*)malloc((size_t)blob->size + 1);
+    if (blob->size > 0) memcpy(text, blob->data, (size_t)blob->size);
+    text[blob->size] = '\0';
+    blob_free(blob);
+    return text;
+}
+
+void file_read_into(void* buffer, const char* path)
+{
+    if (!buffer || !path) return;
+    FILE* file = fopen(path, "rb");
+    if (!file) return;
+    int64_t size = stream_size(file);
+    if (size > 0) {
+        size_t got = fread(buffer, 1, (size_t)size, file);
+        (void)got;  // a short read leaves the rest of the buffer as it was
+    }
+    fclose(file);
+}
+
+void file_write(const void* data, uint32_t size, const char* path)
+{
+    if (!path) return;
+    FILE* file = fopen(path, "wb+");
+    if (!file) return;
+    if (data && size > 0) fwrite(data, 1, size, file);
+    fclose(file);
+}
+
+void file_remove(const char* path)
+{
+    if (path) remove(path);
+}
+
+PtrList* string_split(const char* text, const char* delimiters)
+{
+    PtrList* list = ptrlist_new();
+    if (!text) return list;
+    if (!delimiters) delimiters = "";
+    const char* p = text;
+    while (*p) {
+        p += strspn(p, delimiters);
+        size_t length = strcspn(p, delimiters);
+        if (length == 0) break;
+        char* item = (char*)calloc(1, STRING_ITEM_BYTES);
+        size_t kept = length < STRING_ITEM_BYTES - 1 ? length : STRING_ITEM_BYTES - 1;
+        memcpy(item, p, kept);
+        ptrlist_push(list, item);
+        p += length;
+    }
+    return list;
+}

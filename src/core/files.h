@@ -1,0 +1,32 @@
+// Whole-file reading, writing and deleting, and a text splitter. Everything a
+// reader returns belongs to the caller; a missing or unreadable file reads as
+// empty, and no caller ever sees bytes that were not read from the file.
+#pragma once
+
+#include "core/types.h"
+
+#include <cstdint>
+
+struct FileBlob {
+    int64_t size;   // bytes in data
+    uint8_t* data;  // exactly size bytes, not terminated; null when nothing was read
+};
+
+constexpr uint32_t STRING_ITEM_BYTES = 255;
+
+FileBlob* blob_new();
+void blob_free(FileBlob* blob);
+// Replaces the blob's content with the file's; leaves it as it was when the file
+// cannot be opened or sized.
+void file_read_to_blob(FileBlob* blob, const char* path);
+FileBlob* file_read_blob(const char* path);
+// The file as a NUL-terminated text; the empty text for a missing file.
+char* file_read_text(const char* path);
+// Reads the file into a buffer the caller made large enough for all of it.
+void file_read_into(void* buffer, const char* path);
+void file_write(const void* data, uint32_t size, const char* path);
+void file_remove(const char* path);
+// Tokens between any of the delimiter characters, each in its own zero-filled
+// string of STRING_ITEM_BYTES bytes; a longer token is cut to 254 characters.
+// The caller frees each string, then the list with ptrlist_free.
+PtrList* string_split(const char* text, const char* delimiters);

@@ -1,0 +1,95 @@
+// The game lifetime, the timed update pass and the host loop.
+#include "core/game.h"
+
+#include "core/clock.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "game/flow.h"
+#include "graphics/renderer.h"
+
+bool game_running = false;
+double frame_ms = (double)(1000.0f / 60.0f);
+double frame_scale = 1.0;
+double last_update_ms = 0.0;
+bool quit_requested = false;
+bool restart_requested = false;
+
+constexpr uint8_t KEY_ESCAPE = 27;
+
+double frame_step_ms()
+{
+    return frame_scale * BASE_FRAME_MS;
+}
+
+double frame_ms_for_rate(int hertz)
+{
+    if (hertz < 24 || hertz > 500) hertz = 60;
+    return (double)(1000.0f / (float)hertz);
+}
+
+void game_start()
+{
+    if (game_running) return;
+    game_running = true;
+    entity_pool = pool_new();
+    view_update();
+    renderer_init();
+    renderer_clear();
+    input_reset();
+    game_load();
+}
+
+void game_update()
+{
+    double elapsed = (clock_ms() - last_update_ms) / frame_ms;
+    last_update_ms = clock_ms();
+    // A long stall skips the frame instead of catching up; releases are kept.
+    if (elapsed > FRAME_STEP_LIMIT) return;
+    frame_scale = frame_ms / BASE_FRAME_MS;
+    pool_update(entity_pool);
+    input_end_update();
+}
+
+void game_draw()
+{
+    if (!game_running) return;
+    renderer_clear();
+    pool_draw(entity_pool);
+}
+
+void game_frame()
+{
+    game_update();
+    game_draw();
+}
+
+void game_stop()
+{
+    if (!game_running) return;
+    game_running = false;
+    pool_free(entity_pool);
+    entity_pool = nullptr;
+    game_unload();
+    renderer_shutdown();
+}
+
+void host_run(const HostSteps& steps)
+{
+    do {
+        restart_requested = false;
+        quit_requested = false;
+        game_start();
+        while (!quit_requested) {
+            steps.pump_events();
+            if (key_released(KEY_ESCAPE)) {
+                quit_requested = true;
+            } else if (key_released(key_for_char('r'))) {
+                quit_requested = true;
+                restart_requested = true;
+            }
+            game_frame();
+            steps.present();
+        }
+        game_stop();
+    } while (restart_requested);
+}

@@ -1,0 +1,43 @@
+// The game lifetime and the frame driver: game_start .. game_frame* .. game_stop,
+// and the one host loop every platform runs with its own two steps.
+#pragma once
+
+#include <cstdint>
+
+constexpr double FRAME_STEP_LIMIT = 10.0;          // frame periods
+constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000/60
+
+extern bool game_running;
+// The display period in ms; set once by the host before the first lifetime.
+extern double frame_ms;
+// frame_ms / BASE_FRAME_MS, assigned at every update pass that runs.
+extern double frame_scale;
+extern double last_update_ms;
+extern bool quit_requested;
+extern bool restart_requested;
+
+// The game time one update pass advances every timed entity by: one display
+// period, whatever the refresh rate.
+double frame_step_ms();
+
+// frame_ms for a refresh rate in hertz, in single precision as the display
+// reports it; a rate of 0 or 1 ("default") or outside 24..500 Hz counts as 60.
+double frame_ms_for_rate(int hertz);
+
+void game_start();
+void game_frame();
+void game_update();
+void game_draw();
+void game_stop();
+
+struct HostSteps {
+    // Deliver pending input: key events to input_key_down/up, a close sets
+    // quit_requested.
+    void (*pump_events)();
+    // Put the drawn frame on the display.
+    void (*present)();
+};
+
+// Runs game lifetimes until a quit without restart; returns when the host
+// should tear down.
+void host_run(const HostSteps& steps);

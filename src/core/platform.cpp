@@ -1,0 +1,63 @@
+// Portable defaults for the platform services, and the switch a host uses to
+// put its own in place.
+#include "core/platform.h"
+
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+uint32_t screen_width = 0;
+uint32_t screen_height = 0;
+
+static uint64_t steady_counter()
+{
+    return (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+static uint64_t steady_frequency()
+{
+    using Period = std::chrono::steady_clock::period;
+    return (uint64_t)(Period::den / Period::num);
+}
+
+static void thread_sleep(uint64_t us)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+// Virtual-key codes of a US layout: letters and digits are their upper-case
+// characters.
+static uint8_t us_layout_key(char c)
+{
+    if (isalnum((unsigned char)c)) return (uint8_t)toupper((unsigned char)c);
+    if (c == ' ') return 32;
+    return 255;
+}
+
+static void no_sound(const char*) {}
+
+static const PlatformServices DEFAULTS = {
+    steady_counter, steady_frequency, thread_sleep, us_layout_key, no_sound,
+};
+
+static PlatformServices services = DEFAULTS;
+
+const PlatformServices& platform() { return services; }
+const PlatformServices& platform_defaults() { return DEFAULTS; }
+
+void platform_install(const PlatformServices& installed)
+{
+    // A host may leave a service out; the portable default stands in for it.
+    services.counter = installed.counter ? installed.counter : DEFAULTS.counter;
+    services.counter_frequency = installed.counter_frequency ? installed.counter_frequency : DEFAULTS.counter_frequency;
+    services.sleep_us = installed.sleep_us ? installed.sleep_us : DEFAULTS.sleep_us;
+    services.key_for_char = installed.key_for_char ? installed.key_for_char : DEFAULTS.key_for_char;
+    services.sound_play = installed.sound_play ? installed.sound_play : DEFAULTS.sound_play;
+}
+
+uint8_t key_for_char(char c) { return services.key_for_char(c); }
+
+void sound_play(const char* path)
+{
+    if (path) services.sound_play(path);
+}

@@ -1,0 +1,33 @@
+// The platform contract: the few services the engine asks of its host, and the
+// facts the host tells it. Every host (Windows, SDL, headless) fills these in
+// before the first game lifetime; the engine never sees a window or a device.
+#pragma once
+
+#include <cstdint>
+
+// Display facts, set once by the host before the first lifetime.
+extern uint32_t screen_width;
+extern uint32_t screen_height;
+
+struct PlatformServices {
+    // Monotonic counter and its frequency in counts per second. The origin is
+    // the host's own (machine start, or a virtual clock's chosen start).
+    uint64_t (*counter)();
+    uint64_t (*counter_frequency)();
+    // Sleep for about us microseconds; wait_us spins out whatever is left.
+    void (*sleep_us)(uint64_t us);
+    // The virtual-key code that types the lower-case character c in the current
+    // keyboard layout, 255 when no key types it.
+    uint8_t (*key_for_char)(char c);
+    // Start playing a WAVE file without waiting; a new cue replaces the last.
+    void (*sound_play)(const char* path);
+};
+
+// The services in force. Until a host installs its own, they are portable
+// defaults: the standard steady clock, a thread sleep, the US layout and silence.
+const PlatformServices& platform();
+void platform_install(const PlatformServices& services);
+const PlatformServices& platform_defaults();
+
+uint8_t key_for_char(char c);
+void sound_play(const char* path);

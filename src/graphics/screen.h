@@ -1,0 +1,38 @@
+// The screen buffer: the low-resolution virtual screen with a depth value per
+// pixel, and the depth-tested drawing every visible entity uses. World
+// coordinates have their origin at the screen centre, x right, y up; a larger z
+// is nearer, and at equal z the later drawing wins. The buffer lives in the
+// entity pool (TAG_SCREEN) and owns its canvas, depth array and texture.
+#pragma once
+
+#include "core/types.h"
+#include "graphics/canvas.h"
+
+#include <cstdint>
+
+struct ScreenBuffer {
+    uint32_t texture;  // GL texture that shows the canvas
+    Canvas* canvas;    // the frame being drawn
+    float* depth;      // one value per canvas pixel, indexed like pixels
+};
+
+// The centre of the 11 x 11 board of 10-pixel cells, in world coordinates.
+constexpr Vec2 BOARD_CENTER = {0.0f, -11.0f};
+
+// The live screen, or null; every drawing operation does nothing without one.
+extern ScreenBuffer* current_screen;
+
+// Creates the screen for a scene; always the first entity of the scene.
+void screen_add();
+void screen_draw(void* screen);
+void screen_destroy(void* screen);
+
+// Inside the board clip window: -55 <= x < 55 and -66 < y <= 44.
+bool board_clip_contains(float x, float y);
+
+void screen_plot(Vec3 point, uint32_t colour);
+void draw_image(const Canvas* image, Vec3 pos);
+void draw_image_clipped(const Canvas* image, Vec3 pos);
+void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell);
+void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell);
+void draw_black_column(float x);

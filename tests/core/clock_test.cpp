@@ -1,1 +1,123 @@
+// The clock over the host's counter, and the keyboard state.
+#include "core/clock.h"
+#include "core/platform.h"
+#include "core/virtual_clock.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(Clock, ReadsTheCounterInWholeMicroseconds)
+{
+    virtual_clock_install(5'000'000'999);  // 5 000 000.999 us
+    EXPECT_EQ(clock_us(), 5'000'000u);
+    EXPECT_DOUBLE_EQ(clock_ms(), 5000.0);
+    virtual_clock_advance_ns(1'500);
+    EXPECT_EQ(clock_us(), 5'000'002u);
+    EXPECT_DOUBLE_EQ(clock_ms(), 5000.002);
+    virtual_clock_uninstall();
+}
+
+TEST(Clock, RealReadingsNeverDecrease)
+{
+    uint64_t previous = clock_us();
+    for (int i = 0; i < 10000; i++) {
+        uint64_t now = clock_us();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+// A counter that a sleep advances by less than asked, so wait_us has to spin,
+// and that moves one microsecond per reading while spinning.
+uint64_t lazy_now_us;
+int lazy_reads;
+uint64_t lazy_counter()
+{
+    lazy_reads++;
+    return lazy_now_us++;
+}
+uint64_t lazy_frequency() { return 1000000; }
+uint64_t last_sleep_us;
+void lazy_sleep(uint64_t us)
+{
+    last_sleep_us = us;
+    lazy_now_us += us / 2;
+}
+
+TEST(Clock, WaitNeverReturnsEarlyWhateverTheSleepTook)
+{
+    PlatformServices services = platform();
+    services.counter = lazy_counter;
+    services.counter_frequency = lazy_frequency;
+    services.sleep_us = lazy_sleep;
+    platform_install(services);
+
+    for (uint64_t us : {0ull, 1ull, 1000ull, 16667ull}) {
+        lazy_now_us = 1'000'000;
+        lazy_reads = 0;
+        uint64_t start = lazy_now_us;
+        wait_us(us);
+        EXPECT_EQ(last_sleep_us, (uint64_t)((double)us * 0.9)) << us;
+        EXPECT_GE(lazy_now_us - start, us) << us;
+        if (us == 0) {
+            EXPECT_EQ(lazy_reads, 2) << "wait_us(0) reads the start and returns";
+        }
+    }
+    platform_install(platform_defaults());
+}
+
+TEST(Clock, RealWaitLastsAtLeastItsInterval)
+{
+    uint64_t start = clock_us();
+    wait_us(3000);
+    EXPECT_GE(clock_us() - start, 3000u);
+}
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override { input_reset(); }
+};
+
+TEST_F(Keys, AReleaseIsSeenUntilTheUpdatePassEnds)
+{
+    input_key_down('A');
+    EXPECT_TRUE(key_held('A'));
+    EXPECT_FALSE(key_released('A'));
+    input_key_up('A');
+    input_key_down('B');
+    input_key_up('B');
+    input_key_up('B');  // several releases read as one
+    EXPECT_FALSE(key_held('A'));
+    EXPECT_TRUE(key_released('A'));
+    EXPECT_TRUE(key_released('B'));
+    input_end_update();
+    for (int code = 0; code < 256; code++) ASSERT_FALSE(key_released((uint8_t)code)) << code;
+}
+
+TEST_F(Keys, AutoRepeatIsNoRelease)
+{
+    for (int i = 0; i < 5; i++) input_key_down(37);
+    EXPECT_FALSE(key_released(37));
+    EXPECT_TRUE(key_held(37));
+}
+
+TEST_F(Keys, CodesAreCutToTheirLowByte)
+{
+    input_key_up(0x100 + 27);
+    EXPECT_TRUE(key_released(27));
+}
+
+TEST_F(Keys, ResetForgetsHeldKeys)
+{
+    input_key_down('W');
+    input_reset();
+    EXPECT_FALSE(key_held('W'));
+    input_key_down('W');  // the auto-repeat of the still-held key
+    input_key_up('W');
+    EXPECT_TRUE(key_released('W'));
+}
+
+}  // namespace

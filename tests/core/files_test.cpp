@@ -1,1 +1,104 @@
+// Whole-file reading and writing, and the text splitter.
+#include "core/files.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::vector<std::string> split(const char* text, const char* delimiters)
+{
+    PtrList* list = string_split(text, delimiters);
+    std::vector<std::string> tokens;
+    for (uint32_t i = 0; i < list->count; i++) {
+        const char* item = (const char*)list->items[i];
+        tokens.push_back(item);
+        // Each token sits alone in its zero-filled 255-byte string.
+        for (size_t b = strlen(item); b < STRING_ITEM_BYTES; b++) EXPECT_EQ(item[b], 0);
+        free(list->items[i]);
+    }
+    ptrlist_free(list);
+    return tokens;
+}
+
+TEST(Files, MissingAndEmptyFilesReadAsEmpty)
+{
+    TempDir dir;
+    std::string empty = dir.write("empty", {});
+    for (const std::string& path : {dir.file("missing"), empty}) {
+        FileBlob* blob = file_read_blob(path.c_str());
+        EXPECT_EQ(blob->size, 0) << path;
+        EXPECT_EQ(blob->data, nullptr) << path;
+        blob_free(blob);
+        char* text = file_read_text(path.c_str());
+        EXPECT_STREQ(text, "") << path;
+        free(text);
+    }
+}
+
+TEST(Files, AFolderThatCannotBeReadGivesNoBytes)
+{
+    TempDir dir;
+    FileBlob* blob = file_read_blob(dir.path().string().c_str());
+    EXPECT_EQ(blob->size, 0);
+    EXPECT_EQ(blob->data, nullptr);
+    blob_free(blob);
+}
+
+TEST(Files, ReadsEveryByteAndTextKeepsInnerNuls)
+{
+    TempDir dir;
+    std::string path = dir.write("bytes", {'a', 0, 'b', 0xFF});
+    FileBlob* blob = file_read_blob(path.c_str());
+    ASSERT_EQ(blob->size, 4);
+    EXPECT_EQ(memcmp(blob->data, "a\0b\xFF", 4), 0);
+    blob_free(blob);
+    char* text = file_read_text(path.c_str());
+    EXPECT_EQ(memcmp(text, "a\0b\xFF\0", 5), 0);
+    free(text);
+}
+
+TEST(Files, WriteTruncatesAndReadIntoFillsTheBuffer)
+{
+    TempDir dir;
+    std::string path = dir.write("long", std::vector<uint8_t>(100, 'x'));
+    file_write("y", 1, path.c_str());
+    EXPECT_EQ(std::filesystem::file_size(path), 1u);
+
+    char buffer[4] = {'-', '-', '-', '-'};
+    file_read_into(buffer, path.c_str());
+    EXPECT_EQ(memcmp(buffer, "y---", 4), 0);
+    file_read_into(buffer, dir.file("missing").c_str());
+    EXPECT_EQ(memcmp(buffer, "y---", 4), 0) << "a missing file leaves the buffer untouched";
+
+    file_remove(path.c_str());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    file_remove(path.c_str());  // already gone: nothing to report
+    file_write("z", 1, dir.file("no-such-folder/file").c_str());
+}
+
+TEST(Files, SplitDropsEmptyTokens)
+{
+    EXPECT_EQ(split(",a,,b,", ","), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split("one two\tthree", " \t"), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(split(",,,", ","), std::vector<std::string>{});
+    EXPECT_EQ(split("", ","), std::vector<std::string>{});
+    EXPECT_EQ(split("whole", ""), std::vector<std::string>{"whole"});
+}
+
+TEST(Files, SplitCutsALongTokenTo254Characters)
+{
+    std::string text = std::string(300, 'x') + " " + std::string(254, 'y') + " z";
+    std::vector<std::string> tokens = split(text.c_str(), " ");
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[0], std::string(254, 'x'));
+    EXPECT_EQ(tokens[1], std::string(254, 'y'));
+    EXPECT_EQ(tokens[2], "z");
+}
+
+}  // namespace

@@ -16,6 +16,16 @@ bool restart_requested = false;
 
 constexpr uint8_t KEY_ESCAPE = 27;
 
+static LifetimeContent content = {game_load, game_unload};
+
+void game_set_content(const LifetimeContent& installed)
+{
+    content.load = installed.load ? installed.load : [] {};
+    content.unload = installed.unload ? installed.unload : [] {};
+}
+
+void game_reset_content() { content = {game_load, game_unload}; }
+
 double frame_step_ms()
 {
     return frame_scale * BASE_FRAME_MS;
@@ -36,7 +46,7 @@ void game_start()
     renderer_init();
     renderer_clear();
     input_reset();
-    game_load();
+    content.load();
 }
 
 void game_update()
@@ -69,7 +79,7 @@ void game_stop()
     game_running = false;
     pool_free(entity_pool);
     entity_pool = nullptr;
-    game_unload();
+    content.unload();
     renderer_shutdown();
 }
 

@@ -24,6 +24,15 @@ double frame_step_ms();
 // reports it; a rate of 0 or 1 ("default") or outside 24..500 Hz counts as 60.
 double frame_ms_for_rate(int hertz);
 
+// What a lifetime loads at its start and unloads at its end: the game's own
+// content (game_load, game_unload) unless a test or tool puts another in place.
+struct LifetimeContent {
+    void (*load)();
+    void (*unload)();
+};
+void game_set_content(const LifetimeContent& content);
+void game_reset_content();
+
 void game_start();
 void game_frame();
 void game_update();

@@ -3,6 +3,8 @@
 #include "core/platform.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -36,8 +38,14 @@ static uint8_t us_layout_key(char c)
 
 static void no_sound(const char*) {}
 
+static void print_and_exit(const char* message)
+{
+    fprintf(stderr, "velmora: %s\n", message);
+    exit(1);
+}
+
 static const PlatformServices DEFAULTS = {
-    steady_counter, steady_frequency, thread_sleep, us_layout_key, no_sound,
+    steady_counter, steady_frequency, thread_sleep, us_layout_key, no_sound, print_and_exit,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -53,6 +61,7 @@ void platform_install(const PlatformServices& installed)
     services.sleep_us = installed.sleep_us ? installed.sleep_us : DEFAULTS.sleep_us;
     services.key_for_char = installed.key_for_char ? installed.key_for_char : DEFAULTS.key_for_char;
     services.sound_play = installed.sound_play ? installed.sound_play : DEFAULTS.sound_play;
+    services.fatal_error = installed.fatal_error ? installed.fatal_error : DEFAULTS.fatal_error;
 }
 
 uint8_t key_for_char(char c) { return services.key_for_char(c); }
@@ -60,4 +69,10 @@ uint8_t key_for_char(char c) { return services.key_for_char(c); }
 void sound_play(const char* path)
 {
     if (path) services.sound_play(path);
+}
+
+void fatal_error(const char* message)
+{
+    services.fatal_error(message ? message : "fatal error");
+    exit(1);  // a host's report returns: the program still stops
 }

@@ -21,6 +21,9 @@ struct PlatformServices {
     uint8_t (*key_for_char)(char c);
     // Start playing a WAVE file without waiting; a new cue replaces the last.
     void (*sound_play)(const char* path);
+    // Stop the program with one clear message naming the cause and a non-zero
+    // exit code; for what makes the game unplayable at start.
+    void (*fatal_error)(const char* message);
 };
 
 // The services in force. Until a host installs its own, they are portable
@@ -31,3 +34,4 @@ const PlatformServices& platform_defaults();
 
 uint8_t key_for_char(char c);
 void sound_play(const char* path);
+[[noreturn]] void fatal_error(const char* message);

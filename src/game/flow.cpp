@@ -1,6 +1,141 @@
-// The course of the game. A lifetime has no content yet: the scenes are added
-// here once the game's pieces exist.
+// The course of the game, from the intro through the levels to the ending.
 #include "game/flow.h"
 
-void game_load() {}
-void game_unload() {}
+#include "core/files.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "game/assets.h"
+#include "game/heart.h"
+#include "game/level.h"
+#include "game/referee.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
+#include "scene/image.h"
+#include "scene/timer.h"
+#include "scene/transition.h"
+#include "scene/video.h"
+
+#include <string>
+
+bool first_start = true;
+
+static const char* const INTRO_VIDEO = "assets/videos/start.px";
+static const char* const ENDING_VIDEO = "assets/videos/end.px";
+static const char* const FONT_BASE = "assets/fonts/normal";
+
+[[noreturn]] static void unplayable(const char* what, const char* path)
+{
+    std::string message = std::string("cannot start: ") + what + " \"" + path + "\" is missing or malformed";
+    fatal_error(message.c_str());
+}
+
+// A picture the game cannot do without: loaded whole, or the program stops.
+static Canvas* load_required(const char* path)
+{
+    bool loaded = false;
+    Canvas* canvas = canvas_load(path, &loaded);
+    if (!loaded || canvas->pixel_count == 0) unplayable("the picture", path);
+    return canvas;
+}
+
+// The videos are read when their scene starts; check them now, so a broken
+// install stops at once rather than after the last level.
+static void check_video(const char* path)
+{
+    canvas_free(load_required(path));
+}
+
+void game_load()
+{
+    clear_colour = 0xFF000000;  // opaque black
+    file_remove(PROGRESS_FILE);
+    game_assets.heart_left = load_required("assets/img/heart_left.px");
+    game_assets.heart_right = load_required("assets/img/heart_right.px");
+    game_assets.heart_repair = load_required("assets/img/heart_repair.px");
+    game_assets.heart_broke = load_required("assets/img/heart_broke.px");
+    game_assets.frame = load_required("assets/img/frame.px");
+    game_assets.tileset = load_required("assets/img/tileset.px");
+    game_assets.heart_strip = canvas_new(size_make(HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT));
+    game_assets.font = font_load(FONT_BASE);
+    if (!game_assets.font || game_assets.font->glyph_count == 0 || !game_assets.font->sheet ||
+        game_assets.font->sheet->pixel_count == 0)
+        unplayable("the font", FONT_BASE);
+    game_assets.font->spacing = 1;
+    if (first_start) check_video(INTRO_VIDEO);
+    check_video(ENDING_VIDEO);
+
+    if (first_start) {
+        first_start = false;
+        intro_start();
+    } else {
+        level_start();
+    }
+}
+
+void game_unload()
+{
+    canvas_free(game_assets.frame);
+    canvas_free(game_assets.heart_left);
+    canvas_free(game_assets.heart_right);
+    canvas_free(game_assets.tileset);
+    canvas_free(game_assets.heart_repair);
+    canvas_free(game_assets.heart_broke);
+    canvas_free(game_assets.heart_strip);
+    font_free(game_assets.font);
+    game_assets = GameAssets{};
+    file_remove(PROGRESS_FILE);
+}
+
+void progress_save()
+{
+    if (current_level == 0) current_level = 1;
+    file_write(&current_level, 1, PROGRESS_FILE);
+}
+
+void level_start()
+{
+    sound_play("assets/sounds/move.wav");
+    moved_flag = 0;
+    move_attempts = 0;
+    progress_save();
+    entity_destroy_all();
+    screen_add();
+    sprite_add(game_assets.frame, Vec3{0, 0, 0});
+    // Not cleared first: where this level's picture is transparent, the last
+    // one's shows through.
+    Rect picture = {(float)((current_level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
+    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
+    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    level_build();
+    referee_add();
+    transition_add(nullptr, true);
+}
+
+void intro_start()
+{
+    screen_add();
+    sound_play("assets/sounds/start.wav");
+    video_add(INTRO_VIDEO, level_start);
+}
+
+void ending_start()
+{
+    entity_destroy_all();
+    screen_add();
+    file_remove(PROGRESS_FILE);
+    sound_play("assets/sounds/end.wav");
+    video_add(ENDING_VIDEO, quit_after_delay);
+}
+
+void quit_after_delay()
+{
+    // The video runs its action on every update from its last picture on; one
+    // timer counts from the first of them.
+    if (!entity_find(TAG_TIMER)) timer_add(request_quit, QUIT_DELAY_MS);
+}
+
+void request_quit()
+{
+    quit_requested = true;
+}

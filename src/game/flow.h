@@ -1,7 +1,28 @@
-// The course of the game: what a lifetime loads and which scene it opens with.
+// The course of the game: the images and font of a lifetime, the intro, the
+// start of each level, the ending, and the progress file "state.dat" that holds
+// the level being played while a level is on.
 #pragma once
 
-// Load the game's pictures and font and add the first scene to the pool.
+#include <cstdint>
+
+constexpr const char* PROGRESS_FILE = "state.dat";
+constexpr uint8_t HEART_PICTURE_WIDTH = 62;
+constexpr uint8_t HEART_PICTURE_HEIGHT = 110;
+constexpr float QUIT_DELAY_MS = 1500.0f;
+
+// The intro has not been played yet; survives restarts.
+extern bool first_start;
+
+// Loads the pictures and the font and adds the first scene: the intro on the
+// very first start, else the current level. A required picture, the font or a
+// video that is missing or malformed stops the program with a message naming it.
 void game_load();
-// Free what game_load loaded and delete the progress file.
+// Frees what game_load loaded and deletes the progress file.
 void game_unload();
+
+void level_start();
+void intro_start();
+void ending_start();
+void progress_save();
+void quit_after_delay();
+void request_quit();

@@ -8,6 +8,9 @@
 
 static Canvas* canvas_alloc(uint32_t width, uint32_t height)
 {
+    // byte_size is 32-bit: a size whose bytes it cannot count would leave the
+    // pixel array smaller than width and height say. Such a canvas is one pixel.
+    if ((uint64_t)width * height * 4 > UINT32_MAX) width = height = 1;
     Canvas* canvas = (Canvas*)calloc(1, sizeof(Canvas));
     canvas->width = width;
     canvas->height = height;

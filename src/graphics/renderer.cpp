@@ -1,11 +1,335 @@
-// Presentation. Not drawn yet: the lifetime already calls these at the right
-// moments, and they come to life with the GL renderer.
+// Presentation: the virtual-screen size, the pixel shader program, the quad
+// buffers and the screen textures, all through the GL table.
 #include "graphics/renderer.h"
+
+#include "core/files.h"
+#include "core/platform.h"
+#include "graphics/gl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 Vec2 view_half = {0.0f, 0.0f};
 uint32_t clear_colour = 0;
 
-void view_update() {}
-void renderer_init() {}
-void renderer_clear() {}
-void renderer_shutdown() {}
+ShaderProgram* pixel_program = nullptr;
+uint32_t quad_position_buffer = 0;
+uint32_t quad_texcoord_buffer = 0;
+
+const float QUAD_POSITIONS[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+// Bottom vertices sample t = 1 and top ones t = 0: canvas row 0, the first row
+// uploaded, is shown at the top of the display.
+const float QUAD_TEXCOORDS[12] = {0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0};
+
+constexpr GLsizeiptr QUAD_BYTES = sizeof QUAD_POSITIONS;
+
+uint8_t view_scale()
+{
+    uint32_t scale = screen_width > screen_height ? screen_height / VIRTUAL_HEIGHT
+                                                  : screen_width / VIRTUAL_WIDTH;
+    // A display too small for one virtual screen still gets one pixel per pixel,
+    // and a huge one stops at the largest scale a byte holds.
+    if (scale < 1) return 1;
+    if (scale > 255) return 255;
+    return (uint8_t)scale;
+}
+
+void view_update()
+{
+    float scale = (float)view_scale();
+    view_half.x = ((float)screen_width / scale) / 2.0f;
+    view_half.y = ((float)screen_height / scale) / 2.0f;
+}
+
+static uint32_t quad_buffer_create(const float* vertices)
+{
+    GLuint buffer = 0;
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, QUAD_BYTES, vertices, GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+void renderer_init()
+{
+    quad_position_buffer = quad_buffer_create(QUAD_POSITIONS);
+    quad_texcoord_buffer = quad_buffer_create(QUAD_TEXCOORDS);
+
+    gl.FrontFace(GL_CCW);
+    gl.CullFace(GL_BACK);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_ALPHA_TEST);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_MULTISAMPLE);
+    // The quad's texels are composited over the cleared display as
+    // premultiplied colours: alpha 0 leaves the clear colour, 255 replaces it.
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (pixel_program) shader_free(pixel_program);
+    pixel_program = shader_load(PIXEL_SHADER_BASE);
+    gl.UseProgram(pixel_program->program);
+    gl.EnableVertexAttribArray((GLuint)pixel_program->vertex_location);
+    gl.EnableVertexAttribArray((GLuint)pixel_program->texture_location);
+    // Made once: only the position binding is renewed by every quad_draw.
+    gl.BindBuffer(GL_ARRAY_BUFFER, quad_texcoord_buffer);
+    gl.VertexAttribPointer((GLuint)pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+void renderer_clear()
+{
+    float r = (float)(clear_colour & 0xFF) / 255.0f;
+    float g = (float)((clear_colour >> 8) & 0xFF) / 255.0f;
+    float b = (float)((clear_colour >> 16) & 0xFF) / 255.0f;
+    gl.ClearColor(r, g, b, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void renderer_shutdown()
+{
+    if (pixel_program) {
+        gl.DisableVertexAttribArray((GLuint)pixel_program->vertex_location);
+        gl.DisableVertexAttribArray((GLuint)pixel_program->texture_location);
+    }
+    gl.UseProgram(0);
+    shader_free(pixel_program);
+    pixel_program = nullptr;
+    if (quad_position_buffer) gl.DeleteBuffers(1, &quad_position_buffer);
+    if (quad_texcoord_buffer) gl.DeleteBuffers(1, &quad_texcoord_buffer);
+    quad_position_buffer = 0;
+    quad_texcoord_buffer = 0;
+}
+
+// Both shader paths fit 64 bytes, or the base is treated as naming no file.
+constexpr size_t SHADER_PATH_BYTES = 64;
+
+static bool shader_path(char* path, const char* base, const char* suffix)
+{
+    int n = snprintf(path, SHADER_PATH_BYTES, "%s%s", base ? base : "", suffix);
+    return n > 0 && (size_t)n < SHADER_PATH_BYTES;
+}
+
+static char* shader_text(const char* base, const char* suffix)
+{
+    char path[SHADER_PATH_BYTES];
+    if (!shader_path(path, base, suffix)) return (char*)calloc(1, 1);
+    return file_read_text(path);
+}
+
+ShaderProgram* shader_load(const char* base)
+{
+    ShaderProgram* shader = (ShaderProgram*)calloc(1, sizeof(ShaderProgram));
+    char* vertex_text = shader_text(base, ".vs");
+    char* fragment_text = shader_text(base, ".fs");
+    shader->program = shader_build(vertex_text, fragment_text);
+    free(vertex_text);
+    free(fragment_text);
+    if (shader->program == 0) return shader;
+
+    GLuint program = shader->program;
+    auto attribute = [program](const char* name) { return (int16_t)gl.GetAttribLocation(program, name); };
+    auto uniform = [program](const char* name) { return (int16_t)gl.GetUniformLocation(program, name); };
+    shader->vertex_location = attribute("vertex_location");
+    shader->texture_location = attribute("texture_location");
+    shader->normal_location = attribute("normal_location");
+    shader->tint_location = attribute("tint_location");
+    shader->index_location = attribute("index_location");
+    shader->alpha_location = uniform("alpha_location");
+    shader->time_location = uniform("time_location");
+    shader->resolution_location = uniform("resolution_location");
+    shader->light_location = uniform("light_location");
+    shader->pov_location = uniform("pov_location");
+    shader->reference_location = uniform("reference_location");
+    shader->modelMatrix = uniform("modelMatrix");
+    shader->normalMatrix = uniform("normalMatrix");
+    shader->viewMatrix = uniform("viewMatrix");
+    shader->mvpMatrix = uniform("mvpMatrix");
+    shader->texture0 = uniform("texture0");
+    shader->texture1 = uniform("texture1");
+    return shader;
+}
+
+static GLuint shader_compile(GLenum kind, const char* source)
+{
+    GLuint shader = gl.CreateShader(kind);
+    const GLchar* sources[1] = {source ? source : ""};
+    gl.ShaderSource(shader, 1, sources, nullptr);
+    gl.CompileShader(shader);
+    return shader;
+}
+
+static bool compiled(GLuint shader)
+{
+    GLint status = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    return status != GL_FALSE;
+}
+
+uint16_t shader_build(const char* vertex_source, const char* fragment_source)
+{
+    // A failed compile does not stop the build: the link then fails instead.
+    GLuint vertex = shader_compile(GL_VERTEX_SHADER, vertex_source);
+    compiled(vertex);
+    GLuint fragment = shader_compile(GL_FRAGMENT_SHADER, fragment_source);
+    compiled(fragment);
+
+    uint16_t program = (uint16_t)gl.CreateProgram();
+    gl.AttachShader(program, vertex);
+    gl.AttachShader(program, fragment);
+    gl.LinkProgram(program);
+    GLint linked = GL_FALSE;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        gl.DeleteProgram(program);
+        program = 0;
+    }
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    gl.UseProgram(0);
+    return program;
+}
+
+void shader_free(ShaderProgram* shader)
+{
+    if (!shader) return;
+    gl.UseProgram(0);
+    if (shader->vertex_location != -1) gl.DisableVertexAttribArray((GLuint)shader->vertex_location);
+    if (shader->texture_location != -1) gl.DisableVertexAttribArray((GLuint)shader->texture_location);
+    if (shader->normal_location != -1) gl.DisableVertexAttribArray((GLuint)shader->normal_location);
+    gl.DeleteProgram(shader->program);
+    free(shader);
+}
+
+uint32_t texture_create(const Canvas* canvas)
+{
+    GLuint texture = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    if (canvas) {
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei)canvas->width, (GLsizei)canvas->height, 0,
+                      GL_RGBA, GL_UNSIGNED_BYTE, canvas->pixels);
+    }
+    return texture;
+}
+
+void texture_update(uint32_t texture, const Canvas* canvas)
+{
+    if (!canvas) return;
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, (GLsizei)canvas->width, (GLsizei)canvas->height, GL_RGBA,
+                     GL_UNSIGNED_BYTE, canvas->pixels);
+}
+
+void texture_delete(uint32_t texture)
+{
+    GLuint name = texture;
+    gl.DeleteTextures(1, &name);
+}
+
+void quad_draw(uint32_t texture, Vec2 centre, Size size)
+{
+    // Before view_update there is no virtual screen to place the quad on.
+    if (view_half.x == 0.0f || view_half.y == 0.0f) return;
+    gl.UseProgram(pixel_program ? pixel_program->program : 0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+
+    float mid_x = centre.x / view_half.x;
+    float mid_y = centre.y / view_half.y;
+    float half_x = (float)((double)size_width(size) / 2.0);
+    float half_y = (float)((double)size_height(size) / 2.0);
+    float h_x = half_x / view_half.x;
+    float h_y = half_y / view_half.y;
+    // Two counter-clockwise triangles in the order of QUAD_POSITIONS, so each
+    // vertex meets its texture coordinate.
+    const float vertices[12] = {
+        mid_x - h_x, mid_y - h_y, mid_x + h_x, mid_y - h_y, mid_x + h_x, mid_y + h_y,
+        mid_x - h_x, mid_y - h_y, mid_x + h_x, mid_y + h_y, mid_x - h_x, mid_y + h_y,
+    };
+    gl.BindBuffer(GL_ARRAY_BUFFER, quad_position_buffer);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
+    GLuint location = pixel_program ? (GLuint)pixel_program->vertex_location : 0;
+    gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
+    gl.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+// The first line of a GL info log, for a one-line message.
+static void first_log_line(char* out, size_t size, GLsizei length)
+{
+    if (length < 0) length = 0;
+    if ((size_t)length >= size) length = (GLsizei)size - 1;
+    out[length] = '\0';
+    char* end = strpbrk(out, "\r\n");
+    if (end) *end = '\0';
+}
+
+bool shader_check(const char* base, char* message, size_t message_size)
+{
+    if (!message || message_size == 0) return false;
+    message[0] = '\0';
+    char paths[2][SHADER_PATH_BYTES];
+    if (!shader_path(paths[0], base, ".vs") || !shader_path(paths[1], base, ".fs")) {
+        snprintf(message, message_size, "the shader path %s is too long", base ? base : "");
+        return false;
+    }
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    GLuint shaders[2] = {0, 0};
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; k++) {
+        char* text = file_read_text(paths[k]);
+        if (text[0] == '\0') {
+            snprintf(message, message_size, "cannot read the shader file %s", paths[k]);
+            ok = false;
+        } else {
+            shaders[k] = shader_compile(kinds[k], text);
+            if (!compiled(shaders[k])) {
+                char log[512] = "";
+                GLsizei length = 0;
+                gl.GetShaderInfoLog(shaders[k], sizeof log, &length, log);
+                first_log_line(log, sizeof log, length);
+                snprintf(message, message_size, "the shader %s does not compile: %s", paths[k], log);
+                ok = false;
+            }
+        }
+        free(text);
+    }
+    if (ok) {
+        GLuint program = gl.CreateProgram();
+        gl.AttachShader(program, shaders[0]);
+        gl.AttachShader(program, shaders[1]);
+        gl.LinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked == GL_FALSE) {
+            char log[512] = "";
+            GLsizei length = 0;
+            gl.GetProgramInfoLog(program, sizeof log, &length, log);
+            first_log_line(log, sizeof log, length);
+            snprintf(message, message_size, "the shaders %s and %s do not link: %s", paths[0], paths[1], log);
+            ok = false;
+        } else {
+            const char* needed[2] = {"vertex_location", "texture_location"};
+            for (const char* name : needed) {
+                if (ok && gl.GetAttribLocation(program, name) < 0) {
+                    snprintf(message, message_size, "the shader %s has no attribute %s", paths[0], name);
+                    ok = false;
+                }
+            }
+        }
+        gl.DeleteProgram(program);
+    }
+    for (GLuint shader : shaders) {
+        if (shader) gl.DeleteShader(shader);
+    }
+    gl.UseProgram(0);
+    return ok;
+}

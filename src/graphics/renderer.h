@@ -1,15 +1,74 @@
 // Presentation of the virtual screen through OpenGL 2.0: the view size, the
-// shader program, the quad and the clear.
+// shader program, the quad, the screen textures and the clear. Every GL call
+// goes through the table in graphics/gl.h, so with no context (the null GL) the
+// same code runs and simply shows nothing. The caller owns a ShaderProgram from
+// shader_load and releases it with shader_free.
 #pragma once
 
 #include "core/types.h"
+#include "graphics/canvas.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t VIRTUAL_WIDTH = 256;
+constexpr uint32_t VIRTUAL_HEIGHT = 144;
 
 // Half the virtual screen in canvas pixels.
 extern Vec2 view_half;
 // The colour the display is cleared to (bytes R, G, B, A; alpha unused).
 extern uint32_t clear_colour;
 
+// Locations are 16-bit as the program records them; -1 where the shader has no
+// active variable of that name. Only program, vertex_location, texture_location
+// and normal_location are ever read.
+struct ShaderProgram {
+    uint16_t program;  // 0 when no program could be built
+    int16_t vertex_location;
+    int16_t texture_location;
+    int16_t normal_location;
+    int16_t tint_location;
+    int16_t alpha_location;
+    int16_t time_location;
+    int16_t resolution_location;
+    int16_t reference_location;
+    int16_t index_location;
+    int16_t light_location;
+    int16_t pov_location;
+    int16_t modelMatrix;
+    int16_t normalMatrix;
+    int16_t viewMatrix;
+    int16_t mvpMatrix;
+    int16_t texture0;
+    int16_t texture1;
+};
+
+// The shader files are PIXEL_SHADER_BASE with ".vs" and ".fs" appended.
+constexpr const char* PIXEL_SHADER_BASE = "assets/shaders/pixel";
+
+extern ShaderProgram* pixel_program;
+extern uint32_t quad_position_buffer;
+extern uint32_t quad_texcoord_buffer;
+extern const float QUAD_POSITIONS[12];
+extern const float QUAD_TEXCOORDS[12];
+
+// The whole pixel scale for the display (1 .. 255) and view_half from it.
+uint8_t view_scale();
 void view_update();
 void renderer_init();
 void renderer_clear();
 void renderer_shutdown();
+
+ShaderProgram* shader_load(const char* base);
+uint16_t shader_build(const char* vertex_source, const char* fragment_source);
+void shader_free(ShaderProgram* shader);
+
+uint32_t texture_create(const Canvas* canvas);
+void texture_update(uint32_t texture, const Canvas* canvas);
+void texture_delete(uint32_t texture);
+void quad_draw(uint32_t texture, Vec2 centre, Size size);
+
+// For a host at start-up: whether the shaders at base build into a program on
+// the current context. Writes a message naming the file and the cause into
+// message (and returns false) when they do not.
+bool shader_check(const char* base, char* message, size_t message_size);

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The lifetime's own behaviour, without the game's content.
+class NoContent : public ::testing::Environment {
+public:
+    void SetUp() override { game_set_content({nullptr, nullptr}); }
+    void TearDown() override { game_reset_content(); }
+};
+const auto* const no_content = ::testing::AddGlobalTestEnvironment(new NoContent);
+
 int updates;
 void count_update(void*) { updates++; }
 

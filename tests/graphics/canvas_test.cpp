@@ -48,7 +48,8 @@ TEST(Canvas, NewTurnsAZeroSideIntoOne)
 {
     struct Case {
         uint32_t w, h, want_w, want_h;
-    } cases[] = {{0, 5, 1, 5}, {0, 0, 1, 1}, {7, 0, 7, 1}, {3, 2, 3, 2}};
+    } cases[] = {{0, 5, 1, 5}, {0, 0, 1, 1}, {7, 0, 7, 1}, {3, 2, 3, 2},
+                 {70000, 70000, 1, 1}};  // more bytes than the 32-bit size can count
     for (const Case& c : cases) {
         Canvas* canvas = canvas_new(size_make(c.w, c.h));
         EXPECT_EQ(canvas->width, c.want_w);

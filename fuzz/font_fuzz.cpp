@@ -1,0 +1,37 @@
+// Fuzzes the .fnt glyph table: any bytes give a font that measures and renders
+// every byte value, newlines included, into canvases of any size without
+// reading or writing outside the sheet or the canvas.
+#include "graphics/font.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Canvas* sheet = canvas_new(size_make(16, 9));
+    for (uint16_t y = 0; y < 9; y += 2)
+        for (uint16_t x = 0; x < 16; x++) canvas_set(sheet, x, y, 0xFF000000u | (uint32_t)(x * 16 + y));
+    BitmapFont* font = font_parse(data, size, sheet);
+    if (font->glyph_count != (size / GLYPH_RECORD_BYTES > 65535 ? 65535 : size / GLYPH_RECORD_BYTES)) abort();
+    font->spacing = size > 0 ? data[0] : 0;
+
+    char text[258];
+    for (int i = 0; i < 255; i++) text[i] = (char)(i + 1);  // every byte but the terminator
+    text[255] = '\n';
+    text[256] = 'A';
+    text[257] = '\0';
+    Size measured = font_measure(font, text);
+    // One line height plus one line and gap per newline (there are two).
+    uint32_t lines = font->line_height + 2u * (font->line_height + font->line_gap);
+    if (size_height(measured) != lines) abort();
+
+    Canvas* small = canvas_new(size_make(5, 3));
+    font_render(font, text, small);
+    canvas_free(small);
+    if ((uint64_t)size_width(measured) * size_height(measured) <= 1u << 16) {
+        Canvas* fitted = canvas_new(measured);
+        font_render(font, text, fitted);
+        canvas_free(fitted);
+    }
+    font_free(font);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Fuzzes the level loader and the board built from it: any bytes give a level
+// whose tiles and heart pieces can be placed, moved in every direction, updated
+// and drawn without reading or writing outside a buffer.
+#include "core/pool.h"
+#include "game/assets.h"
+#include "game/heart.h"
+#include "game/level.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    LevelData* level = level_parse(data, size);
+    if (level->count > size / LEVEL_RECORD_BYTES || level->width != 11 || level->height != 11) abort();
+
+    // A tileset with a partial column and sheets narrower than a heart cell.
+    Canvas* tileset = canvas_new(size_make(25, 20));
+    Canvas* heart = canvas_new(size_make(7, 10));
+    game_assets = GameAssets{};
+    game_assets.tileset = tileset;
+    game_assets.heart_left = heart;
+    game_assets.heart_right = heart;
+    view_half = Vec2{128.0f, 72.0f};
+    entity_pool = pool_new();
+    screen_add();
+    level_place(level);
+    level_free(level);
+
+    PtrList* hearts = entity_list(TAG_HEART);
+    for (uint8_t direction = DIR_LEFT; direction <= DIR_DOWN; direction++) {
+        for (uint32_t i = 0; i < hearts->count; i++) heart_step((HeartPiece*)hearts->items[i], direction);
+        for (int frame = 0; frame < 3; frame++) {
+            pool_update(entity_pool);
+            pool_draw(entity_pool);
+        }
+    }
+    ptrlist_free(hearts);
+
+    pool_free(entity_pool);
+    entity_pool = nullptr;
+    game_assets = GameAssets{};
+    canvas_free(tileset);
+    canvas_free(heart);
+    return 0;
+}

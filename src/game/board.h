@@ -1,0 +1,27 @@
+// The board's geometry: whole cells from -5 to 5 on both axes, (0, 0) the centre
+// cell, y upwards; how a cell maps to the world, how the edges wrap, and the
+// small vector helpers the board's pieces share. Values only, nothing owned.
+#pragma once
+
+#include "core/types.h"
+
+#include <cstdint>
+
+constexpr uint32_t BOARD_SIZE = 11;    // cells per side
+constexpr float BOARD_CELL_PX = 10.0f;  // world pixels per cell
+
+Vec3 vec3_scale(Vec3 v, float f);
+Vec3 vec3_add(Vec3 a, Vec3 b);
+// Exact on purpose: pieces at rest sit on whole cells. NaN is never equal.
+bool vec3_equal(Vec3 a, Vec3 b);
+float lerp(float a, float b, float t);
+Vec3 vec3_lerp(Vec3 a, Vec3 b, float t);
+// 1 for a >= 0, else -1.
+float sign_of(float a);
+
+// Where a board position is drawn: (x * 10, y * 10 - 11, z * 10), so the z of
+// each kind of piece becomes its depth.
+Vec3 board_to_world(Vec3 p);
+// A coordinate that has left the board comes back in at the far edge (6 -> -5,
+// -6 -> 5); at most one coordinate changes, x before y.
+Vec3 board_wrap(Vec3 v);

@@ -1,0 +1,165 @@
+// Heart pieces: keys, moves, the wall test, gliding and the wrap.
+#include "game/heart.h"
+
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "game/board.h"
+#include "graphics/screen.h"
+
+#include <cstdlib>
+
+const uint8_t HEART_FRAMES[2] = {0, 1};
+
+uint8_t moved_flag = 0;
+uint8_t move_attempts = 0;
+
+static constexpr uint8_t KEY_LEFT = 0x25;
+static constexpr uint8_t KEY_UP = 0x26;
+static constexpr uint8_t KEY_RIGHT = 0x27;
+static constexpr uint8_t KEY_DOWN = 0x28;
+static constexpr uint8_t KEY_NONE = 255;  // key_for_char: no key types it
+
+static const char* const WALL_CUE = "assets/sounds/wall.wav";
+
+static void heart_move_start(HeartPiece* piece, uint8_t direction);
+static void heart_glide(HeartPiece* piece);
+static void heart_arrive(HeartPiece* piece);
+
+void heart_add(const Canvas* image, Vec3 position)
+{
+    HeartPiece* piece = (HeartPiece*)calloc(1, sizeof(HeartPiece));
+    piece->position = position;
+    piece->start = position;
+    piece->target = position;
+    piece->image = image;
+    piece->last_direction = DIR_NONE;
+    piece->anim = anim_new(125);
+    anim_set(piece->anim, HEART_FRAMES, 2);
+    entity_add(piece, TAG_HEART, heart_update, heart_draw, heart_free, nullptr);
+}
+
+// The arrow, or the key that types the letter in the player's layout, so the
+// letters sit where a player expects them on any keyboard.
+static bool move_key_released(uint8_t arrow, char letter)
+{
+    if (key_released(arrow)) return true;
+    uint8_t key = key_for_char(letter);
+    return key != KEY_NONE && key_released(key);
+}
+
+static uint8_t released_direction()
+{
+    if (move_key_released(KEY_LEFT, 'a')) return DIR_LEFT;
+    if (move_key_released(KEY_RIGHT, 'd')) return DIR_RIGHT;
+    if (move_key_released(KEY_UP, 'w')) return DIR_UP;
+    if (move_key_released(KEY_DOWN, 's')) return DIR_DOWN;
+    return DIR_NONE;
+}
+
+void heart_update(void* object)
+{
+    HeartPiece* piece = (HeartPiece*)object;
+    anim_tick(piece->anim);
+    // Releases during a glide are lost for this piece.
+    if (piece->moving) {
+        heart_glide(piece);
+        return;
+    }
+    uint8_t direction = released_direction();
+    if (direction != DIR_NONE) heart_step(piece, direction);
+}
+
+void heart_step(HeartPiece* piece, uint8_t direction)
+{
+    switch (direction) {
+    case DIR_LEFT: piece->target.x -= 1; break;
+    case DIR_RIGHT: piece->target.x += 1; break;
+    case DIR_UP: piece->target.y += 1; break;
+    case DIR_DOWN: piece->target.y -= 1; break;
+    default: break;
+    }
+    if (!vec3_equal(piece->start, piece->target)) heart_move_start(piece, direction);
+}
+
+static bool wall_at(Vec3 cell)
+{
+    PtrList* tiles = entity_list(TAG_TILE);
+    bool blocked = false;
+    // The whole list, however long: a level may hold more than 255 tiles.
+    for (uint32_t i = 0; i < tiles->count && !blocked; i++) {
+        const Tile* tile = (const Tile*)tiles->items[i];
+        blocked = tile->blocking && vec2_equal(Vec2{tile->position.x, tile->position.y}, Vec2{cell.x, cell.y});
+    }
+    ptrlist_free(tiles);
+    return blocked;
+}
+
+static void heart_move_start(HeartPiece* piece, uint8_t direction)
+{
+    // The wall test is on the cell the piece will occupy after the wrap; the
+    // target stays unwrapped so the piece glides off the edge first.
+    if (wall_at(board_wrap(piece->target))) {
+        sound_play(WALL_CUE);
+        piece->target = piece->start;
+        piece->last_direction = DIR_NONE;
+    } else {
+        piece->start = piece->position;
+        piece->moving = true;
+        piece->glide_ms = 0;
+        moved_flag = 1;
+        piece->last_direction = direction;
+    }
+    move_attempts++;
+}
+
+static void heart_glide(HeartPiece* piece)
+{
+    // Arrival comes on the update after the one that reached the target.
+    if (vec3_equal(piece->position, piece->target)) {
+        heart_arrive(piece);
+        piece->moving = false;
+        return;
+    }
+    piece->glide_ms = (float)((double)piece->glide_ms + frame_step_ms());
+    float t = piece->glide_ms / HEART_GLIDE_MS;
+    if (t >= 1) t = 1;
+    piece->position = vec3_lerp(piece->start, piece->target, t);
+}
+
+static void heart_arrive(HeartPiece* piece)
+{
+    piece->position = board_wrap(piece->position);
+    piece->target = piece->position;
+    piece->start = piece->target;
+}
+
+void heart_slide_continue(HeartPiece* piece, const Tile* tile)
+{
+    if (!vec2_equal(Vec2{tile->position.x, tile->position.y}, Vec2{piece->position.x, piece->position.y}))
+        return;
+    uint8_t direction = piece->last_direction;
+    bool along_x = direction == DIR_LEFT || direction == DIR_RIGHT;
+    bool along_y = direction == DIR_UP || direction == DIR_DOWN;
+    if (along_x && !tile_slides_x(tile)) return;
+    if (along_y && !tile_slides_y(tile)) return;
+    // A piece whose last move was blocked (DIR_NONE) steps nowhere: no push.
+    heart_step(piece, direction);
+}
+
+void heart_draw(void* object)
+{
+    const HeartPiece* piece = (const HeartPiece*)object;
+    Rect source = anim_cell(piece->anim, piece->image ? piece->image->width : 0,
+                            size_make(HEART_CELL_PX, HEART_CELL_PX));
+    draw_cell_clipped(piece->image, board_to_world(piece->position), source);
+}
+
+void heart_free(void* object)
+{
+    HeartPiece* piece = (HeartPiece*)object;
+    entity_remove(piece);
+    anim_free(piece->anim);
+    free(piece);
+}

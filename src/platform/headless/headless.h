@@ -1,0 +1,81 @@
+// The headless host: game lifetimes with no window, no GL context and no sound
+// device. Time is a virtual clock that moves exactly one display period per
+// frame, keys come from a script of events by frame, the renderer runs on the
+// null GL while this host keeps what it was asked to show, so any frame's
+// picture can be written as a PNG, and everything that happens goes to a
+// plain-text event log, one line per event: "<frame> <event> [arguments]".
+//
+// The script and the log are meant to grow: a script line is a frame number, a
+// verb and its arguments; a log line is a frame number, an event name and its
+// arguments. New verbs and events add lines, they never change old ones.
+#pragma once
+
+#include "graphics/canvas.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class ScriptVerb {
+    Key,      // press and release a key in that frame: "key escape"
+    Down,     // press only (held from then on): "down left"
+    Up,       // release only: "up left"
+    Close,    // close the window: "close"
+    Capture,  // write the picture shown in that frame: "capture out.png"
+};
+
+struct ScriptEvent {
+    uint64_t frame;
+    ScriptVerb verb;
+    uint32_t code;     // virtual-key code, for key verbs
+    std::string path;  // for capture
+};
+
+struct HeadlessScript {
+    std::vector<ScriptEvent> events;
+};
+
+// Virtual-key code for a key name in scripts: escape, enter, space, left, up,
+// right, down, a letter or digit (the key that types it), or a decimal code
+// 1..255. -1 for anything else.
+int headless_key_code(const char* name);
+
+// Adds one script line ("120 key escape"; blank lines and "#" comments add
+// nothing). On an error returns false and says why in *error.
+bool headless_script_line(HeadlessScript& script, const char* line, std::string* error);
+// Every line of a text; an error names its line number.
+bool headless_script_parse(HeadlessScript& script, const char* text, std::string* error);
+
+struct HeadlessOptions {
+    int refresh_hz = 60;  // frame_ms comes from it as on a real display
+    uint32_t width = 1280;
+    uint32_t height = 720;
+    // After this many frames the window is closed, if nothing ended the run
+    // before; 0 runs until the game or the script quits.
+    uint64_t frame_limit = 600;
+    // Captures at display size, each canvas pixel a scale x scale block and the
+    // border of clear colour where the display shows one; else one PNG pixel
+    // per canvas pixel.
+    bool capture_display = false;
+    FILE* log = nullptr;  // the event log as it happens, besides the result's copy
+    // Called after each presented frame with its number, for tests.
+    void (*after_frame)(uint64_t frame) = nullptr;
+};
+
+struct HeadlessResult {
+    uint64_t frames = 0;            // frames presented
+    uint32_t lifetimes = 0;         // game lifetimes run (restarts included)
+    std::vector<std::string> log;   // every log line, without the newline
+    bool captures_written = true;   // false when a capture could not be written
+};
+
+// Runs the host loop to its end under the options and the script.
+HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript& script);
+
+// The picture shown by the last presented frame: the canvas composited over the
+// clear colour as the display's blending does, at one pixel per canvas pixel or
+// at display size. The caller frees it. Before any frame, the clear colour alone.
+Canvas* headless_shown(bool display_size);
+// headless_shown written as an RGB PNG; false when the file cannot be written.
+bool headless_capture_png(const char* path, bool display_size);

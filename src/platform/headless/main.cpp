@@ -1,0 +1,118 @@
+// velmora-headless: runs the game with no window, GL or sound device, driven by
+// a script, and writes what happened as an event log (README, "Headless host").
+#include "platform/headless/headless.h"
+
+#include "core/files.h"
+#include "platform/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+static const char USAGE[] =
+    "usage: velmora-headless [options]\n"
+    "  --rate HZ          display refresh rate (default 60; 0, 1 or outside 24..500 count as 60)\n"
+    "  --size WxH         display size in pixels (default 1280x720)\n"
+    "  --frames N         close the window after N frames (default 600; 0 = no limit)\n"
+    "  --script FILE      script lines from FILE\n"
+    "  -e LINE            one script line, after those of --script (repeatable)\n"
+    "  --log FILE         event log to FILE (default: standard output)\n"
+    "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
+    "script lines: FRAME key|down|up NAME, FRAME close, FRAME capture FILE.png\n";
+
+static int usage_error(const std::string& message)
+{
+    fprintf(stderr, "velmora-headless: %s\n%s", message.c_str(), USAGE);
+    return 2;
+}
+
+static bool parse_number(const char* text, unsigned long long* out)
+{
+    char* end = nullptr;
+    if (!text || !*text) return false;
+    *out = strtoull(text, &end, 10);
+    return *end == '\0';
+}
+
+static std::string executable_dir(const char* argv0)
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) exe = std::filesystem::absolute(argv0 ? argv0 : "", error);
+    return exe.parent_path().string();
+}
+
+int main(int argc, char** argv)
+{
+    HeadlessOptions options;
+    HeadlessScript script;
+    std::string log_path;
+    std::string error;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        unsigned long long number = 0;
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            fputs(USAGE, stdout);
+            return 0;
+        } else if (strcmp(arg, "--display-size") == 0) {
+            options.capture_display = true;
+            continue;
+        }
+        if (!value) return usage_error(std::string(arg) + " needs a value");
+        i++;
+        if (strcmp(arg, "--rate") == 0) {
+            if (!parse_number(value, &number) || number > 100000) return usage_error("bad rate");
+            options.refresh_hz = (int)number;
+        } else if (strcmp(arg, "--size") == 0) {
+            unsigned width = 0, height = 0;
+            char rest = 0;
+            if (sscanf(value, "%ux%u%c", &width, &height, &rest) != 2 || width == 0 || height == 0 ||
+                width > 16384 || height > 16384) {
+                return usage_error("bad size (WxH, each 1..16384)");
+            }
+            options.width = width;
+            options.height = height;
+        } else if (strcmp(arg, "--frames") == 0) {
+            if (!parse_number(value, &number)) return usage_error("bad frame count");
+            options.frame_limit = number;
+        } else if (strcmp(arg, "--script") == 0) {
+            FileBlob* blob = file_read_blob(value);
+            bool read = blob->data != nullptr;
+            std::string text = read ? std::string((const char*)blob->data, (size_t)blob->size) : "";
+            blob_free(blob);
+            if (!read) return usage_error(std::string("cannot read the script ") + value);
+            if (!headless_script_parse(script, text.c_str(), &error))
+                return usage_error(std::string(value) + ": " + error);
+        } else if (strcmp(arg, "-e") == 0) {
+            if (!headless_script_line(script, value, &error)) return usage_error(error);
+        } else if (strcmp(arg, "--log") == 0) {
+            log_path = value;
+        } else {
+            return usage_error(std::string("unknown option ") + arg);
+        }
+    }
+
+    FILE* log = stdout;
+    if (!log_path.empty()) {
+        log = fopen(log_path.c_str(), "w");
+        if (!log) return usage_error("cannot write the log " + log_path);
+    }
+    options.log = log;
+
+    // Relative capture paths mean the directory the host was started from,
+    // even when it then moves to the folder that holds the assets.
+    std::error_code cwd_error;
+    std::filesystem::path start_dir = std::filesystem::current_path(cwd_error);
+    for (ScriptEvent& event : script.events) {
+        if (event.verb == ScriptVerb::Capture && std::filesystem::path(event.path).is_relative())
+            event.path = (start_dir / event.path).string();
+    }
+    host_find_assets(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+
+    HeadlessResult result = headless_run(options, script);
+    if (log != stdout) fclose(log);
+    return result.captures_written ? 0 : 1;
+}

@@ -1,0 +1,116 @@
+// velmora on Linux: the SDL window and context, then the engine's host loop
+// with SDL's event queue as its input step and glFinish plus the buffer swap as
+// its present step.
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "graphics/gl.h"
+#include "graphics/renderer.h"
+#include "platform/host.h"
+#include "platform/sdl/sdl_window.h"
+#if VELMORA_SDL_SOUND
+#include "platform/sdl/sdl_sound.h"
+#endif
+
+#include <SDL.h>
+
+#include <cstdio>
+
+static SdlWindow window;
+
+static uint64_t sdl_counter() { return SDL_GetPerformanceCounter(); }
+static uint64_t sdl_frequency() { return SDL_GetPerformanceFrequency(); }
+
+static void sdl_fatal(const char* message)
+{
+    fprintf(stderr, "velmora: %s\n", message);
+    // Out of the way, so the box is not hidden behind a full-screen window.
+    if (window.window) SDL_HideWindow(window.window);
+    // The box needs a display; without one the message on stderr is all.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", message, nullptr) != 0)
+        fprintf(stderr, "velmora: (no message box: %s)\n", SDL_GetError());
+}
+
+// Windows reports keys pressed with Alt (and F10) as system keys, which the
+// game never records; the same keys are left out here.
+static bool system_key(const SDL_KeyboardEvent& key)
+{
+    return (key.keysym.mod & KMOD_ALT) || key.keysym.sym == SDLK_F10 || key.keysym.sym == SDLK_LALT ||
+           key.keysym.sym == SDLK_RALT;
+}
+
+static void sdl_pump_events()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quit_requested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
+            break;
+        case SDL_KEYDOWN:  // auto-repeat included: each just sets the held flag again
+        case SDL_KEYUP: {
+            if (system_key(event.key)) break;
+            uint8_t code = sdl_virtual_key(event.key.keysym.sym);
+            if (!code) break;
+            if (event.type == SDL_KEYDOWN) {
+                input_key_down(code);
+            } else {
+                input_key_up(code);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+static void sdl_present()
+{
+    gl.Finish();
+    SDL_GL_SwapWindow(window.window);
+    host_pace_present();
+}
+
+int main(int, char**)
+{
+    char* base = SDL_GetBasePath();
+    host_find_assets(base, VELMORA_DATA_DIR);
+    SDL_free(base);
+
+    PlatformServices services = platform();
+    services.counter = sdl_counter;
+    services.counter_frequency = sdl_frequency;
+    services.key_for_char = sdl_key_for_char;
+    services.fatal_error = sdl_fatal;
+#if VELMORA_SDL_SOUND
+    services.sound_play = sdl_sound_play;
+#endif
+    platform_install(services);
+
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    char message[512];
+    if (!sdl_window_open(&window, message, sizeof message)) fatal_error(message);
+    screen_width = window.width;
+    screen_height = window.height;
+    frame_ms = frame_ms_for_rate(window.refresh_hz);
+    if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
+
+#if VELMORA_SDL_SOUND
+    sdl_sound_open();  // without a device the game plays silent
+#endif
+    SDL_ShowCursor(SDL_DISABLE);
+
+    host_run(HostSteps{sdl_pump_events, sdl_present});
+    host_report_frames();
+
+#if VELMORA_SDL_SOUND
+    sdl_sound_close();
+#endif
+    sdl_window_close(&window);
+    SDL_Quit();
+    return 0;
+}

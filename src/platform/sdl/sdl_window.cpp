@@ -1,0 +1,133 @@
+// The SDL window, its GL context and the key mapping.
+#include "platform/sdl/sdl_window.h"
+
+#include "graphics/gl.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+static void* sdl_lookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+static int gl_major_version()
+{
+    const char* version = (const char*)gl.GetString(GL_VERSION);
+    // "2.1 Mesa ...", "4.5 (Compatibility Profile) Mesa ...": the major number leads.
+    return version ? atoi(version) : 0;
+}
+
+bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
+{
+    *out = SdlWindow{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        snprintf(message, message_size, "cannot open a window: no display (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_Rect bounds;
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        snprintf(message, message_size, "cannot open a window: no display mode (%s)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    out->refresh_hz = mode.refresh_rate;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    // Desktop full screen is SDL's borderless window the size of the display:
+    // no mode change, and window managers keep it above their panels.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                   SDL_WINDOW_ALLOW_HIGHDPI;
+    out->window = SDL_CreateWindow("Velmora", bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    if (!out->window) {
+        snprintf(message, message_size, "cannot open the window (%s)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    out->context = SDL_GL_CreateContext(out->window);
+    if (!out->context) {
+        snprintf(message, message_size, "no OpenGL 2.0 context (%s)", SDL_GetError());
+        sdl_window_close(out);
+        return false;
+    }
+    // Only once the context is current does the swap interval belong to it.
+    SDL_GL_MakeCurrent(out->window, out->context);
+    SDL_GL_SetSwapInterval(1);
+
+    const char* missing = gl_load(sdl_lookup);
+    if (missing) {
+        snprintf(message, message_size, "the OpenGL driver has no %s", missing);
+        sdl_window_close(out);
+        return false;
+    }
+    int major = gl_major_version();
+    if (major < 2) {
+        snprintf(message, message_size, "no OpenGL 2.0 context (the driver offers OpenGL %s)",
+                 (const char*)gl.GetString(GL_VERSION));
+        sdl_window_close(out);
+        return false;
+    }
+
+    SDL_PumpEvents();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(out->window, &width, &height);
+    if (width <= 0 || height <= 0) {
+        width = bounds.w;
+        height = bounds.h;
+    }
+    out->width = (uint32_t)width;
+    out->height = (uint32_t)height;
+    gl.Viewport(0, 0, width, height);
+    return true;
+}
+
+void sdl_window_close(SdlWindow* window)
+{
+    gl_bind_null();
+    if (window->context) SDL_GL_DeleteContext(window->context);
+    if (window->window) SDL_DestroyWindow(window->window);
+    window->context = nullptr;
+    window->window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint8_t sdl_virtual_key(SDL_Keycode key)
+{
+    // SDL's keycode of a character key is the character the layout types, so
+    // a letter's code is its upper case whatever key carries it.
+    if (key >= 'a' && key <= 'z') return (uint8_t)(key - 'a' + 'A');
+    if (key >= '0' && key <= '9') return (uint8_t)key;
+    if (key >= SDLK_F1 && key <= SDLK_F12) return (uint8_t)(112 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN: return 13;
+    case SDLK_SPACE: return 32;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    default: return 0;
+    }
+}
+
+uint8_t sdl_key_for_char(char c)
+{
+    SDL_Keycode key = (SDL_Keycode)(unsigned char)tolower((unsigned char)c);
+    if (SDL_GetScancodeFromKey(key) == SDL_SCANCODE_UNKNOWN) return 255;
+    uint8_t code = sdl_virtual_key(key);
+    return code ? code : 255;
+}

@@ -1,0 +1,30 @@
+# velmora.exe, cross-built with MinGW-w64 (cmake/mingw-w64.cmake, preset
+# "windows"). Statically linked: it needs no DLL that Windows does not have.
+
+# The native build whose assets/ the Windows build takes (the asset compiler
+# runs there), and the icon the content makes in it.
+set(VELMORA_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/default CACHE PATH
+  "Native build folder whose assets/ the Windows build copies")
+set(VELMORA_WIN_ICON ${VELMORA_NATIVE_BUILD}/assets/icon/velmora.ico CACHE FILEPATH
+  "The program's icon; a placeholder is drawn while the file does not exist")
+
+# The resource script is written at every build: it follows the icon file as it
+# appears or changes, and is left untouched when nothing did.
+set(_rc ${CMAKE_CURRENT_BINARY_DIR}/velmora.rc)
+add_custom_target(velmora_rc
+  COMMAND ${CMAKE_COMMAND} -DICON=${VELMORA_WIN_ICON} -DOUTPUT=${_rc} -P ${PROJECT_SOURCE_DIR}/cmake/win_icon.cmake
+  BYPRODUCTS ${_rc}
+  COMMENT "Writing the icon resource")
+
+# The runtime files: a copy of the native build's assets, when there is one.
+add_custom_target(velmora_native_assets
+  COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_NATIVE_BUILD}/assets -DTO=${VELMORA_ASSETS_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake
+  COMMENT "Copying the native build's assets")
+add_dependencies(velmora_shaders velmora_native_assets)
+
+add_executable(velmora WIN32 win32/win32_main.cpp ${_rc})
+add_dependencies(velmora velmora_rc assets)
+set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(velmora PRIVATE velmora_host velmora_win32_sound opengl32 gdi32 winmm avrt)
+target_link_options(velmora PRIVATE -static -static-libgcc -static-libstdc++)

@@ -1,0 +1,294 @@
+#include "game/heart.h"
+
+#include "game/board.h"
+#include "game/tiles.h"
+#include "scene/engine_frames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint8_t KEY_LEFT = 0x25, KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
+const char* const WALL_CUE = "assets/sounds/wall.wav";
+
+class Hearts : public EngineFrames {
+protected:
+    void SetUp() override
+    {
+        EngineFrames::SetUp();
+        moved_flag = 0;
+        move_attempts = 0;
+    }
+
+    HeartPiece* add_heart(float x, float y)
+    {
+        heart_add(&sheet, Vec3{x, y, 0});
+        PtrList* hearts = entity_list(TAG_HEART);
+        HeartPiece* piece = (HeartPiece*)hearts->items[hearts->count - 1];
+        ptrlist_free(hearts);
+        return piece;
+    }
+
+    void add_tile(float x, float y, uint8_t number)
+    {
+        tile_add(&sheet, Vec3{x, y, 0}, Rect{0, 0, 10, 10}, number);
+    }
+
+    // Updates until the piece rests again; the count of updates it took.
+    int settle(HeartPiece* piece)
+    {
+        int updates = 0;
+        while (piece->moving && updates < 1000) {
+            update();
+            updates++;
+        }
+        return updates;
+    }
+
+    Canvas sheet = {20, 10, 800, 200, nullptr};
+};
+
+struct WrapCase {
+    Vec3 from;
+    uint8_t key;
+    Vec3 beyond;   // where the glide ends before the wrap
+    Vec3 wrapped;  // where the piece comes to rest
+};
+
+const WrapCase WRAP_CASES[] = {
+    {{5, 2, 0}, KEY_RIGHT, {6, 2, 0}, {-5, 2, 0}},
+    {{-5, 2, 0}, KEY_LEFT, {-6, 2, 0}, {5, 2, 0}},
+    {{3, 5, 0}, KEY_UP, {3, 6, 0}, {3, -5, 0}},
+    {{3, -5, 0}, KEY_DOWN, {3, -6, 0}, {3, 5, 0}},
+};
+
+TEST_F(Hearts, WrapsAtEveryEdgeAfterGlidingBeyondIt)
+{
+    for (const WrapCase& c : WRAP_CASES) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
+        start(60);
+        HeartPiece* piece = add_heart(c.from.x, c.from.y);
+        release(c.key);
+        update();
+        ASSERT_TRUE(piece->moving);
+        while (!vec3_equal(piece->position, piece->target)) update();
+        EXPECT_TRUE(vec3_equal(piece->position, c.beyond));
+        update();
+        EXPECT_FALSE(piece->moving);
+        EXPECT_TRUE(vec3_equal(piece->position, c.wrapped));
+        EXPECT_TRUE(vec3_equal(piece->start, c.wrapped));
+        EXPECT_TRUE(vec3_equal(piece->target, c.wrapped));
+    }
+}
+
+TEST_F(Hearts, WallTestIsOnTheWrappedCell)
+{
+    for (const WrapCase& c : WRAP_CASES) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
+        start(60);
+        // A safe spike on the same cell, listed first, must not end the scan.
+        add_tile(c.wrapped.x, c.wrapped.y, TILE_TOGGLE_LOW);
+        add_tile(c.wrapped.x, c.wrapped.y, 2);
+        add_tile(c.beyond.x, c.beyond.y, 2);  // off the board: never tested
+        HeartPiece* piece = add_heart(c.from.x, c.from.y);
+        release(c.key);
+        update();
+        EXPECT_FALSE(piece->moving);
+        EXPECT_TRUE(vec3_equal(piece->position, c.from));
+        EXPECT_TRUE(vec3_equal(piece->target, c.from));
+        EXPECT_EQ(piece->last_direction, DIR_NONE);
+        EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
+    }
+}
+
+TEST_F(Hearts, OneHalfBlockedBesideOneGliding)
+{
+    HeartPiece* a = add_heart(0, 0);
+    HeartPiece* b = add_heart(2, 0);
+    add_tile(3, 0, 40);
+    release(KEY_RIGHT);
+    update();
+    EXPECT_TRUE(a->moving);
+    EXPECT_EQ(a->last_direction, DIR_RIGHT);
+    EXPECT_FALSE(b->moving);
+    EXPECT_EQ(b->last_direction, DIR_NONE);
+    EXPECT_EQ(move_attempts, 2);
+    EXPECT_EQ(moved_flag, 1);
+    EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
+}
+
+TEST_F(Hearts, BothBlockedCountAttemptsButSetNoMoveFlag)
+{
+    add_heart(0, 0);
+    add_heart(2, 0);
+    add_tile(1, 0, 2);
+    add_tile(3, 0, 2);
+    release(KEY_RIGHT);
+    update();
+    EXPECT_EQ(move_attempts, 2);
+    EXPECT_EQ(moved_flag, 0);
+    EXPECT_EQ(played_cues.size(), 2u);
+}
+
+TEST_F(Hearts, WallScanCoversLevelsOfMoreThan255Tiles)
+{
+    for (int i = 0; i < 299; i++) add_tile(-5, -5, TILE_TOGGLE_LOW);
+    add_tile(1, 0, 2);
+    HeartPiece* piece = add_heart(0, 0);
+    release(KEY_RIGHT);
+    update();
+    EXPECT_FALSE(piece->moving);
+    EXPECT_EQ(played_cues.size(), 1u);
+}
+
+TEST_F(Hearts, KeyChoicePerUpdate)
+{
+    HeartPiece* piece = add_heart(0, 0);
+    release(KEY_LEFT);
+    release(KEY_UP);
+    release('A');
+    update();
+    EXPECT_EQ(piece->last_direction, DIR_LEFT);
+    EXPECT_EQ(move_attempts, 1);
+    EXPECT_TRUE(vec3_equal(piece->target, Vec3{-1, 0, 0}));
+}
+
+TEST_F(Hearts, LetterKeysFollowTheLayout)
+{
+    // A layout where 'w' is typed by the key with code 'Z' and 'a' by 'Q'.
+    PlatformServices services = platform();
+    services.key_for_char = [](char c) -> uint8_t {
+        switch (c) {
+        case 'a': return 'Q';
+        case 'w': return 'Z';
+        case 's': return 'S';
+        case 'd': return 'D';
+        default: return 255;
+        }
+    };
+    platform_install(services);
+    HeartPiece* piece = add_heart(0, 0);
+    release('A');
+    release('W');
+    update();
+    EXPECT_FALSE(piece->moving);
+    release('Z');
+    update();
+    EXPECT_EQ(piece->last_direction, DIR_UP);
+    settle(piece);
+    release('Q');
+    update();
+    EXPECT_EQ(piece->last_direction, DIR_LEFT);
+}
+
+struct GlideCase {
+    int hertz;
+    int glide_updates;  // updates from the first step of the glide to the target
+};
+
+class HeartGlide : public Hearts, public testing::WithParamInterface<GlideCase> {};
+
+TEST_P(HeartGlide, OneCellTakes200MsOfGameTime)
+{
+    const GlideCase c = GetParam();
+    start(c.hertz);
+    HeartPiece* piece = add_heart(0, 0);
+    release(KEY_RIGHT);
+    update();  // the move starts; the glide begins with the next update
+    ASSERT_TRUE(piece->moving);
+    int updates = 0;
+    float last_x = piece->position.x;
+    while (!vec3_equal(piece->position, piece->target) && updates < 1000) {
+        if (updates == 2) release(KEY_LEFT);  // lost: the piece is gliding
+        update();
+        updates++;
+        EXPECT_GT(piece->position.x, last_x);
+        last_x = piece->position.x;
+    }
+    EXPECT_EQ(updates, c.glide_updates);
+    double glide_ms = updates * frame_step_ms();
+    EXPECT_GE(glide_ms, 200.0 - 1e-3);
+    EXPECT_LT(glide_ms, 200.0 + frame_step_ms());
+    update();
+    EXPECT_FALSE(piece->moving);
+    EXPECT_TRUE(vec3_equal(piece->position, Vec3{1, 0, 0}));
+    update();
+    EXPECT_FALSE(piece->moving);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, HeartGlide, testing::Values(GlideCase{60, 12}, GlideCase{144, 29}),
+                         [](const testing::TestParamInfo<GlideCase>& info) {
+                             return std::to_string(info.param.hertz) + "Hz";
+                         });
+
+struct SlideCase {
+    uint8_t tile;
+    uint8_t direction;
+    bool pushed;
+};
+
+TEST_F(Hearts, SlideContinuesOnlyAlongTheTilesAxis)
+{
+    const SlideCase cases[] = {
+        {TILE_SLIDE_X, DIR_LEFT, true},   {TILE_SLIDE_X, DIR_RIGHT, true},
+        {TILE_SLIDE_X, DIR_UP, false},    {TILE_SLIDE_X, DIR_DOWN, false},
+        {TILE_SLIDE_Y, DIR_LEFT, false},  {TILE_SLIDE_Y, DIR_UP, true},
+        {TILE_SLIDE_Y, DIR_DOWN, true},   {TILE_SLIDE_XY, DIR_RIGHT, true},
+        {TILE_SLIDE_XY, DIR_DOWN, true},  {TILE_SLIDE_XY, DIR_NONE, false},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << (int)c.tile << " direction " << (int)c.direction);
+        start(60);
+        move_attempts = 0;
+        moved_flag = 0;
+        add_tile(0, 0, c.tile);
+        Tile* tile = (Tile*)entity_find(TAG_TILE);
+        HeartPiece* piece = add_heart(0, 0);
+        HeartPiece* elsewhere = add_heart(3, 3);
+        piece->last_direction = c.direction;
+        elsewhere->last_direction = c.direction;
+        heart_slide_continue(piece, tile);
+        heart_slide_continue(elsewhere, tile);
+        EXPECT_EQ(piece->moving, c.pushed);
+        EXPECT_EQ(piece->last_direction, c.direction);
+        EXPECT_EQ(move_attempts, c.pushed ? 1 : 0);
+        EXPECT_EQ(moved_flag, c.pushed ? 1 : 0);
+        EXPECT_FALSE(elsewhere->moving);
+    }
+}
+
+TEST_F(Hearts, BlockedSlideEndsTheSlide)
+{
+    add_tile(0, 0, TILE_SLIDE_X);
+    add_tile(1, 0, 2);
+    Tile* slide = (Tile*)entity_find(TAG_TILE);
+    HeartPiece* piece = add_heart(0, 0);
+    piece->last_direction = DIR_RIGHT;
+    heart_slide_continue(piece, slide);
+    EXPECT_FALSE(piece->moving);
+    EXPECT_EQ(piece->last_direction, DIR_NONE);
+    EXPECT_EQ(move_attempts, 1);
+    EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
+}
+
+TEST_F(Hearts, DrawsItsAnimationCellCutToTheBoard)
+{
+    Canvas* screen = add_screen();
+    // Two 10 x 10 cells: frame 0 red, frame 1 green.
+    Canvas* image = canvas_new(size_make(20, 10));
+    for (uint16_t y = 0; y < 10; y++)
+        for (uint16_t x = 0; x < 20; x++) canvas_set(image, x, y, x < 10 ? 0xFF0000FFu : 0xFF00FF00u);
+    heart_add(image, Vec3{5.5f, 0, 0});  // half beyond the right edge
+    HeartPiece* piece = (HeartPiece*)entity_find(TAG_HEART);
+    heart_draw(piece);
+    // Centred on world (55, -11): columns 50 .. 54 inside the board, 55 on cut.
+    EXPECT_EQ(canvas_get(screen, 128 + 54, 72 + 11), 0xFF0000FFu);
+    EXPECT_EQ(canvas_get(screen, 128 + 50, 72 + 11), 0xFF0000FFu);
+    EXPECT_EQ(canvas_get(screen, 128 + 55, 72 + 11), 0u);
+    piece->anim->index = 1;
+    heart_draw(piece);
+    EXPECT_EQ(canvas_get(screen, 128 + 54, 72 + 11), 0xFF00FF00u);
+    canvas_free(image);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "core/platform.h"
+#include "core/pool.h"
+#include "graphics/gl.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
+
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t RED = 0xFF0000FFu;
+constexpr uint32_t GREEN = 0xFF00FF00u;
+constexpr uint32_t BLUE = 0xFFFF0000u;
+
+// A live screen in a fresh pool, for a display of the given size.
+class Screen : public ::testing::Test {
+protected:
+    void open(uint32_t width, uint32_t height)
+    {
+        gl_bind_null();
+        screen_width = width;
+        screen_height = height;
+        view_update();
+        entity_pool = pool_new();
+        screen_add();
+        ASSERT_NE(current_screen, nullptr);
+    }
+    void SetUp() override { open(1280, 720); }
+    void TearDown() override
+    {
+        pool_free(entity_pool);
+        entity_pool = nullptr;
+        gl_bind_null();
+    }
+
+    Canvas* canvas() { return current_screen->canvas; }
+    uint32_t pixel(uint32_t col, uint32_t row) { return canvas()->pixels[col + row * canvas()->width]; }
+    float depth(uint32_t col, uint32_t row) { return current_screen->depth[col + row * canvas()->width]; }
+    // Pixels that are not transparent, as (col, row) pairs in row-major order.
+    std::vector<std::pair<uint32_t, uint32_t>> drawn()
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (uint32_t row = 0; row < canvas()->height; row++)
+            for (uint32_t col = 0; col < canvas()->width; col++)
+                if (pixel(col, row)) out.push_back({col, row});
+        return out;
+    }
+};
+
+// A w x h picture whose pixel (i, j) has a colour naming its place.
+Canvas* numbered(uint32_t w, uint32_t h)
+{
+    Canvas* image = canvas_new(size_make(w, h));
+    for (uint32_t j = 0; j < h; j++)
+        for (uint32_t i = 0; i < w; i++) image->pixels[i + j * w] = 0xFF000000u | (j << 8) | i;
+    return image;
+}
+
+TEST_F(Screen, CanvasSizeFollowsTheDisplay)
+{
+    struct Case {
+        uint32_t width, height, canvas_width, canvas_height;
+    };
+    for (Case c : {Case{1280, 720, 256, 144}, Case{1920, 1080, 274, 154}, Case{1366, 768, 273, 153},
+                   Case{1080, 1920, 270, 480}}) {
+        TearDown();
+        open(c.width, c.height);
+        EXPECT_EQ(canvas()->width, c.canvas_width) << c.width << "x" << c.height;
+        EXPECT_EQ(canvas()->height, c.canvas_height) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(Screen, WorldPointsMapToCanvasPixelsAndTruncateAtTheEdges)
+{
+    struct Case {
+        float x, y;
+        bool lands;
+        uint32_t col, row;
+    };
+    const Case cases[] = {
+        {0, 0, true, 128, 72},          // the centre
+        {-128, 72, true, 0, 0},         // top-left corner
+        {127, -71, true, 255, 143},     // bottom-right corner
+        {127.9f, -71.9f, true, 255, 143},
+        {128, 0, false, 0, 0},          // one past the right edge
+        {0, -72, false, 0, 0},          // one past the bottom edge
+        {-128.5f, 0, true, 0, 72},      // under a pixel left of column 0 truncates into it
+        {-129, 0, false, 0, 0},
+        {0, 72.5f, true, 128, 0},       // the same above row 0
+        {0, 73, false, 0, 0},
+        {65536, 0, false, 0, 0},        // far away: dropped, never wrapped back in
+        {0, -65536, false, 0, 0},
+        {1e30f, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        open(1280, 720);
+        screen_plot(Vec3{c.x, c.y, 0}, RED);
+        auto pixels = drawn();
+        if (c.lands) {
+            ASSERT_EQ(pixels.size(), 1u) << "(" << c.x << ", " << c.y << ")";
+            EXPECT_EQ(pixels[0], std::make_pair(c.col, c.row)) << "(" << c.x << ", " << c.y << ")";
+        } else {
+            EXPECT_TRUE(pixels.empty()) << "(" << c.x << ", " << c.y << ") should be dropped";
+        }
+    }
+}
+
+TEST_F(Screen, DepthDecidesAndTiesGoToTheLaterPlot)
+{
+    screen_draw(current_screen);  // depth now at its per-frame floor
+    screen_plot(Vec3{0, 0, 5}, RED);
+    screen_plot(Vec3{0, 0, 5}, GREEN);
+    EXPECT_EQ(pixel(128, 72), GREEN) << "equal depth: the later plot wins";
+    screen_plot(Vec3{0, 0, 4.999f}, BLUE);
+    EXPECT_EQ(pixel(128, 72), GREEN) << "a farther plot is hidden";
+    screen_plot(Vec3{0, 0, 9}, 0x00FFFFFFu);
+    EXPECT_EQ(pixel(128, 72), GREEN) << "a transparent plot leaves the colour";
+    EXPECT_EQ(depth(128, 72), 5.0f) << "and the depth";
+    screen_plot(Vec3{0, 0, 6}, 0x01000000u);
+    EXPECT_EQ(pixel(128, 72), 0x01000000u) << "any non-zero alpha is drawn as it is";
+}
+
+TEST_F(Screen, BeforeTheFirstDrawOnlyNonNegativeDepthShows)
+{
+    screen_plot(Vec3{0, 0, -1}, RED);
+    EXPECT_EQ(pixel(128, 72), 0u);
+    screen_plot(Vec3{0, 0, 0}, GREEN);
+    EXPECT_EQ(pixel(128, 72), GREEN);
+}
+
+TEST_F(Screen, DrawShowsThePictureThenClearsItAndTheDepth)
+{
+    static std::vector<uint32_t> uploaded;
+    static uint32_t uploaded_width, uploaded_height;
+    gl.TexSubImage2D = [](GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum, GLenum, const void* p) {
+        uploaded_width = (uint32_t)w;
+        uploaded_height = (uint32_t)h;
+        uploaded.assign((const uint32_t*)p, (const uint32_t*)p + (size_t)w * (size_t)h);
+    };
+    screen_plot(Vec3{-128, 72, 3}, RED);
+    screen_draw(current_screen);
+    ASSERT_EQ(uploaded_width, 256u);
+    ASSERT_EQ(uploaded_height, 144u);
+    EXPECT_EQ(uploaded[0], RED) << "the upload carries what was drawn before the draw";
+    EXPECT_TRUE(drawn().empty()) << "the canvas is cleared for the next frame";
+    EXPECT_EQ(depth(0, 0), -FLT_MAX);
+    screen_plot(Vec3{0, 0, -1e30f}, BLUE);
+    EXPECT_EQ(pixel(128, 72), BLUE) << "after the reset any depth shows";
+}
+
+TEST_F(Screen, ImageIsCentredByIntegerHalvingAndCellByFloatHalving)
+{
+    screen_draw(current_screen);
+    Canvas* sheet = numbered(5, 5);
+    draw_image(sheet, Vec3{0, 0, 0});
+    // A 5 x 5 image covers world x -2..2 and y 2..-2: columns 126..130, rows 70..74.
+    auto image = drawn();
+    ASSERT_EQ(image.size(), 25u);
+    EXPECT_EQ(image.front(), std::make_pair(126u, 70u));
+    EXPECT_EQ(image.back(), std::make_pair(130u, 74u));
+    EXPECT_EQ(pixel(126, 70), sheet->pixels[0]);
+    EXPECT_EQ(pixel(130, 74), sheet->pixels[24]);
+
+    TearDown();
+    open(1280, 720);
+    screen_draw(current_screen);
+    draw_cell(sheet, Vec3{0, 0, 0}, Rect{0, 0, 5, 5});
+    // The same cell sits half a pixel off: one column left and one row up.
+    auto cell = drawn();
+    ASSERT_EQ(cell.size(), 25u);
+    EXPECT_EQ(cell.front(), std::make_pair(125u, 69u));
+    EXPECT_EQ(cell.back(), std::make_pair(129u, 73u));
+    EXPECT_EQ(pixel(125, 69), sheet->pixels[0]);
+    EXPECT_EQ(pixel(129, 73), sheet->pixels[24]);
+    canvas_free(sheet);
+}
+
+TEST_F(Screen, EvenImageHasItsExtraColumnLeftAndItsExtraRowAbove)
+{
+    Canvas* image = numbered(4, 2);
+    draw_image(image, Vec3{0, 0, 0});
+    auto pixels = drawn();
+    ASSERT_EQ(pixels.size(), 8u);
+    // Corner at world (-2, 1): columns 126..129, rows 71..72.
+    EXPECT_EQ(pixels.front(), std::make_pair(126u, 71u));
+    EXPECT_EQ(pixels.back(), std::make_pair(129u, 72u));
+    canvas_free(image);
+}
+
+TEST_F(Screen, CellReadsItsRectangleOfTheSheetAndSkipsTransparentPixels)
+{
+    Canvas* sheet = numbered(8, 4);
+    sheet->pixels[3 + 1 * 8] = 0;  // a hole inside the cell
+    draw_cell(sheet, Vec3{0, 0, 0}, Rect{2, 1, 2, 2});
+    // A 2 x 2 cell: corner at world (-1, 1), columns 127..128, rows 71..72.
+    EXPECT_EQ(pixel(127, 71), sheet->pixels[2 + 1 * 8]);
+    EXPECT_EQ(pixel(128, 71), 0u) << "the transparent sheet pixel is not drawn";
+    EXPECT_EQ(pixel(127, 72), sheet->pixels[2 + 2 * 8]);
+    EXPECT_EQ(pixel(128, 72), sheet->pixels[3 + 2 * 8]);
+    EXPECT_EQ(drawn().size(), 3u);
+    canvas_free(sheet);
+}
+
+TEST_F(Screen, ClipWindowIsHalfOpenOnTheRightAndAtTheBottom)
+{
+    Canvas* dot = canvas_new(size_make(1, 1));
+    dot->pixels[0] = RED;
+    struct Case {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {-55, 0, true}, {55, 0, false}, {54.9f, 0, true}, {-55.1f, 0, false},
+        {0, 44, true},  {0, 44.1f, false}, {0, -66, false}, {0, -65.9f, true},
+    };
+    for (const Case& c : cases) {
+        for (bool cell : {false, true}) {
+            TearDown();
+            open(1280, 720);
+            if (cell) {
+                // A 1 x 1 cell sits half a pixel off; place it so it lands on (x, y).
+                draw_cell_clipped(dot, Vec3{c.x + 0.5f, c.y - 0.5f, 0}, Rect{0, 0, 1, 1});
+            } else {
+                draw_image_clipped(dot, Vec3{c.x, c.y, 0});
+            }
+            EXPECT_EQ(drawn().size(), c.inside ? 1u : 0u)
+                << (cell ? "cell" : "image") << " at (" << c.x << ", " << c.y << ")";
+        }
+    }
+    // Unclipped, the same points outside the window are drawn.
+    TearDown();
+    open(1280, 720);
+    draw_image(dot, Vec3{55, 0, 0});
+    draw_cell(dot, Vec3{0.5f, -66.5f, 0}, Rect{0, 0, 1, 1});
+    EXPECT_EQ(drawn().size(), 2u);
+    canvas_free(dot);
+}
+
+TEST_F(Screen, BlackColumnCoversEveryRowAtDepthOne)
+{
+    struct Case {
+        uint32_t width, height, rows;
+    };
+    for (Case c : {Case{1280, 720, 144}, Case{1920, 1080, 154}}) {
+        TearDown();
+        open(c.width, c.height);
+        screen_draw(current_screen);
+        screen_plot(Vec3{0, 10, 2}, RED);  // nearer than the column
+        draw_black_column(0);
+        uint32_t col = canvas()->width >> 1;
+        uint32_t black = 0;
+        for (uint32_t row = 0; row < canvas()->height; row++) {
+            if (pixel(col, row) == 0xFF000000u) {
+                black++;
+                EXPECT_EQ(depth(col, row), 1.0f);
+            }
+        }
+        EXPECT_EQ(black, c.rows - 1) << c.width << "x" << c.height << ": all rows but the nearer pixel";
+        EXPECT_EQ(pixel(col, (canvas()->height >> 1) - 10), RED);
+        EXPECT_EQ(drawn().size(), c.rows) << "nothing outside the column";
+    }
+}
+
+TEST_F(Screen, DestroyLeavesNoScreenAndDrawingDoesNothing)
+{
+    ScreenBuffer* screen = current_screen;
+    EXPECT_EQ(entity_find(TAG_SCREEN), screen);
+    screen_destroy(screen);
+    EXPECT_EQ(current_screen, nullptr);
+    EXPECT_EQ(entity_find(TAG_SCREEN), nullptr);
+    Canvas* dot = canvas_new(size_make(1, 1));
+    dot->pixels[0] = RED;
+    screen_plot(Vec3{0, 0, 0}, RED);
+    draw_image(dot, Vec3{0, 0, 0});
+    draw_cell(dot, Vec3{0, 0, 0}, Rect{0, 0, 1, 1});
+    draw_black_column(0);
+    canvas_free(dot);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "core/game.h"
+#include "core/pool.h"
+#include "core/virtual_clock.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
+#include "platform/headless/headless.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool has_line(const HeadlessResult& result, const std::string& line)
+{
+    return std::find(result.log.begin(), result.log.end(), line) != result.log.end();
+}
+
+std::string joined(const HeadlessResult& result)
+{
+    std::string text;
+    for (const std::string& line : result.log) text += line + "\n";
+    return text;
+}
+
+HeadlessScript script_of(std::initializer_list<const char*> lines)
+{
+    HeadlessScript script;
+    std::string error;
+    for (const char* line : lines) EXPECT_TRUE(headless_script_line(script, line, &error)) << line << ": " << error;
+    return script;
+}
+
+// The game's lifetimes need its content, built into the assets beside the build.
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists("assets/img/frame.px")) GTEST_SKIP() << "no game content in assets/ yet";
+    }
+};
+
+TEST_F(Headless, EscapeEndsTheOnlyLifetimeInTheFrameItIsReleased)
+{
+    HeadlessOptions options;
+    HeadlessResult result = headless_run(options, script_of({"30 key escape"}));
+    EXPECT_EQ(result.frames, 31u);
+    EXPECT_EQ(result.lifetimes, 1u);
+    EXPECT_EQ(result.log.front(), "0 start 1") << joined(result);
+    EXPECT_TRUE(has_line(result, "30 key-down 27")) << joined(result);
+    EXPECT_TRUE(has_line(result, "30 key-up 27")) << joined(result);
+    EXPECT_TRUE(has_line(result, "30 stop quit")) << joined(result);
+    EXPECT_EQ(result.log.back(), "31 exit");
+    EXPECT_TRUE(std::any_of(result.log.begin(), result.log.end(),
+                            [](const std::string& line) { return line.find(" sound assets/sounds/") != std::string::npos; }))
+        << "a lifetime starts with a cue\n" << joined(result);
+}
+
+TEST_F(Headless, RestartKeyBeginsAnotherLifetimeAndTheFrameLimitClosesTheWindow)
+{
+    HeadlessOptions options;
+    options.frame_limit = 50;
+    HeadlessResult result = headless_run(options, script_of({"20 key r"}));
+    EXPECT_EQ(result.frames, 50u);
+    EXPECT_EQ(result.lifetimes, 2u);
+    EXPECT_TRUE(has_line(result, "20 stop restart")) << joined(result);
+    EXPECT_TRUE(has_line(result, "21 start 2")) << joined(result);
+    EXPECT_TRUE(has_line(result, "49 close frame-limit")) << joined(result);
+    EXPECT_TRUE(has_line(result, "49 stop quit")) << joined(result);
+}
+
+// Read from the frame callback: the clock after each frame, and whether the
+// screen entity had been through an update pass.
+std::vector<uint64_t> clock_after;
+std::vector<bool> screen_started;
+
+void watch_frame(uint64_t)
+{
+    clock_after.push_back(virtual_clock_now_ns());
+    bool started = entity_pool && entity_pool->count > 0 && entity_pool->slots[0].started;
+    screen_started.push_back(started);
+}
+
+TEST_F(Headless, VirtualClockMovesOnePeriodPerFrameAndTheFirstUpdateIsSkipped)
+{
+    struct Case {
+        int hz;
+        double frame_ms;
+    };
+    for (Case c : {Case{144, (double)(1000.0f / 144.0f)}, Case{0, (double)(1000.0f / 60.0f)},
+                   Case{1, (double)(1000.0f / 60.0f)}, Case{1000, (double)(1000.0f / 60.0f)}}) {
+        clock_after.clear();
+        screen_started.clear();
+        HeadlessOptions options;
+        options.refresh_hz = c.hz;
+        options.frame_limit = 5;
+        options.after_frame = watch_frame;
+        headless_run(options, HeadlessScript{});
+        EXPECT_EQ(frame_ms, c.frame_ms) << c.hz << " Hz";
+        ASSERT_EQ(clock_after.size(), 5u);
+        // The callback runs before the frame's period is added.
+        for (size_t i = 1; i < clock_after.size(); i++)
+            EXPECT_EQ(clock_after[i] - clock_after[i - 1], (uint64_t)llround(c.frame_ms * 1e6)) << c.hz << " Hz";
+        EXPECT_FALSE(screen_started[0]) << "the first update after start is skipped";
+        EXPECT_TRUE(screen_started[1]);
+    }
+}
+
+// The canvas as drawn at the end of one frame, composited over the clear colour.
+Canvas* drawn_at_40 = nullptr;
+
+void keep_frame_40(uint64_t frame)
+{
+    if (frame != 40 || !current_screen) return;
+    Canvas* canvas = current_screen->canvas;
+    drawn_at_40 = canvas_new(size_make(canvas->width, canvas->height));
+    for (uint32_t i = 0; i < canvas->pixel_count; i++) {
+        uint32_t pixel = canvas->pixels[i];
+        // Opaque pixels show as they are; transparent ones show the clear colour.
+        drawn_at_40->pixels[i] = (pixel >> 24) == 0xFF ? pixel : (pixel >> 24) == 0 ? (clear_colour | 0xFF000000u) : 0;
+    }
+}
+
+TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
+{
+    std::string one = testing::TempDir() + "headless_one.png";
+    std::string full = testing::TempDir() + "headless_full.png";
+    for (bool display : {false, true}) {
+        HeadlessOptions options;
+        options.width = 1920;
+        options.height = 1080;
+        options.frame_limit = 42;
+        options.capture_display = display;
+        options.after_frame = keep_frame_40;
+        std::string path = display ? full : one;
+        HeadlessResult result = headless_run(options, script_of({("41 capture " + path).c_str()}));
+        ASSERT_TRUE(result.captures_written);
+        EXPECT_TRUE(has_line(result, "41 capture " + path + (display ? " 1920x1080" : " 274x154"))) << joined(result);
+        ASSERT_NE(drawn_at_40, nullptr);
+
+        int w = 0, h = 0, n = 0;
+        unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(png, nullptr) << path;
+        const int scale = display ? 7 : 1, border = display ? 1 : 0;
+        ASSERT_EQ(w, display ? 1920 : 274);
+        ASSERT_EQ(h, display ? 1080 : 154);
+        int wrong = 0;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                const unsigned char* p = png + ((size_t)y * w + x) * 3;
+                uint32_t got = p[0] | p[1] << 8 | p[2] << 16;
+                uint32_t expected = clear_colour & 0xFFFFFF;
+                int col = (x - border) / scale, row = (y - border) / scale;
+                if (x >= border && y >= border && col < 274 && row < 154)
+                    expected = drawn_at_40->pixels[col + row * 274] & 0xFFFFFF;
+                if (got != expected && wrong++ < 5)
+                    ADD_FAILURE() << path << " pixel (" << x << ", " << y << "): expected " << std::hex << expected
+                                  << ", got " << got;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        stbi_image_free(png);
+        canvas_free(drawn_at_40);
+        drawn_at_40 = nullptr;
+    }
+}
+
+TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)
+{
+    HeadlessScript script;
+    std::string error;
+    const char* text =
+        "# a comment\n"
+        "\n"
+        "5 key escape\n"
+        "6 down left   # held\n"
+        "9 up left\n"
+        "10 key R\n"
+        "11 key 65\n"
+        "12 close\n"
+        "13 capture shot.png\n";
+    ASSERT_TRUE(headless_script_parse(script, text, &error)) << error;
+    ASSERT_EQ(script.events.size(), 7u);
+    struct Expected {
+        uint64_t frame;
+        ScriptVerb verb;
+        uint32_t code;
+    };
+    const Expected expected[] = {
+        {5, ScriptVerb::Key, 27}, {6, ScriptVerb::Down, 37}, {9, ScriptVerb::Up, 37}, {10, ScriptVerb::Key, 82},
+        {11, ScriptVerb::Key, 65}, {12, ScriptVerb::Close, 0}, {13, ScriptVerb::Capture, 0},
+    };
+    for (size_t i = 0; i < script.events.size(); i++) {
+        EXPECT_EQ(script.events[i].frame, expected[i].frame) << "event " << i;
+        EXPECT_EQ(script.events[i].verb, expected[i].verb) << "event " << i;
+        EXPECT_EQ(script.events[i].code, expected[i].code) << "event " << i;
+    }
+    EXPECT_EQ(script.events[6].path, "shot.png");
+}
+
+TEST(HeadlessScript, RejectsBadLinesSayingWhy)
+{
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"key escape", "frame number"},   {"-3 key escape", "frame number"}, {"5", "verb"},
+        {"5 jump", "unknown verb"},       {"5 key", "one key name"},         {"5 key nosuchkey", "unknown key"},
+        {"5 key 256", "unknown key"},     {"5 close now", "takes nothing"},  {"5 capture", "one file name"},
+    };
+    for (const Case& c : cases) {
+        HeadlessScript script;
+        std::string error;
+        EXPECT_FALSE(headless_script_line(script, c.line, &error)) << c.line;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.line << ": " << error;
+        EXPECT_TRUE(script.events.empty()) << c.line;
+    }
+    HeadlessScript script;
+    std::string error;
+    EXPECT_FALSE(headless_script_parse(script, "1 key up\n2 key sideways\n", &error));
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+}
+
+}  // namespace

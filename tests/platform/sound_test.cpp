@@ -1,0 +1,152 @@
+// The SDL cue player on SDL's disk audio driver, which writes the mixed output
+// to a file in the device's format (signed 16-bit stereo, 44100 Hz) at the pace
+// of a real device.
+#include "platform/sdl/sdl_sound.h"
+
+#include "support/temp_dir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back((uint8_t)v);
+    out.push_back((uint8_t)(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A RIFF WAVE file of PCM frames, each channel one sample of `bits` bits.
+std::vector<uint8_t> wave(uint32_t rate, uint16_t channels, uint16_t bits, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    put32(out, 36 + (uint32_t)data.size());
+    for (char c : std::string("WAVEfmt ")) out.push_back((uint8_t)c);
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * channels * bits / 8);
+    put16(out, (uint16_t)(channels * bits / 8));
+    put16(out, bits);
+    for (char c : std::string("data")) out.push_back((uint8_t)c);
+    put32(out, (uint32_t)data.size());
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// One second of a constant 1000 in the device's own format.
+std::vector<uint8_t> long_cue()
+{
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 44100 * 2; i++) put16(data, 1000);
+    return wave(44100, 2, 16, data);
+}
+
+// A tenth of a second of unsigned 8-bit mono at 22050 Hz, level 0xC0: near
+// 16384 once converted.
+std::vector<uint8_t> short_cue()
+{
+    return wave(22050, 1, 8, std::vector<uint8_t>(2205, 0xC0));
+}
+
+class SdlSound : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        output = dir.file("output.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        ASSERT_TRUE(sdl_sound_open()) << SDL_GetError();
+    }
+    void TearDown() override { sdl_sound_close(); }
+
+    // The left channel of everything written; the right one is the same.
+    std::vector<int16_t> written()
+    {
+        sdl_sound_close();
+        std::ifstream in(output, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> left;
+        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+            left.push_back((int16_t)((uint8_t)bytes[i] | ((uint8_t)bytes[i + 1] << 8)));
+        return left;
+    }
+
+    TempDir dir;
+    std::string output;
+};
+
+// Runs of at least 64 samples of a kind: how often a kind starts again.
+struct Runs {
+    size_t long_samples = 0, short_samples = 0;
+    size_t first_short = SIZE_MAX;
+    size_t long_after_short = 0;
+};
+
+Runs runs(const std::vector<int16_t>& samples)
+{
+    Runs r;
+    for (size_t i = 0; i < samples.size(); i++) {
+        int16_t s = samples[i];
+        if (s == 1000) {
+            r.long_samples++;
+            if (i > r.first_short) r.long_after_short++;
+        } else if (s > 12000 && s < 20000) {
+            r.short_samples++;
+            if (r.first_short == SIZE_MAX) r.first_short = i;
+        }
+    }
+    return r;
+}
+
+TEST_F(SdlSound, NewCueCutsTheOnePlaying)
+{
+    std::string first = dir.write("long.wav", long_cue());
+    std::string second = dir.write("short.wav", short_cue());
+    sdl_sound_play(first.c_str());
+    SDL_Delay(250);
+    sdl_sound_play(second.c_str());
+    SDL_Delay(400);
+    Runs r = runs(written());
+    EXPECT_GT(r.long_samples, 2000u) << "the first cue played";
+    EXPECT_LT(r.long_samples, 44100u * 3 / 4) << "and was cut short";
+    EXPECT_GT(r.short_samples, 3000u) << "the second cue played";
+    EXPECT_LT(r.short_samples, 4410u + 200u) << "once";
+    EXPECT_EQ(r.long_after_short, 0u) << "the first cue never came back";
+}
+
+TEST_F(SdlSound, MissingOrUnreadableCuePlaysNothing)
+{
+    std::string first = dir.write("long.wav", long_cue());
+    std::string broken = dir.write("broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    sdl_sound_play(first.c_str());
+    SDL_Delay(200);
+    sdl_sound_play(dir.file("missing.wav").c_str());
+    sdl_sound_play(broken.c_str());
+    sdl_sound_play(broken.c_str());
+    SDL_Delay(300);
+    std::vector<int16_t> samples = written();
+    Runs r = runs(samples);
+    EXPECT_GT(r.long_samples, 2000u);
+    EXPECT_LT(r.long_samples, 44100u * 3 / 4);
+    EXPECT_EQ(r.short_samples, 0u);
+    // After the cut only silence is written.
+    size_t last_sound = 0;
+    for (size_t i = 0; i < samples.size(); i++)
+        if (samples[i] != 0) last_sound = i;
+    EXPECT_LT(last_sound + 4410, samples.size()) << "a tenth of a second of silence at least";
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# window_test.sh CHECK EXE [x11_close]: the real game executable in a private
+# X server (run it under xvfb_run.sh at 1280x720). EXE ending in .exe runs under
+# wine. Checks:
+#   escape  the window covers the screen and is titled "Velmora"; Escape sent
+#           through XTEST (xdotool) ends it with exit code 0 within a second;
+#           without vsync it ran near the display rate
+#   close   a close request (WM_DELETE_WINDOW) ends it with exit code 0
+#   errors  shaders that do not build: one message naming the file, a message
+#           box, a non-zero exit code; no display: the message, non-zero exit
+# Exits 77 (skipped) only when a tool it needs is not installed.
+set -u
+check=$1
+exe=$(realpath "$2")
+closer=${3:-}
+for tool in xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+
+runner=()
+settle=3
+if [[ "$exe" == *.exe ]]; then
+    command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
+    runner=(wine)
+    settle=6
+    export WINEDEBUG=-all
+    : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
+fi
+[[ -x "$exe" || "$exe" == *.exe ]] || { echo "FAIL: no executable $exe"; exit 1; }
+if [[ ! -f "$(dirname "$exe")/assets/img/frame.px" ]]; then
+    echo "FAIL: $(dirname "$exe")/assets has no game content (build the assets target)"
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Started from a folder with no assets/: the game finds its own beside itself.
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Starts the game in the background; pid and its log in $work/out.
+start_game() {
+    VELMORA_FRAME_REPORT="$work/frames.txt" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+}
+
+# The game's window id, once it is mapped (waits up to 60 s: wine's first start is slow).
+find_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# A viewable window titled Velmora, found through xwininfo: SDL's message box
+# names itself in UTF-8 only, which xdotool's search does not read.
+find_box() {
+    local id
+    for _ in $(seq 100); do
+        for id in $(xwininfo -root -tree | awk '/"Velmora"/ {print $1}'); do
+            xwininfo -id "$id" | grep -q 'IsViewable' && { echo "$id"; return 0; }
+        done
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the game to end; sets status and the time it took.
+wait_exit() {
+    local limit=$1 start end
+    start=$(date +%s%N)
+    for _ in $(seq $((limit * 100))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    end=$(date +%s%N)
+    elapsed_ms=$(((end - start) / 1000000))
+    if kill -0 "$pid" 2>/dev/null; then
+        status=timeout
+    else
+        wait "$pid"
+        status=$?
+    fi
+}
+
+case "$check" in
+escape)
+    start_game
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    sleep "$settle"
+    geometry=$(xwininfo -id "$window")
+    width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+    height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+    title=$(xdotool getwindowname "$window")
+    echo "window $window: \"$title\" ${width}x${height}+${x}+${y}"
+    [[ "$title" == "Velmora" ]] || fail "the title is \"$title\""
+    [[ "$width" == 1280 && "$height" == 720 && "$x" == 0 && "$y" == 0 ]] ||
+        fail "the window does not cover the 1280x720 screen"
+    if command -v import >/dev/null && [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then
+        import -window root "$VELMORA_SCREENSHOT"
+    fi
+    xdotool mousemove 640 360
+    xdotool key Escape
+    wait_exit 10
+    echo "exit status $status after ${elapsed_ms} ms"
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
+    ((elapsed_ms <= 1000)) || fail "it took ${elapsed_ms} ms to end after Escape"
+    [[ -f "$work/frames.txt" ]] || fail "no frame report"
+    frames=$(awk '/^frames/ {print $2}' "$work/frames.txt")
+    seconds=$(awk '/^seconds/ {print $2}' "$work/frames.txt")
+    rate=$(awk -v f="$frames" -v s="$seconds" 'BEGIN { if (s > 0) printf "%d", (f - 1) / s; else print 0 }')
+    echo "$frames frames in $seconds s: $rate per second (the display reports no rate: 60 Hz)"
+    ((rate >= 40 && rate <= 70)) || fail "the loop ran at $rate frames per second, not near 60"
+    ;;
+close)
+    [[ -x "$closer" ]] || fail "no x11_close helper"
+    start_game
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    sleep "$settle"
+    "$closer" "$window" || fail "could not send the close request"
+    wait_exit 10
+    echo "exit status $status after ${elapsed_ms} ms"
+    [[ "$status" == 0 ]] || fail "closing ended it with status $status; output: $(cat "$work/out")"
+    ((elapsed_ms <= 1000)) || fail "it took ${elapsed_ms} ms to end after the close request"
+    ;;
+errors)
+    # Shaders that do not build, in a copy of the assets.
+    mkdir -p "$work/game/assets"
+    for entry in "$(dirname "$exe")"/assets/*; do
+        [[ "$(basename "$entry")" == shaders ]] || ln -s "$entry" "$work/game/assets/"
+    done
+    mkdir "$work/game/assets/shaders"
+    cp "$(dirname "$exe")/assets/shaders/pixel.vs" "$work/game/assets/shaders/"
+    echo "this is not GLSL" >"$work/game/assets/shaders/pixel.fs"
+    cd "$work/game"
+    "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+        grep -q 'pixel.fs' "$work/out" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q 'pixel.fs' "$work/out" || fail "no message naming the shader file: $(cat "$work/out")"
+    sleep 1
+    box=$(find_box) || fail "no message box; output: $(cat "$work/out")"
+    xdotool mousemove --window "$box" 10 10
+    xdotool key Return
+    wait_exit 10
+    echo "broken shader: exit status $status; $(grep pixel.fs "$work/out")"
+    [[ "$status" != 0 && "$status" != timeout ]] || fail "a broken shader ended with status $status"
+    cd "$work"
+
+    # No display at all.
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "${runner[@]}" "$exe" >"$work/out" 2>&1 || status=$?
+    echo "no display: exit status $status; $(head -1 "$work/out")"
+    [[ "$status" != 0 ]] || fail "with no display it exited with 0"
+    grep -q 'cannot open a window' "$work/out" || fail "no message naming the missing display: $(cat "$work/out")"
+    ;;
+*)
+    echo "unknown check $check"
+    exit 2
+    ;;
+esac
+echo "PASS: $check"

@@ -1,0 +1,55 @@
+// The asset compiler's backbone: where the sources and the runtime files live,
+// the steps that turn one into the other, and the writers every step shares.
+// A step reports a fault by adding a message; the build then fails as a whole,
+// so a broken source never leaves a half-made asset set looking complete.
+#pragma once
+
+#include "graphics/canvas.h"
+#include "pixmap.h"
+#include "text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ContentBuild {
+    std::filesystem::path content;  // the editable sources
+    std::filesystem::path out;      // the runtime files, in the layout the game reads
+    Palette palette;                // content/palette.txt, shared by every picture
+    TextFont font;                  // the game's font, once the font step has run
+    std::vector<std::string> errors;
+};
+
+struct ContentStep {
+    const char* name;
+    void (*run)(ContentBuild& build);
+};
+
+// In the order they run: later steps draw text with the font made by the first.
+// A levels step slots in here like any other.
+extern const ContentStep CONTENT_STEPS[];
+extern const size_t CONTENT_STEP_COUNT;
+
+// Runs every step; false (with the messages in errors) if any of them failed.
+bool content_build(ContentBuild& build);
+void content_free(ContentBuild& build);
+
+void content_fail(ContentBuild& build, const std::string& message);
+
+// A picture source by stem ("img/heart_left"): stem.png when there is one, so a
+// hand-drawn PNG always wins, else the text pixel map stem.txt. Null when neither
+// exists (no fault: the caller may draw the picture itself) or when the source is
+// broken (a fault is recorded).
+Canvas* content_picture(ContentBuild& build, const std::string& stem);
+// A picture a step cannot do without, checked against the size the game assumes.
+Canvas* content_picture_sized(ContentBuild& build, const std::string& stem, uint32_t width,
+                              uint32_t height);
+bool content_exists(const ContentBuild& build, const std::string& relative);
+std::string content_read_text(ContentBuild& build, const std::string& relative);
+
+// The .px bytes of a canvas: 16-bit little-endian width and height, then RGBA.
+std::vector<uint8_t> px_encode(const Canvas* canvas);
+// Writes a runtime file under out, making its folder.
+void content_write(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes);
+void content_write_px(ContentBuild& build, const std::string& relative, const Canvas* canvas);

@@ -1,0 +1,10 @@
+// The asset compiler's steps, one per kind of runtime file.
+#pragma once
+
+struct ContentBuild;
+
+void build_font(ContentBuild& build);      // fonts/normal.fnt, fonts/normal.px
+void build_pictures(ContentBuild& build);  // img/*.px
+void build_videos(ContentBuild& build);    // videos/start.px, videos/end.px
+void build_sounds(ContentBuild& build);    // sounds/*.wav
+void build_icon(ContentBuild& build);      // icon/velmora.ico, icon/velmora.png, velmora.desktop

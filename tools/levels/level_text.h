@@ -1,0 +1,47 @@
+// The level text format: an 11 x 11 grid of characters and a legend, the form
+// in which levels are written and read by people. It converts to and from the
+// game's record files (.tx).
+//
+//   # comments start with '#' in the first column
+//   legend ~ 3          one character per tile number (the defaults below
+//                        need no line); "floor", "right" and "left" name the
+//                        open floor and the two heart starts
+//   grid                 then 11 lines of 11 characters, the top row first
+//
+// Default legend: '.' floor, 'R' the right half, 'L' the left half, '#' wall 2,
+// '=' wall 3, '%' wall 4, '>' slide along x (5), '+' slide both ways (6),
+// '^' slide along y (7), 'o' toggling spikes 15, 'u' toggling spikes 16,
+// 'x' fixed spikes (17).
+//
+// Records come out in reading order, row by row, with every tile first and then
+// the right half and the left half: the first heart record is the right half.
+#pragma once
+
+#include "game/board.h"
+#include "game/level.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct LevelText {
+    std::map<char, uint16_t> legend;  // tile characters; floor and halves apart
+    char floor = '.';
+    char right = 'R';
+    char left = 'L';
+    std::vector<std::string> grid;  // BOARD_SIZE rows of BOARD_SIZE characters
+};
+
+LevelText level_text_default();
+// Parses a text; on a fault returns false with a message naming the line.
+bool level_text_parse(const std::string& text, LevelText& level, std::string& error);
+// The records in file coordinates (column, row from the top), in file order.
+std::vector<LevelRecord> level_text_records(const LevelText& level);
+// The records of .tx bytes, in file coordinates; trailing bytes are ignored.
+std::vector<LevelRecord> level_records_from_bytes(const uint8_t* data, size_t size);
+// The .tx bytes of the records.
+std::vector<uint8_t> level_records_bytes(const std::vector<LevelRecord>& records);
+// Text from records in file coordinates. Numbers without a legend character get
+// one of their own; false when a cell holds two things or lies off the board.
+bool level_text_from_records(const std::vector<LevelRecord>& records, std::string& text, std::string& error);

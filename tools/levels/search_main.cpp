@@ -1,0 +1,78 @@
+// velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS]: a design aid. Starting
+// from a level, changes one cell at a time (to one of CHARS, '.' included for
+// floor) and keeps a change when the level stays solvable, no single key wins it,
+// and its shortest solution does not get shorter (at the same length, it must not
+// gain tiles); stops once the shortest solution has MIN_MOVES moves. Prints the level it ends with. A designer then
+// tidies the board by hand and checks it with velmora-solve.
+#include "level_io.h"
+#include "level_sim.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+struct Score {
+    bool ok;
+    size_t moves;
+    size_t tiles;  // fewer is better at the same length: a board that reads at a glance
+};
+
+size_t tile_count(const LevelText& level)
+{
+    size_t n = 0;
+    for (const std::string& row : level.grid)
+        for (char c : row) n += c != level.floor && c != level.right && c != level.left;
+    return n;
+}
+
+Score score(const LevelText& level)
+{
+    LevelSim sim;
+    if (!sim_init(sim, level_text_records(level))) return {false, 0, 0};
+    SolveResult result = sim_solve(sim, 200'000);
+    if (!result.solvable) return {false, 0, 0};
+    for (char move : SIM_MOVES)
+        if (sim_play(sim, std::string(60, move)) == SimOutcome::Won) return {false, 0, 0};
+    return {true, result.moves.size(), tile_count(level)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        fprintf(stderr, "usage: velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS]\n");
+        return 2;
+    }
+    std::string text, error;
+    LevelText level;
+    if (!read_whole(argv[1], text) || !level_text_parse(text, level, error)) {
+        fprintf(stderr, "velmora-levelsearch: %s\n", error.c_str());
+        return 1;
+    }
+    size_t goal = (size_t)atoi(argv[2]);
+    int iterations = atoi(argv[3]);
+    std::string chars = argc > 4 ? argv[4] : ".#=>^+oux";
+    std::mt19937 random(7);
+    Score best = score(level);
+    fprintf(stderr, "seed: %s, %zu moves\n", best.ok ? "ok" : "not ok", best.moves);
+    for (int i = 0; i < iterations && best.moves < goal; i++) {
+        LevelText trial = level;
+        size_t row = random() % BOARD_SIZE, col = random() % BOARD_SIZE;
+        char& cell = trial.grid[row][col];
+        if (cell == trial.right || cell == trial.left) continue;
+        cell = chars[random() % chars.size()];
+        Score s = score(trial);
+        bool better = s.moves > best.moves || (s.moves == best.moves && s.tiles <= best.tiles);
+        if (s.ok && (!best.ok || better)) {
+            if (s.moves > best.moves) fprintf(stderr, "iteration %d: %zu moves\n", i, s.moves);
+            level = trial;
+            best = s;
+        }
+    }
+    printf("grid\n");
+    for (const std::string& row : level.grid) printf("%s\n", row.c_str());
+    return best.ok ? 0 : 1;
+}

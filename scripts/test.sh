@@ -6,6 +6,16 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
+
+# The Windows executable, cross-built with MinGW-w64. It takes its assets from
+# the default build, so that one is built first; the default preset's ctest
+# then runs build/windows/velmora.exe under wine with the other window tests.
+echo "== default build, then the windows cross-build"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
 for preset in default asan; do
     echo "== $preset build and tests"
     cmake --preset "$preset" >/dev/null

@@ -24,6 +24,10 @@ void sleep_us(uint64_t us)
 
 void wait_us(uint64_t us)
 {
+    if (platform().precise_wait_us) {
+        platform().precise_wait_us(us);
+        return;
+    }
     uint64_t start = clock_us();
     sleep_us((uint64_t)((double)us * 0.9));
     while (clock_us() - start < us) {

@@ -44,8 +44,10 @@ static void print_and_exit(const char* message)
     exit(1);
 }
 
+static void no_note(const char*) {}
+
 static const PlatformServices DEFAULTS = {
-    steady_counter, steady_frequency, thread_sleep, us_layout_key, no_sound, print_and_exit,
+    steady_counter, steady_frequency, thread_sleep, nullptr, us_layout_key, no_sound, print_and_exit, no_note,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -59,9 +61,11 @@ void platform_install(const PlatformServices& installed)
     services.counter = installed.counter ? installed.counter : DEFAULTS.counter;
     services.counter_frequency = installed.counter_frequency ? installed.counter_frequency : DEFAULTS.counter_frequency;
     services.sleep_us = installed.sleep_us ? installed.sleep_us : DEFAULTS.sleep_us;
+    services.precise_wait_us = installed.precise_wait_us;
     services.key_for_char = installed.key_for_char ? installed.key_for_char : DEFAULTS.key_for_char;
     services.sound_play = installed.sound_play ? installed.sound_play : DEFAULTS.sound_play;
     services.fatal_error = installed.fatal_error ? installed.fatal_error : DEFAULTS.fatal_error;
+    services.note = installed.note ? installed.note : DEFAULTS.note;
 }
 
 uint8_t key_for_char(char c) { return services.key_for_char(c); }
@@ -69,6 +73,11 @@ uint8_t key_for_char(char c) { return services.key_for_char(c); }
 void sound_play(const char* path)
 {
     if (path) services.sound_play(path);
+}
+
+void game_note(const char* event)
+{
+    if (event) services.note(event);
 }
 
 void fatal_error(const char* message)

@@ -16,6 +16,10 @@ struct PlatformServices {
     uint64_t (*counter_frequency)();
     // Sleep for about us microseconds; wait_us spins out whatever is left.
     void (*sleep_us)(uint64_t us);
+    // A precise wait of exactly us microseconds, for a clock that cannot be
+    // spun on (a virtual one moves only when told). Null: wait_us sleeps for
+    // most of the interval and spins on the counter for the rest.
+    void (*precise_wait_us)(uint64_t us);
     // The virtual-key code that types the lower-case character c in the current
     // keyboard layout, 255 when no key types it.
     uint8_t (*key_for_char)(char c);
@@ -24,6 +28,10 @@ struct PlatformServices {
     // Stop the program with one clear message naming the cause and a non-zero
     // exit code; for what makes the game unplayable at start.
     void (*fatal_error)(const char* message);
+    // What just happened in the course of the game ("level 3", "win", "death",
+    // "progress write 3"...), for a host that keeps a record; the game never
+    // depends on it, and the windowed hosts ignore it.
+    void (*note)(const char* event);
 };
 
 // The services in force. Until a host installs its own, they are portable
@@ -35,3 +43,4 @@ const PlatformServices& platform_defaults();
 uint8_t key_for_char(char c);
 void sound_play(const char* path);
 [[noreturn]] void fatal_error(const char* message);
+void game_note(const char* event);

@@ -18,6 +18,7 @@ void virtual_clock_install(uint64_t start_ns)
     services.counter = virtual_counter;
     services.counter_frequency = virtual_frequency;
     services.sleep_us = virtual_sleep;
+    services.precise_wait_us = virtual_sleep;  // nothing else would move it on
     platform_install(services);
 }
 
@@ -28,6 +29,7 @@ void virtual_clock_uninstall()
     services.counter = real.counter;
     services.counter_frequency = real.counter_frequency;
     services.sleep_us = real.sleep_us;
+    services.precise_wait_us = real.precise_wait_us;
     platform_install(services);
 }
 

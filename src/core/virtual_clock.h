@@ -1,6 +1,6 @@
 // A clock that moves only when told: installs itself as the host's counter so
 // tests and the headless host drive game time by hand, deterministically.
-// Sleeping on it advances it, so wait_us returns at once.
+// Sleeping or waiting on it advances it by exactly the time asked.
 #pragma once
 
 #include <cstdint>

@@ -46,10 +46,16 @@ static void check_video(const char* path)
     canvas_free(load_required(path));
 }
 
+static void progress_delete()
+{
+    file_remove(PROGRESS_FILE);
+    game_note("progress delete");
+}
+
 void game_load()
 {
     clear_colour = 0xFF000000;  // opaque black
-    file_remove(PROGRESS_FILE);
+    progress_delete();
     game_assets.heart_left = load_required("assets/img/heart_left.px");
     game_assets.heart_right = load_required("assets/img/heart_right.px");
     game_assets.heart_repair = load_required("assets/img/heart_repair.px");
@@ -84,13 +90,14 @@ void game_unload()
     canvas_free(game_assets.heart_strip);
     font_free(game_assets.font);
     game_assets = GameAssets{};
-    file_remove(PROGRESS_FILE);
+    progress_delete();
 }
 
 void progress_save()
 {
     if (current_level == 0) current_level = 1;
     file_write(&current_level, 1, PROGRESS_FILE);
+    game_note(("progress write " + std::to_string(current_level)).c_str());
 }
 
 void level_start()
@@ -110,10 +117,12 @@ void level_start()
     level_build();
     referee_add();
     transition_add(nullptr, true);
+    game_note(("level " + std::to_string(current_level)).c_str());
 }
 
 void intro_start()
 {
+    game_note("intro");
     screen_add();
     sound_play("assets/sounds/start.wav");
     video_add(INTRO_VIDEO, level_start);
@@ -122,8 +131,9 @@ void intro_start()
 void ending_start()
 {
     entity_destroy_all();
+    game_note("ending");
     screen_add();
-    file_remove(PROGRESS_FILE);
+    progress_delete();
     sound_play("assets/sounds/end.wav");
     video_add(ENDING_VIDEO, quit_after_delay);
 }
@@ -137,5 +147,6 @@ void quit_after_delay()
 
 void request_quit()
 {
+    game_note("quit");
     quit_requested = true;
 }

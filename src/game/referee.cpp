@@ -74,6 +74,7 @@ void referee_update(void* object)
     }
 
     if (won) {
+        game_note("win");
         sound_play("assets/sounds/win.wav");
         Vec3 met = a->position;
         heart_free(a);
@@ -82,6 +83,7 @@ void referee_update(void* object)
         repair_add(game_assets.heart_repair, met);
     } else if (died && !referee->death_declared) {
         referee->death_declared = true;
+        game_note("death");
         sound_play("assets/sounds/died.wav");
         transition_add(level_start, false);
     }

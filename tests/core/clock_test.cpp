@@ -20,6 +20,14 @@ TEST(Clock, ReadsTheCounterInWholeMicroseconds)
     virtual_clock_uninstall();
 }
 
+TEST(Clock, WaitingOnTheVirtualClockMovesItByExactlyTheWait)
+{
+    virtual_clock_install(1'000'000'000);
+    wait_us(16'667);
+    EXPECT_EQ(virtual_clock_now_ns(), 1'000'000'000u + 16'667'000u);
+    virtual_clock_uninstall();
+}
+
 TEST(Clock, RealReadingsNeverDecrease)
 {
     uint64_t previous = clock_us();

@@ -155,8 +155,13 @@ errors)
     grep -q 'pixel.fs' "$work/out" || fail "no message naming the shader file: $(cat "$work/out")"
     sleep 1
     box=$(find_box) || fail "no message box; output: $(cat "$work/out")"
-    xdotool mousemove --window "$box" 10 10
-    xdotool key Return
+    # Click its OK button, centred in the lower part of the box.
+    geometry=$(xwininfo -id "$box")
+    bx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+    by=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+    bw=$(awk '/Width:/ {print $2}' <<<"$geometry")
+    bh=$(awk '/Height:/ {print $2}' <<<"$geometry")
+    xdotool mousemove $((bx + bw / 2)) $((by + bh * 72 / 100)) click 1
     wait_exit 10
     echo "broken shader: exit status $status; $(grep pixel.fs "$work/out")"
     [[ "$status" != 0 && "$status" != timeout ]] || fail "a broken shader ended with status $status"

@@ -15,6 +15,7 @@ const ContentStep CONTENT_STEPS[] = {
     {"videos", build_videos},
     {"sounds", build_sounds},
     {"icon", build_icon},
+    {"levels", build_levels},
 };
 const size_t CONTENT_STEP_COUNT = sizeof(CONTENT_STEPS) / sizeof(CONTENT_STEPS[0]);
 

@@ -1,13 +1,17 @@
-// velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS]: a design aid. Starting
+// velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS [MAX_MOVES [MIN_SLIDES]]]:
+// a design aid. Starting
 // from a level, changes one cell at a time (to one of CHARS, '.' included for
 // floor) and keeps a change when the level stays solvable, no single key wins it,
 // and its shortest solution does not get shorter (at the same length, it must not
-// gain tiles); stops once the shortest solution has MIN_MOVES moves. Prints the level it ends with. A designer then
+// gain tiles, nor grow past MAX_MOVES); stops once the shortest solution has
+// MIN_MOVES moves. With MIN_SLIDES, a level counts only when its solution rides a
+// slide at least that often, so the idea a level is about stays in its solution. Prints the level it ends with. A designer then
 // tidies the board by hand and checks it with velmora-solve.
 #include "level_io.h"
 #include "level_sim.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -27,12 +31,32 @@ size_t tile_count(const LevelText& level)
     return n;
 }
 
+int min_slides = 0;
+
+// How many moves of a solution play the slide cue.
+int slide_moves(const LevelSim& sim, const std::string& moves)
+{
+    SimState state = sim.start;
+    int rides = 0;
+    for (char move : moves) {
+        std::vector<std::string> cues;
+        sim_move(sim, state, move, &cues);
+        for (const std::string& cue : cues)
+            if (cue.find("slide") != std::string::npos) {
+                rides++;
+                break;
+            }
+    }
+    return rides;
+}
+
 Score score(const LevelText& level)
 {
     LevelSim sim;
     if (!sim_init(sim, level_text_records(level))) return {false, 0, 0};
     SolveResult result = sim_solve(sim, 200'000);
     if (!result.solvable) return {false, 0, 0};
+    if (min_slides > 0 && slide_moves(sim, result.moves) < min_slides) return {false, 0, 0};
     for (char move : SIM_MOVES)
         if (sim_play(sim, std::string(60, move)) == SimOutcome::Won) return {false, 0, 0};
     return {true, result.moves.size(), tile_count(level)};
@@ -43,7 +67,7 @@ Score score(const LevelText& level)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        fprintf(stderr, "usage: velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS]\n");
+        fprintf(stderr, "usage: velmora-levelsearch SEED.txt MIN_MOVES ITERATIONS [CHARS [MAX_MOVES [MIN_SLIDES]]]\n");
         return 2;
     }
     std::string text, error;
@@ -55,6 +79,8 @@ int main(int argc, char** argv)
     size_t goal = (size_t)atoi(argv[2]);
     int iterations = atoi(argv[3]);
     std::string chars = argc > 4 ? argv[4] : ".#=>^+oux";
+    size_t most = argc > 5 ? (size_t)atoi(argv[5]) : SIZE_MAX;
+    min_slides = argc > 6 ? atoi(argv[6]) : 0;
     std::mt19937 random(7);
     Score best = score(level);
     fprintf(stderr, "seed: %s, %zu moves\n", best.ok ? "ok" : "not ok", best.moves);
@@ -66,7 +92,7 @@ int main(int argc, char** argv)
         cell = chars[random() % chars.size()];
         Score s = score(trial);
         bool better = s.moves > best.moves || (s.moves == best.moves && s.tiles <= best.tiles);
-        if (s.ok && (!best.ok || better)) {
+        if (s.ok && s.moves <= most && (!best.ok || better)) {
             if (s.moves > best.moves) fprintf(stderr, "iteration %d: %zu moves\n", i, s.moves);
             level = trial;
             best = s;

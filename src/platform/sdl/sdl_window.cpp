@@ -23,6 +23,17 @@ bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
         snprintf(message, message_size, "cannot open a window: no display (%s)", SDL_GetError());
         return false;
     }
+    // With no display SDL falls back to drawing off screen, where nobody would
+    // see the game or reach it with a key; that counts as no display, unless
+    // asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        snprintf(message, message_size, "cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_Rect bounds;
     SDL_DisplayMode mode;
     if (SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {

@@ -1,6 +1,8 @@
 // Shared host behaviour: the assets folder, present pacing, the frame report.
 #include "platform/host.h"
 
+#include "core/platform.h"
+
 #include "core/clock.h"
 #include "core/game.h"
 
@@ -72,4 +74,32 @@ void host_report_frames()
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
             frame_ms);
     fclose(file);
+}
+
+static FILE* event_report = nullptr;
+static void (*reported_sound_play)(const char* path) = nullptr;
+
+static void report_line(const char* kind, const char* text)
+{
+    fprintf(event_report, "%s%s\n", kind, text);
+    fflush(event_report);
+}
+
+static void report_note(const char* event) { report_line("", event); }
+
+static void report_sound(const char* path)
+{
+    report_line("sound ", path);
+    reported_sound_play(path);
+}
+
+void host_report_events(PlatformServices& services)
+{
+    const char* path = getenv("VELMORA_EVENT_REPORT");
+    if (!path || !*path || event_report) return;
+    event_report = fopen(path, "w");
+    if (!event_report) return;
+    reported_sound_play = services.sound_play ? services.sound_play : platform_defaults().sound_play;
+    services.sound_play = report_sound;
+    services.note = report_note;
 }

@@ -21,3 +21,10 @@ void host_pace_present();
 // writes the number of presented frames and the seconds they took to it, for
 // the window tests. It is a test hook, not a setting: the game never reads it.
 void host_report_frames();
+
+struct PlatformServices;
+// When the environment names a file in VELMORA_EVENT_REPORT, the game's notes
+// ("level 1", "win") and the cues it plays are also written to it, one a line,
+// for the window tests to follow what the real game does. A test hook like the
+// frame report; it leaves the services as they are otherwise.
+void host_report_events(PlatformServices& services);

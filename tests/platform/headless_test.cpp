@@ -42,7 +42,7 @@ class Headless : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists("assets/img/frame.px")) GTEST_SKIP() << "no game content in assets/ yet";
+        ASSERT_TRUE(std::filesystem::exists("assets/img/frame.px")) << "the game content is built into assets/";
     }
 };
 

@@ -8,12 +8,15 @@
 #   close   a close request (WM_DELETE_WINDOW) ends it with exit code 0
 #   errors  shaders that do not build: one message naming the file, a message
 #           box, a non-zero exit code; no display: the message, non-zero exit
+#   play    played as a person would: the intro shows, level 1 follows, an arrow
+#           key moves the halves, R restarts the level without the intro,
+#           Escape quits with exit code 0 and leaves no state.dat
 # Exits 77 (skipped) only when a tool it needs is not installed.
 set -u
 check=$1
 exe=$(realpath "$2")
 closer=${3:-}
-for tool in xdotool xwininfo; do
+for tool in xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 
@@ -173,6 +176,57 @@ errors)
     echo "no display: exit status $status; $(head -1 "$work/out")"
     [[ "$status" != 0 ]] || fail "with no display it exited with 0"
     grep -q 'cannot open a window' "$work/out" || fail "no message naming the missing display: $(cat "$work/out")"
+    ;;
+play)
+    events="$work/events.txt"
+    game_dir=$(dirname "$exe")
+    rm -f "$game_dir/state.dat"
+    VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    # Waits up to $2 seconds for the $1-th line reading $3 in the event report.
+    wait_event() {
+        for _ in $(seq $(($2 * 10))); do
+            (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
+            kill -0 "$pid" 2>/dev/null || return 1
+            sleep 0.1
+        done
+        return 1
+    }
+    # The colour a person sees at a point of the screen, as #RRGGBB.
+    colour_at() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+    wait_event 1 30 intro || fail "no intro; events: $(cat "$events" 2>/dev/null)"
+    sleep 1
+    import -window root "$work/intro.png"
+    wait_event 1 30 "level 1" || fail "no level after the intro; events: $(cat "$events")"
+    sleep 1.5  # the curtain opens
+    import -window root "$work/level.png"
+    # The picture around the board fills the screen's left side in a level,
+    # where the intro is night sky.
+    intro_left=$(colour_at "$work/intro.png" 100 400)
+    level_left=$(colour_at "$work/level.png" 100 400)
+    echo "left of the board: $intro_left in the intro, $level_left in level 1"
+    [[ "$intro_left" != "$level_left" ]] || fail "the level looks like the intro"
+
+    xdotool key Left
+    wait_event 1 5 "sound assets/sounds/wall.wav" || fail "Left did not reach the halves; events: $(cat "$events")"
+    sleep 0.6  # one glide
+    import -window root "$work/moved.png"
+    moved=$(compare -metric AE "$work/level.png" "$work/moved.png" null: 2>&1 | cut -d' ' -f1)
+    echo "pixels changed by the move: $moved"
+    ((${moved%.*} > 1000)) || fail "the halves did not move"
+
+    xdotool key r
+    wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
+    (($(grep -c -x intro "$events") == 1)) || fail "R played the intro again"
+    sleep 1
+    xdotool key Escape
+    wait_exit 10
+    echo "exit status $status; events: $(tr '\n' ',' <"$events")"
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
+    [[ ! -e "$game_dir/state.dat" ]] || fail "state.dat was left behind"
+    if [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then cp "$work/level.png" "$VELMORA_SCREENSHOT"; fi
     ;;
 *)
     echo "unknown check $check"

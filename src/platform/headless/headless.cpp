@@ -5,7 +5,9 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/pool.h"
 #include "core/virtual_clock.h"
+#include "game/heart.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 
@@ -259,12 +261,22 @@ bool headless_script_line(HeadlessScript& script, const char* line, std::string*
         if (error) *error = why;
         return false;
     };
+    if (w[0] == "until") {
+        if (w.size() < 2) return fail("until names a state: rest, or a note such as \"level 2\"");
+        std::string state = w[1];
+        for (size_t i = 2; i < w.size(); i++) state += " " + w[i];
+        script.events.push_back(ScriptEvent{0, ScriptVerb::Until, 0, state, ScriptWhen::Until});
+        return true;
+    }
+    bool after = w[0][0] == '+';
+    const char* number = w[0].c_str() + (after ? 1 : 0);
     char* end = nullptr;
-    unsigned long long frame = strtoull(w[0].c_str(), &end, 10);
-    if (*end != '\0' || !isdigit((unsigned char)w[0][0])) return fail("a line starts with a frame number, not \"" + w[0] + "\"");
+    unsigned long long frame = strtoull(number, &end, 10);
+    if (*end != '\0' || !isdigit((unsigned char)number[0]))
+        return fail("a line starts with a frame number, +frames or until, not \"" + w[0] + "\"");
     if (w.size() < 2) return fail("a verb follows the frame number");
 
-    ScriptEvent event{frame, ScriptVerb::Key, 0, {}};
+    ScriptEvent event{frame, ScriptVerb::Key, 0, {}, after ? ScriptWhen::After : ScriptWhen::At};
     const std::string& verb = w[1];
     size_t arguments = w.size() - 2;
     if (verb == "key" || verb == "down" || verb == "up") {
@@ -310,6 +322,13 @@ static const HeadlessOptions* run_options = nullptr;
 static HeadlessResult* run_result = nullptr;
 static std::vector<ScriptEvent> run_events;
 static size_t next_event = 0;
+// Where the script stands: the frame in which its last line acted, the notes
+// given up to then, and the lines acting in this frame.
+static uint64_t base_frame = 0;
+static bool script_started = false;
+static std::vector<std::string> notes;
+static size_t notes_mark = 0;
+static std::vector<size_t> acting;
 static uint64_t frame_number = 0;
 static uint64_t period_ns = 0;
 static bool in_lifetime = false;
@@ -355,10 +374,73 @@ static void log_fatal(const char* message)
     fprintf(stderr, "velmora-headless: %s\n", message);
 }
 
+static void log_note(const char* event)
+{
+    note_lifetime();
+    notes.push_back(event);
+    log_event("%s", event);
+}
+
+bool headless_noted(const char* note)
+{
+    return note && std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+// Both halves on the board and still, and no curtain or repair under way: the
+// moment a player would take for the next move.
+static bool halves_rest()
+{
+    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_TRANSITION) || entity_find(TAG_REPAIR)) return false;
+    PtrList* hearts = entity_list(TAG_HEART);
+    bool rest = true;
+    for (uint32_t i = 0; i < hearts->count; i++) rest = rest && !((HeartPiece*)hearts->items[i])->moving;
+    ptrlist_free(hearts);
+    return rest;
+}
+
+static bool state_holds(const std::string& state)
+{
+    if (state == "rest") return halves_rest();
+    for (size_t i = notes_mark; i < notes.size(); i++)
+        if (notes[i] == state) return true;
+    return false;
+}
+
+static void script_acted()
+{
+    script_started = true;
+    base_frame = frame_number;
+    notes_mark = notes.size();
+}
+
+// The lines due in this frame, in script order; an until line that does not
+// hold yet holds back everything after it.
+static void collect_acting()
+{
+    acting.clear();
+    while (next_event < run_events.size()) {
+        const ScriptEvent& event = run_events[next_event];
+        if (event.when == ScriptWhen::Until) {
+            // The game must have run since the line before acted: a key
+            // released this frame has not moved anything yet.
+            if (script_started && frame_number == base_frame) break;
+            if (!state_holds(event.path)) break;
+            log_event("until %s", event.path.c_str());
+        } else {
+            uint64_t due = event.when == ScriptWhen::After ? base_frame + event.frame : event.frame;
+            if (due > frame_number) break;
+            acting.push_back(next_event);
+        }
+        script_acted();
+        next_event++;
+    }
+}
+
 static void headless_pump()
 {
     note_lifetime();
-    for (size_t i = next_event; i < run_events.size() && run_events[i].frame == frame_number; i++) {
+    collect_acting();
+    for (size_t i : acting) {
         const ScriptEvent& event = run_events[i];
         switch (event.verb) {
         case ScriptVerb::Key:
@@ -376,6 +458,7 @@ static void headless_pump()
             log_event("close");
             break;
         case ScriptVerb::Capture:
+        case ScriptVerb::Until:
             break;
         }
     }
@@ -389,8 +472,8 @@ static void headless_pump()
 static void headless_present()
 {
     shown = drawing;
-    for (; next_event < run_events.size() && run_events[next_event].frame == frame_number; next_event++) {
-        const ScriptEvent& event = run_events[next_event];
+    for (size_t i : acting) {
+        const ScriptEvent& event = run_events[i];
         if (event.verb != ScriptVerb::Capture) continue;
         bool display = run_options->capture_display;
         if (headless_capture_png(event.path.c_str(), display)) {
@@ -418,9 +501,18 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     run_options = &options;
     run_result = &result;
     run_events = script.events;
-    std::stable_sort(run_events.begin(), run_events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    bool by_frame = std::all_of(run_events.begin(), run_events.end(),
+                                [](const ScriptEvent& e) { return e.when == ScriptWhen::At; });
+    if (by_frame) {
+        std::stable_sort(run_events.begin(), run_events.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    }
     next_event = 0;
+    base_frame = 0;
+    script_started = false;
+    notes.clear();
+    notes_mark = 0;
+    acting.clear();
     frame_number = 0;
     in_lifetime = false;
     textures.clear();
@@ -439,6 +531,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     PlatformServices services = platform();
     services.sound_play = log_sound;
     services.fatal_error = log_fatal;
+    services.note = log_note;
     platform_install(services);
 
     host_run(HostSteps{headless_pump, headless_present});

@@ -23,13 +23,19 @@ enum class ScriptVerb {
     Up,       // release only: "up left"
     Close,    // close the window: "close"
     Capture,  // write the picture shown in that frame: "capture out.png"
+    Until,    // hold the rest of the script until a state: "until rest", "until level 2"
 };
 
+// When a line acts: at a frame of the run ("120 key left"), a number of frames
+// after the line before it acted ("+5 key left"), or once a state holds.
+enum class ScriptWhen { At, After, Until };
+
 struct ScriptEvent {
-    uint64_t frame;
+    uint64_t frame;  // the frame, or the frames after the line before
     ScriptVerb verb;
     uint32_t code;     // virtual-key code, for key verbs
-    std::string path;  // for capture
+    std::string path;  // for capture; the state, for until
+    ScriptWhen when = ScriptWhen::At;
 };
 
 struct HeadlessScript {
@@ -41,8 +47,15 @@ struct HeadlessScript {
 // 1..255. -1 for anything else.
 int headless_key_code(const char* name);
 
-// Adds one script line ("120 key escape"; blank lines and "#" comments add
-// nothing). On an error returns false and says why in *error.
+// Adds one script line ("120 key escape", "+12 key left", "until rest"; blank
+// lines and "#" comments add nothing). On an error returns false and says why
+// in *error. A script of frame numbers alone runs by frame, in any order; once
+// it has a "+N" or "until" line, its lines run one after another.
+//
+// States for until: "rest" (both halves on the board, neither moving, no
+// curtain or repair under way), or any note the game gives, as the log shows it
+// ("level 2", "win", "death", "ending", "quit", "progress write 3"), given since
+// the line before acted.
 bool headless_script_line(HeadlessScript& script, const char* line, std::string* error);
 // Every line of a text; an error names its line number.
 bool headless_script_parse(HeadlessScript& script, const char* text, std::string* error);
@@ -72,6 +85,10 @@ struct HeadlessResult {
 
 // Runs the host loop to its end under the options and the script.
 HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript& script);
+
+// Whether the game has given the note ("level 8", "win") during the running
+// run; for tests that look at the game from the frame callback.
+bool headless_noted(const char* note);
 
 // The picture shown by the last presented frame: the canvas composited over the
 // clear colour as the display's blending does, at one pixel per canvas pixel or

@@ -89,6 +89,7 @@ int main(int, char**)
 #if VELMORA_SDL_SOUND
     services.sound_play = sdl_sound_play;
 #endif
+    host_report_events(services);
     platform_install(services);
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -274,6 +274,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.key_for_char = win32_key_for_char;
     services.sound_play = win32_sound_play;
     services.fatal_error = win32_fatal;
+    host_report_events(services);
     platform_install(services);
 
     SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);

@@ -1,0 +1,257 @@
+// The course of the game, end to end in the headless host: the game's real
+// pictures, font and videos, with fixture levels the tests write themselves.
+#include "game/flow.h"
+
+#include "core/pool.h"
+#include "game/assets.h"
+#include "game/level.h"
+#include "graphics/font.h"
+#include "platform/headless/headless.h"
+#include "scene/title.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A level as (number, column, row) records in file coordinates.
+struct Record {
+    uint16_t number, col, row;
+};
+
+void write_level(const fs::path& path, const std::vector<Record>& records)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const Record& r : records) {
+        uint8_t bytes[10] = {(uint8_t)r.number, (uint8_t)(r.number >> 8), (uint8_t)r.col, 0, (uint8_t)r.row, 0};
+        out.write((const char*)bytes, sizeof bytes);
+    }
+}
+
+// Won with one right move: the right half is held by a wall, the left half
+// steps onto it.
+const std::vector<Record> ONE_MOVE = {{2, 6, 5}, {1, 5, 5}, {1, 4, 5}};
+// Lost with one down move: the right half steps onto fixed spikes.
+const std::vector<Record> SPIKES_BELOW = {{17, 5, 6}, {1, 5, 5}, {1, 1, 1}};
+
+std::string state_file()
+{
+    std::ifstream in(PROGRESS_FILE, std::ios::binary);
+    if (!in) return "none";
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string shown;
+    for (unsigned char c : bytes) shown += (shown.empty() ? "" : " ") + std::to_string(c);
+    return shown;
+}
+
+// What a test looks at while the run goes on: the progress file in every frame,
+// and anything a probe wants to check in the frame it names.
+std::vector<std::string> state_by_frame;
+void (*probe)(uint64_t frame) = nullptr;
+void watch(uint64_t frame)
+{
+    state_by_frame.push_back(state_file());
+    if (probe) probe(frame);
+}
+
+class Flow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = fs::current_path();
+        dir = fs::temp_directory_path() / ("velmora-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets" / "levels");
+        for (const char* part : {"img", "fonts", "videos", "sounds", "shaders"})
+            fs::create_directory_symlink(fs::path(VELMORA_BUILT_ASSETS) / part, dir / "assets" / part);
+        for (int n = 1; n <= 7; n++) level(n, ONE_MOVE);
+        fs::current_path(dir);
+        first_start = true;
+        current_level = 0;
+        state_by_frame.clear();
+        probe = nullptr;
+    }
+    void TearDown() override
+    {
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+
+    void level(int n, const std::vector<Record>& records)
+    {
+        write_level(dir / "assets" / "levels" / ("level" + std::to_string(n) + ".tx"), records);
+    }
+
+    HeadlessResult run(std::initializer_list<const char*> lines, uint64_t frames = 4000)
+    {
+        HeadlessScript script;
+        std::string error;
+        for (const char* line : lines) EXPECT_TRUE(headless_script_line(script, line, &error)) << line << ": " << error;
+        HeadlessOptions options;
+        options.frame_limit = frames;
+        options.after_frame = watch;
+        return headless_run(options, script);
+    }
+
+    fs::path home, dir;
+};
+
+// The log without frame numbers, and the frame of the first line that says
+// what is asked.
+std::vector<std::string> events(const HeadlessResult& result)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : result.log) {
+        std::string event = line.substr(line.find(' ') + 1);
+        if (event.rfind("key-", 0) != 0 && event.rfind("until", 0) != 0) out.push_back(event);
+    }
+    return out;
+}
+
+long frame_of(const HeadlessResult& result, const std::string& event, size_t nth = 0)
+{
+    for (const std::string& line : result.log) {
+        if (line.substr(line.find(' ') + 1) == event && nth-- == 0) return std::stol(line);
+    }
+    return -1;
+}
+
+std::string joined(const HeadlessResult& result)
+{
+    std::string text;
+    for (const std::string& line : result.log) text += line + "\n";
+    return text;
+}
+
+int count_of(const std::vector<std::string>& list, const std::string& item)
+{
+    return (int)std::count(list.begin(), list.end(), item);
+}
+
+TEST_F(Flow, TheFirstStartPlaysTheIntroAndThenLevelOne)
+{
+    HeadlessResult result = run({"until level 1", "+5 key escape"});
+    std::vector<std::string> want = {"start 1", "progress delete", "intro", "sound assets/sounds/start.wav",
+                                     "sound assets/sounds/move.wav", "progress write 1", "level 1"};
+    std::vector<std::string> got = events(result);
+    ASSERT_GE(got.size(), want.size()) << joined(result);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + (long)want.size()), want) << joined(result);
+    long level_frame = frame_of(result, "level 1");
+    ASSERT_GT(level_frame, 150) << "the intro plays first";
+    EXPECT_EQ(state_by_frame.at((size_t)level_frame), "1");
+    EXPECT_EQ(state_file(), "none") << "deleted when the lifetime ends";
+}
+
+TEST_F(Flow, AWinLeadsThroughTheRepairAndTheCurtainToTheNextLevel)
+{
+    static bool strip_checked;
+    strip_checked = false;
+    probe = [](uint64_t) {
+        if (strip_checked || !headless_noted("level 2")) return;
+        strip_checked = true;
+        // The strip shows level 2's picture: heart_broke from x = 62.
+        const Canvas* strip = game_assets.heart_strip;
+        const Canvas* broke = game_assets.heart_broke;
+        int differences = 0, visible = 0;
+        for (uint16_t row = 0; row < strip->height; row++)
+            for (uint16_t col = 0; col < strip->width; col++) {
+                uint32_t want = canvas_get(broke, (uint16_t)(62 + col), row);
+                if (!colour_visible(want)) continue;
+                visible++;
+                differences += canvas_get(strip, col, row) != want;
+            }
+        EXPECT_GT(visible, 1000);
+        EXPECT_EQ(differences, 0);
+    };
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key right", "until level 2", "+5 key escape"});
+    long win = frame_of(result, "win"), next = frame_of(result, "level 2");
+    ASSERT_GT(win, 0) << joined(result);
+    ASSERT_GT(next, win) << joined(result);
+    // 1200 ms of repair, then a curtain of 500 + 100 ms: about 108 updates.
+    EXPECT_NEAR(next - win, 109, 2) << joined(result);
+    EXPECT_TRUE(strip_checked);
+    EXPECT_EQ(state_by_frame.at((size_t)next), "2");
+}
+
+TEST_F(Flow, ADeathPlaysTheDiedCueOnceAndStartsTheSameLevelAgain)
+{
+    level(1, SPIKES_BELOW);
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key down", "until level 1", "+5 key escape"});
+    std::vector<std::string> got = events(result);
+    EXPECT_EQ(count_of(got, "death"), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "sound assets/sounds/died.wav"), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "level 1"), 2) << joined(result);
+    EXPECT_EQ(count_of(got, "intro"), 1);
+    EXPECT_LT(frame_of(result, "death"), frame_of(result, "level 1", 1));
+}
+
+TEST_F(Flow, RRestartsTheLevelWithNoIntro)
+{
+    HeadlessResult result = run({"until level 1", "+10 key r", "until level 1", "+5 key escape"});
+    std::vector<std::string> got = events(result);
+    EXPECT_EQ(result.lifetimes, 2u);
+    EXPECT_EQ(count_of(got, "intro"), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "level 1"), 2) << joined(result);
+    long restart = frame_of(result, "stop restart");
+    EXPECT_EQ(frame_of(result, "level 1", 1), restart + 1) << "straight into the level\n" << joined(result);
+}
+
+TEST_F(Flow, WinningTheLastLevelPlaysTheEndingAndQuits)
+{
+    first_start = false;
+    current_level = 7;
+    HeadlessResult result = run({"until level 7", "until rest", "+1 key right"});
+    std::vector<std::string> got = events(result);
+    long ending = frame_of(result, "ending"), quit = frame_of(result, "quit");
+    ASSERT_GT(ending, 0) << joined(result);
+    EXPECT_EQ(count_of(got, "sound assets/sounds/end.wav"), 1);
+    EXPECT_EQ(state_by_frame.at((size_t)ending), "none") << "deleted when the ending begins";
+    // The last picture begins (frames - 1) x 125 ms after the ending starts;
+    // 1500 ms later the program quits.
+    Canvas* strip = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "end.px").c_str());
+    double last_picture_ms = (strip->width / 256 - 1) * 125.0;
+    canvas_free(strip);
+    EXPECT_NEAR((double)(quit - ending) * 1000.0 / 60.0, last_picture_ms + 1500.0, 40.0) << joined(result);
+    EXPECT_EQ(result.log.back(), std::to_string(quit + 1) + " exit") << "the quit ends the program";
+    EXPECT_TRUE(std::find(got.begin(), got.end(), "stop quit") != got.end());
+    EXPECT_EQ(state_file(), "none");
+}
+
+TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
+{
+    first_start = false;
+    current_level = 7;
+    static bool checked;
+    checked = false;
+    probe = [](uint64_t) {
+        if (checked || !headless_noted("level 8")) return;
+        checked = true;
+        EXPECT_EQ(entity_count(TAG_TILE), 0u);
+        EXPECT_EQ(entity_count(TAG_HEART), 0u);
+        const Title* title = (const Title*)entity_find(TAG_TITLE);
+        ASSERT_NE(title, nullptr);
+        Size size = font_measure(game_assets.font, "''Blank Title''");
+        Canvas* want = canvas_new(size);
+        font_render(game_assets.font, "''Blank Title''", want);
+        ASSERT_EQ(title->image->width, want->width);
+        ASSERT_EQ(title->image->height, want->height);
+        int differences = 0;
+        for (uint32_t i = 0; i < want->pixel_count; i++) differences += title->image->pixels[i] != want->pixels[i];
+        EXPECT_EQ(differences, 0);
+        canvas_free(want);
+    };
+    HeadlessResult result = run({"until level 7", "until rest", "+1 key right", "until ending", "+30 key r",
+                                 "until level 8", "+20 key escape"});
+    EXPECT_TRUE(checked) << joined(result);
+    EXPECT_EQ(state_by_frame.back(), "8");
+}
+
+}  // namespace

@@ -97,7 +97,7 @@ void host_report_events(PlatformServices& services)
 {
     const char* path = getenv("VELMORA_EVENT_REPORT");
     if (!path || !*path || event_report) return;
-    event_report = fopen(path, "w");
+    event_report = fopen(path, "wb");  // "\n" line ends on every platform
     if (!event_report) return;
     reported_sound_play = services.sound_play ? services.sound_play : platform_defaults().sound_play;
     services.sound_play = report_sound;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -252,6 +254,44 @@ TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
                                  "until level 8", "+20 key escape"});
     EXPECT_TRUE(checked) << joined(result);
     EXPECT_EQ(state_by_frame.back(), "8");
+}
+
+// The real program, started in a folder whose assets lack or break one file it
+// cannot do without: it stops at once, with a message naming the file.
+TEST_F(Flow, AMissingOrBrokenRequiredFileStopsTheGameNamingIt)
+{
+    struct Case {
+        const char* folder;
+        const char* file;
+        bool truncate;  // else removed
+        const char* named;
+    } cases[] = {
+        {"img", "frame.px", false, "\"assets/img/frame.px\""},
+        {"img", "tileset.px", true, "\"assets/img/tileset.px\""},
+        {"fonts", "normal.fnt", false, "\"assets/fonts/normal\""},
+        {"videos", "end.px", true, "\"assets/videos/end.px\""},
+    };
+    for (const Case& c : cases) {
+        fs::path folder = dir / "assets" / c.folder;
+        fs::remove(folder);
+        fs::copy(fs::path(VELMORA_BUILT_ASSETS) / c.folder, folder);
+        fs::path broken = folder / c.file;
+        if (c.truncate) {
+            fs::resize_file(broken, fs::file_size(broken) / 2);
+        } else {
+            fs::remove(broken);
+        }
+        std::string command = std::string("'") + VELMORA_HEADLESS_CLI + "' --frames 30 >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        std::ifstream err("err.txt");
+        std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.file << ": status " << status;
+        EXPECT_NE(message.find(c.named), std::string::npos) << c.file << ": " << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one message\n" << message;
+        // Put the folder back for the next case.
+        fs::remove_all(folder);
+        fs::create_directory_symlink(fs::path(VELMORA_BUILT_ASSETS) / c.folder, folder);
+    }
 }
 
 }  // namespace

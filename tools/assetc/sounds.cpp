@@ -156,7 +156,9 @@ std::vector<uint8_t> wave_encode(const SoundClip& clip)
         out.push_back((uint8_t)v);
         out.push_back((uint8_t)(v >> 8));
     };
-    auto tag = [&out](const char* four) { out.insert(out.end(), four, four + 4); };
+    auto tag = [&out](const char* four) {
+        for (int i = 0; i < 4; i++) out.push_back((uint8_t)four[i]);
+    };
     uint32_t data_bytes = (uint32_t)clip.samples.size() * 2;
     tag("RIFF");
     put32(36 + data_bytes);

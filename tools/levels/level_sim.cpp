@@ -101,7 +101,26 @@ bool sim_init(LevelSim& sim, const std::vector<LevelRecord>& file_records)
     return hearts == 2;
 }
 
-SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector<std::string>* cues)
+// The number of the deadly tile under a resting half, or 0.
+static uint8_t deadly_under_a_half()
+{
+    HeartPiece *a, *b;
+    pieces(a, b);
+    uint8_t number = 0;
+    PtrList* tiles = entity_list(TAG_TILE);
+    for (uint32_t i = 0; i < tiles->count && !number; i++) {
+        const Tile* tile = (const Tile*)tiles->items[i];
+        Vec2 cell = {tile->position.x, tile->position.y};
+        bool under = vec2_equal(cell, Vec2{a->position.x, a->position.y}) ||
+                     vec2_equal(cell, Vec2{b->position.x, b->position.y});
+        if (under && tile->deadly) number = tile->number;
+    }
+    ptrlist_free(tiles);
+    return number;
+}
+
+SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector<std::string>* cues,
+                    uint8_t* death_tile)
 {
     virtual_clock_install();
     PlatformServices services = platform();
@@ -131,6 +150,7 @@ SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector
         }
         if (entity_count(TAG_TRANSITION) > 0) {
             outcome = SimOutcome::Died;
+            if (death_tile) *death_tile = deadly_under_a_half();
             break;
         }
         bool started = (!a_moving && a->moving) || (!b_moving && b->moving);

@@ -37,8 +37,10 @@ struct LevelSim {
 // heart records.
 bool sim_init(LevelSim& sim, const std::vector<LevelRecord>& file_records);
 // One key release from a resting state. cues, when given, receives every sound
-// the move played, in order.
-SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector<std::string>* cues = nullptr);
+// the move played, in order; death_tile, the number of the deadly tile a half
+// died on (as the board shows it at that moment).
+SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector<std::string>* cues = nullptr,
+                    uint8_t* death_tile = nullptr);
 // Plays moves from the start; the outcome of the last move played (a win or a
 // death ends the run early).
 SimOutcome sim_play(const LevelSim& sim, const std::string& moves, size_t* played = nullptr);

@@ -3,6 +3,8 @@
 #include "platform/headless/headless.h"
 
 #include "core/files.h"
+#include "game/flow.h"
+#include "game/level.h"
 #include "platform/host.h"
 
 #include <cstdio>
@@ -20,7 +22,8 @@ static const char USAGE[] =
     "  -e LINE            one script line, after those of --script (repeatable)\n"
     "  --log FILE         event log to FILE (default: standard output)\n"
     "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
-    "script lines: FRAME key|down|up NAME, FRAME close, FRAME capture FILE.png\n";
+    "  --level N          start at level N, with no intro (to try a level)\n"
+    "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
 
 static int usage_error(const std::string& message)
 {
@@ -88,6 +91,10 @@ int main(int argc, char** argv)
                 return usage_error(std::string(value) + ": " + error);
         } else if (strcmp(arg, "-e") == 0) {
             if (!headless_script_line(script, value, &error)) return usage_error(error);
+        } else if (strcmp(arg, "--level") == 0) {
+            if (!parse_number(value, &number) || number < 1 || number > 255) return usage_error("bad level (1..255)");
+            current_level = (uint8_t)number;
+            first_start = false;
         } else if (strcmp(arg, "--log") == 0) {
             log_path = value;
         } else {

@@ -1,5 +1,6 @@
 // Level files, board construction and level titles.
 #include "game/level.h"
+#include "core/bytes.h"
 
 #include "core/files.h"
 #include "core/pool.h"
@@ -16,7 +17,6 @@ uint8_t current_level = 0;
 
 static char level_path[255];
 
-static uint16_t read_u16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 LevelData* level_parse(const uint8_t* data, size_t size)
 {

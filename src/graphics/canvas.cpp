@@ -1,6 +1,7 @@
 // Canvas operations and the .px loader.
 #include "graphics/canvas.h"
 
+#include "core/bytes.h"
 #include "core/files.h"
 
 #include <cstdlib>
@@ -31,8 +32,8 @@ Canvas* canvas_parse(const uint8_t* data, size_t size, bool* loaded)
 {
     if (loaded) *loaded = false;
     if (!data || size < PX_HEADER_BYTES) return canvas_new(size_make(1, 1));
-    uint32_t width = (uint32_t)data[0] | ((uint32_t)data[1] << 8);
-    uint32_t height = (uint32_t)data[2] | ((uint32_t)data[3] << 8);
+    uint32_t width = read_u16(data);
+    uint32_t height = read_u16(data + 2);
     // At most 65535 x 65535 x 4 bytes: compare in 64 bits, before allocating.
     uint64_t needed = (uint64_t)width * height * 4;
     if (size - PX_HEADER_BYTES < needed) return canvas_new(size_make(1, 1));

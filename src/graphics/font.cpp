@@ -1,12 +1,12 @@
 // The .fnt glyph table, text measuring and rendering.
 #include "graphics/font.h"
+#include "core/bytes.h"
 
 #include "core/files.h"
 
 #include <cstdlib>
 #include <string>
 
-static uint16_t read_u16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 BitmapFont* font_parse(const uint8_t* table, size_t size, Canvas* sheet)
 {

@@ -2,7 +2,7 @@
 
 #include "game/board.h"
 #include "game/tiles.h"
-#include "scene/engine_frames.h"
+#include "game/board_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +11,8 @@ namespace {
 constexpr uint8_t KEY_LEFT = 0x25, KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
 const char* const WALL_CUE = "assets/sounds/wall.wav";
 
-class Hearts : public EngineFrames {
+class Hearts : public BoardFrames {
 protected:
-    void SetUp() override
-    {
-        EngineFrames::SetUp();
-        moved_flag = 0;
-        move_attempts = 0;
-    }
-
-    HeartPiece* add_heart(float x, float y)
-    {
-        heart_add(&sheet, Vec3{x, y, 0});
-        PtrList* hearts = entity_list(TAG_HEART);
-        HeartPiece* piece = (HeartPiece*)hearts->items[hearts->count - 1];
-        ptrlist_free(hearts);
-        return piece;
-    }
-
-    void add_tile(float x, float y, uint8_t number)
-    {
-        tile_add(&sheet, Vec3{x, y, 0}, Rect{0, 0, 10, 10}, number);
-    }
-
     // Updates until the piece rests again; the count of updates it took.
     int settle(HeartPiece* piece)
     {
@@ -44,8 +23,6 @@ protected:
         }
         return updates;
     }
-
-    Canvas sheet = {20, 10, 800, 200, nullptr};
 };
 
 struct WrapCase {

@@ -5,7 +5,7 @@
 #include "game/heart.h"
 #include "game/level.h"
 #include "game/tiles.h"
-#include "scene/engine_frames.h"
+#include "game/board_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +17,16 @@ constexpr uint8_t KEY_LEFT = 0x25, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
 const std::string DIED = "assets/sounds/died.wav", SLIDE = "assets/sounds/slide.wav",
                   WIN = "assets/sounds/win.wav";
 
-class Referee : public EngineFrames {
+class Referee : public BoardFrames {
 protected:
     void SetUp() override
     {
-        EngineFrames::SetUp();
-        moved_flag = 0;
-        move_attempts = 0;
+        BoardFrames::SetUp();
         current_level = 3;
     }
 
-    HeartPiece* heart(float x, float y)
-    {
-        heart_add(&sheet, Vec3{x, y, 0});
-        PtrList* hearts = entity_list(TAG_HEART);
-        HeartPiece* piece = (HeartPiece*)hearts->items[hearts->count - 1];
-        ptrlist_free(hearts);
-        return piece;
-    }
-
-    Tile* tile(float x, float y, uint8_t number)
-    {
-        tile_add(&sheet, Vec3{x, y, 0}, Rect{0, 0, 10, 10}, number);
-        PtrList* tiles = entity_list(TAG_TILE);
-        Tile* made = (Tile*)tiles->items[tiles->count - 1];
-        ptrlist_free(tiles);
-        return made;
-    }
+    HeartPiece* heart(float x, float y) { return add_heart(x, y); }
+    Tile* tile(float x, float y, uint8_t number) { return add_tile(x, y, number); }
 
     int count(const std::string& cue) { return (int)std::count(played_cues.begin(), played_cues.end(), cue); }
 
@@ -59,8 +42,6 @@ protected:
             if (!moving) return;
         }
     }
-
-    Canvas sheet = {20, 10, 800, 200, nullptr};
 };
 
 TEST_F(Referee, HalvesOnOneCellWinAtOnceAndTheRepairFollows)

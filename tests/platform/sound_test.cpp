@@ -2,6 +2,7 @@
 // to a file in the device's format (signed 16-bit stereo, 44100 Hz) at the pace
 // of a real device.
 #include "platform/sdl/sdl_sound.h"
+#include "core/bytes.h"
 
 #include "support/temp_dir.h"
 
@@ -16,32 +17,21 @@
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 // A RIFF WAVE file of PCM frames, each channel one sample of `bits` bits.
 std::vector<uint8_t> wave(uint32_t rate, uint16_t channels, uint16_t bits, const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-    put32(out, 36 + (uint32_t)data.size());
+    put_u32(out, 36 + (uint32_t)data.size());
     for (char c : std::string("WAVEfmt ")) out.push_back((uint8_t)c);
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, channels);
-    put32(out, rate);
-    put32(out, rate * channels * bits / 8);
-    put16(out, (uint16_t)(channels * bits / 8));
-    put16(out, bits);
+    put_u32(out, 16);
+    put_u16(out, 1);  // PCM
+    put_u16(out, channels);
+    put_u32(out, rate);
+    put_u32(out, rate * channels * bits / 8);
+    put_u16(out, (uint16_t)(channels * bits / 8));
+    put_u16(out, bits);
     for (char c : std::string("data")) out.push_back((uint8_t)c);
-    put32(out, (uint32_t)data.size());
+    put_u32(out, (uint32_t)data.size());
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -50,7 +40,7 @@ std::vector<uint8_t> wave(uint32_t rate, uint16_t channels, uint16_t bits, const
 std::vector<uint8_t> long_cue()
 {
     std::vector<uint8_t> data;
-    for (int i = 0; i < 44100 * 2; i++) put16(data, 1000);
+    for (int i = 0; i < 44100 * 2; i++) put_u16(data, 1000);
     return wave(44100, 2, 16, data);
 }
 

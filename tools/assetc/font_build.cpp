@@ -1,6 +1,7 @@
 // The font step: the typed glyph sheet becomes the game's glyph table (.fnt)
 // and glyph sheet (.px), and the font the later steps write with.
 #include "content.h"
+#include "core/bytes.h"
 #include "steps.h"
 
 #include <sstream>
@@ -19,12 +20,6 @@ std::string_view trim(std::string_view s)
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     return s;
-}
-
-void put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back((uint8_t)value);
-    out.push_back((uint8_t)(value >> 8));
 }
 
 }  // namespace
@@ -114,14 +109,14 @@ void build_font(ContentBuild& build)
         TextGlyph glyph{(uint16_t)(uint8_t)source_glyph.code, (uint16_t)x0, (uint16_t)y0, (uint16_t)width,
                         (uint16_t)(height + 1), 0, 0, (int16_t)width};
         font.glyphs.push_back(glyph);
-        put16(table, glyph.code);
-        put16(table, glyph.x);
-        put16(table, glyph.y);
-        put16(table, glyph.width);
-        put16(table, glyph.height);
-        put16(table, (uint16_t)glyph.x_offset);
-        put16(table, (uint16_t)glyph.y_offset);
-        put16(table, (uint16_t)glyph.x_advance);
+        put_u16(table, glyph.code);
+        put_u16(table, glyph.x);
+        put_u16(table, glyph.y);
+        put_u16(table, glyph.width);
+        put_u16(table, glyph.height);
+        put_u16(table, (uint16_t)glyph.x_offset);
+        put_u16(table, (uint16_t)glyph.y_offset);
+        put_u16(table, (uint16_t)glyph.x_advance);
     }
     content_write(build, "fonts/normal.fnt", table);
     content_write_px(build, "fonts/normal.px", font.sheet);

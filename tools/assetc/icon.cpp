@@ -1,5 +1,6 @@
 // The icon step: velmora.ico, velmora.png and the Linux desktop entry.
 #include "icon.h"
+#include "core/bytes.h"
 
 #include "content.h"
 #include "png.h"
@@ -7,34 +8,22 @@
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 std::vector<uint8_t> bitmap_of(const Canvas* picture)
 {
     uint32_t w = picture->width, h = picture->height;
     uint32_t mask_row = ((w + 31) / 32) * 4;
     std::vector<uint8_t> out;
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h * 2);  // the colour rows and the mask rows together
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, 0);
-    put32(out, w * h * 4 + mask_row * h);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
+    put_u32(out, 40);
+    put_u32(out, w);
+    put_u32(out, h * 2);  // the colour rows and the mask rows together
+    put_u16(out, 1);
+    put_u16(out, 32);
+    put_u32(out, 0);
+    put_u32(out, w * h * 4 + mask_row * h);
+    put_u32(out, 0);
+    put_u32(out, 0);
+    put_u32(out, 0);
+    put_u32(out, 0);
     // Rows bottom up, each pixel B, G, R, A.
     for (uint32_t row = h; row-- > 0;)
         for (uint32_t col = 0; col < w; col++) {
@@ -70,19 +59,19 @@ std::vector<uint8_t> ico_encode(const std::vector<const Canvas*>& pictures)
     for (const Canvas* picture : pictures)
         images.push_back(picture->width >= 256 ? png_encode(picture) : bitmap_of(picture));
     std::vector<uint8_t> out;
-    put16(out, 0);
-    put16(out, 1);  // an icon, not a cursor
-    put16(out, (uint32_t)pictures.size());
+    put_u16(out, 0);
+    put_u16(out, 1);  // an icon, not a cursor
+    put_u16(out, (uint32_t)pictures.size());
     uint32_t offset = 6 + 16 * (uint32_t)pictures.size();
     for (size_t i = 0; i < pictures.size(); i++) {
         out.push_back((uint8_t)(pictures[i]->width & 0xFF));  // 256 is written as 0
         out.push_back((uint8_t)(pictures[i]->height & 0xFF));
         out.push_back(0);
         out.push_back(0);
-        put16(out, 1);
-        put16(out, 32);
-        put32(out, (uint32_t)images[i].size());
-        put32(out, offset);
+        put_u16(out, 1);
+        put_u16(out, 32);
+        put_u32(out, (uint32_t)images[i].size());
+        put_u32(out, offset);
         offset += (uint32_t)images[i].size();
     }
     for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());

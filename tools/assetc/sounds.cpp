@@ -1,5 +1,6 @@
 // The sounds step and the synthesiser behind it.
 #include "sounds.h"
+#include "core/bytes.h"
 
 #include "content.h"
 #include "steps.h"
@@ -149,31 +150,24 @@ bool sound_synthesise(std::string_view recipe, SoundClip& clip, std::string& err
 std::vector<uint8_t> wave_encode(const SoundClip& clip)
 {
     std::vector<uint8_t> out;
-    auto put32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; i++) out.push_back((uint8_t)(v >> (8 * i)));
-    };
-    auto put16 = [&out](uint32_t v) {
-        out.push_back((uint8_t)v);
-        out.push_back((uint8_t)(v >> 8));
-    };
     auto tag = [&out](const char* four) {
         for (int i = 0; i < 4; i++) out.push_back((uint8_t)four[i]);
     };
     uint32_t data_bytes = (uint32_t)clip.samples.size() * 2;
     tag("RIFF");
-    put32(36 + data_bytes);
+    put_u32(out, 36 + data_bytes);
     tag("WAVE");
     tag("fmt ");
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // one channel
-    put32(clip.rate);
-    put32(clip.rate * 2);  // bytes a second
-    put16(2);              // bytes a frame
-    put16(16);             // bits a sample
+    put_u32(out, 16);
+    put_u16(out, 1);  // PCM
+    put_u16(out, 1);  // one channel
+    put_u32(out, clip.rate);
+    put_u32(out, clip.rate * 2);  // bytes a second
+    put_u16(out, 2);              // bytes a frame
+    put_u16(out, 16);             // bits a sample
     tag("data");
-    put32(data_bytes);
-    for (int16_t s : clip.samples) put16((uint16_t)s);
+    put_u32(out, data_bytes);
+    for (int16_t s : clip.samples) put_u16(out, (uint16_t)s);
     return out;
 }
 

@@ -1,6 +1,8 @@
 // The level text format.
 #include "level_text.h"
 
+#include "core/bytes.h"
+
 #include <sstream>
 
 static const char* const DEFAULT_TILES = "#=%>+^oux";
@@ -134,8 +136,7 @@ std::vector<LevelRecord> level_records_from_bytes(const uint8_t* data, size_t si
     std::vector<LevelRecord> records;
     for (size_t at = 0; at + LEVEL_RECORD_BYTES <= size; at += LEVEL_RECORD_BYTES) {
         const uint8_t* b = data + at;
-        auto u16 = [b](int i) { return (uint16_t)(b[i] | (b[i + 1] << 8)); };
-        records.push_back({u16(0), (int16_t)u16(2), (int16_t)u16(4), b[6], b[7], u16(8)});
+        records.push_back({read_u16(b), (int16_t)read_u16(b + 2), (int16_t)read_u16(b + 4), b[6], b[7], read_u16(b + 8)});
     }
     return records;
 }
@@ -144,15 +145,12 @@ std::vector<uint8_t> level_records_bytes(const std::vector<LevelRecord>& records
 {
     std::vector<uint8_t> bytes;
     for (const LevelRecord& r : records) {
-        uint16_t fields[] = {r.number, (uint16_t)r.x, (uint16_t)r.y};
-        for (uint16_t f : fields) {
-            bytes.push_back((uint8_t)f);
-            bytes.push_back((uint8_t)(f >> 8));
-        }
+        put_u16(bytes, r.number);
+        put_u16(bytes, (uint16_t)r.x);
+        put_u16(bytes, (uint16_t)r.y);
         bytes.push_back(r.unused_a);
         bytes.push_back(r.unused_b);
-        bytes.push_back((uint8_t)r.unused_c);
-        bytes.push_back((uint8_t)(r.unused_c >> 8));
+        put_u16(bytes, r.unused_c);
     }
     return bytes;
 }

@@ -6,7 +6,8 @@
 set -eu
 prefix=$1
 command -v wine >/dev/null && command -v wineboot >/dev/null || { echo "wine is not installed"; exit 77; }
-export WINEPREFIX=$prefix WINEDEBUG=-all
+# No Mono or Gecko: the game needs neither, and their installers would ask.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 if [[ ! -f "$prefix/.velmora-ready" ]]; then
     wineboot -i >/dev/null 2>&1

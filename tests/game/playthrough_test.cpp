@@ -58,18 +58,12 @@ TEST(ShippedLevels, GrowFromAShortFirstLevelToALongLastOne)
 TEST(ShippedLevels, NoneFallsToOneKeyOrToMashing)
 {
     const std::vector<std::string>& moves = solutions();
-    std::mt19937 random(2026);
     for (int n = 1; n <= LEVELS; n++) {
         LevelSim sim = shipped(n);
-        for (char key : SIM_MOVES)
-            EXPECT_NE(sim_play(sim, std::string(60, key)), SimOutcome::Won) << "level " << n << " falls to " << key;
+        char key = sim_one_key_win(sim);
+        EXPECT_EQ(key, 0) << "level " << n << " falls to " << key;
         if (n < 3) continue;
-        int wins = 0;
-        for (int run = 0; run < 1000; run++) {
-            std::string mash;
-            for (size_t i = 0; i < 4 * moves[n - 1].size(); i++) mash += SIM_MOVES[random() % 4];
-            wins += sim_play(sim, mash) == SimOutcome::Won;
-        }
+        int wins = sim_mash_wins(sim, 4 * moves[n - 1].size(), 1000, 2026);
         EXPECT_LE(wins, 50) << "level " << n << ": " << wins << " of 1000 random sequences win";
     }
 }

@@ -25,9 +25,6 @@ protected:
         current_level = 3;
     }
 
-    HeartPiece* heart(float x, float y) { return add_heart(x, y); }
-    Tile* tile(float x, float y, uint8_t number) { return add_tile(x, y, number); }
-
     int count(const std::string& cue) { return (int)std::count(played_cues.begin(), played_cues.end(), cue); }
 
     // Updates until both halves rest again, or a scene change is under way.
@@ -46,8 +43,8 @@ protected:
 
 TEST_F(Referee, HalvesOnOneCellWinAtOnceAndTheRepairFollows)
 {
-    heart(2, 2);
-    heart(2, 2);
+    add_heart(2, 2);
+    add_heart(2, 2);
     referee_add();
     update();
     EXPECT_EQ(count(WIN), 1);
@@ -72,9 +69,9 @@ TEST_F(Referee, HalvesOnOneCellWinAtOnceAndTheRepairFollows)
 TEST_F(Referee, AGlidingHalfReachingTheRestingOneWinsInThatUpdate)
 {
     // B against a wall on its right: A glides onto it.
-    HeartPiece* a = heart(1, 0);
-    heart(2, 0);
-    tile(3, 0, 2);
+    HeartPiece* a = add_heart(1, 0);
+    add_heart(2, 0);
+    add_tile(3, 0, 2);
     referee_add();
     release(KEY_RIGHT);
     int updates = 0;
@@ -92,11 +89,11 @@ TEST_F(Referee, AGlidingHalfReachingTheRestingOneWinsInThatUpdate)
 
 TEST_F(Referee, SpikesToggleAfterTwoAttemptsAndAStartedMove)
 {
-    Tile* spikes = tile(-4, -4, TILE_TOGGLE_LOW);
-    heart(0, 0);
-    heart(2, 0);
-    tile(0, 1, 2);
-    tile(2, 1, 2);
+    Tile* spikes = add_tile(-4, -4, TILE_TOGGLE_LOW);
+    add_heart(0, 0);
+    add_heart(2, 0);
+    add_tile(0, 1, 2);
+    add_tile(2, 1, 2);
     referee_add();
 
     // Both blocked: two attempts, no move, no toggle.
@@ -114,9 +111,9 @@ TEST_F(Referee, SpikesToggleAfterTwoAttemptsAndAStartedMove)
 
 TEST_F(Referee, DeathIsDeclaredOncePerLevelStart)
 {
-    heart(0, 0);
-    heart(3, 3);
-    tile(0, -1, TILE_DEADLY);
+    add_heart(0, 0);
+    add_heart(3, 3);
+    add_tile(0, -1, TILE_DEADLY);
     referee_add();
     release(KEY_DOWN);
     settle();
@@ -129,9 +126,9 @@ TEST_F(Referee, DeadlyAndSlideTilesActOnlyWhileBothRest)
 {
     // A already rests on the spikes while B is still gliding: the spikes wait
     // until B rests too.
-    heart(1, 0);
-    HeartPiece* b = heart(4, 4);
-    tile(1, 0, TILE_DEADLY);
+    add_heart(1, 0);
+    HeartPiece* b = add_heart(4, 4);
+    add_tile(1, 0, TILE_DEADLY);
     referee_add();
     b->moving = true;
     b->target = Vec3{4, 5, 0};
@@ -144,10 +141,10 @@ TEST_F(Referee, DeadlyAndSlideTilesActOnlyWhileBothRest)
 
 TEST_F(Referee, TheSlideCueGoesWithThePushOnly)
 {
-    HeartPiece* a = heart(0, 0);
-    heart(-4, 4);
-    tile(1, 0, TILE_SLIDE_X);
-    tile(0, -1, TILE_SLIDE_X);
+    HeartPiece* a = add_heart(0, 0);
+    add_heart(-4, 4);
+    add_tile(1, 0, TILE_SLIDE_X);
+    add_tile(0, -1, TILE_SLIDE_X);
     referee_add();
     release(KEY_RIGHT);
     settle();
@@ -170,8 +167,8 @@ TEST_F(Referee, NothingIsDecidedWithoutExactlyTwoHalves)
 {
     for (int halves : {1, 3}) {
         start(60);
-        for (int i = 0; i < halves; i++) heart(0, 0);
-        tile(0, 0, TILE_DEADLY);
+        for (int i = 0; i < halves; i++) add_heart(0, 0);
+        add_tile(0, 0, TILE_DEADLY);
         referee_add();
         for (int i = 0; i < 5; i++) update();
         EXPECT_EQ(count(WIN) + count(DIED), 0) << halves << " halves";

@@ -1,30 +1,28 @@
 // Reading level files for the command-line tools.
 #pragma once
 
+#include "core/files.h"
 #include "level_text.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-inline bool read_whole(const std::string& path, std::string& out)
+// The whole file through the engine's reader; false, with a message, when it is
+// missing or empty.
+inline bool read_level_text(const std::string& path, std::string& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
+    FileBlob* blob = file_read_blob(path.c_str());
+    bool read = blob->data != nullptr;
+    if (read) out.assign((const char*)blob->data, (size_t)blob->size);
+    blob_free(blob);
+    if (!read) error = path + ": missing or empty";
+    return read;
 }
 
 // A level in either form, by its extension: .tx records or the text grid.
 inline bool load_level_records(const std::string& path, std::vector<LevelRecord>& records, std::string& error)
 {
     std::string bytes;
-    if (!read_whole(path, bytes)) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!read_level_text(path, bytes, error)) return false;
     if (path.size() > 3 && path.compare(path.size() - 3, 3, ".tx") == 0) {
         records = level_records_from_bytes((const uint8_t*)bytes.data(), bytes.size());
         return true;

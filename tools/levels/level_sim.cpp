@@ -11,6 +11,7 @@
 #include "game/tiles.h"
 
 #include <queue>
+#include <random>
 #include <unordered_map>
 
 namespace {
@@ -187,6 +188,25 @@ SimOutcome sim_play(const LevelSim& sim, const std::string& moves, size_t* playe
     while (i < moves.size() && outcome == SimOutcome::Resting) outcome = sim_move(sim, state, moves[i++], nullptr);
     if (played) *played = i;
     return outcome;
+}
+
+char sim_one_key_win(const LevelSim& sim, size_t presses)
+{
+    for (char move : SIM_MOVES)
+        if (sim_play(sim, std::string(presses, move)) == SimOutcome::Won) return move;
+    return 0;
+}
+
+int sim_mash_wins(const LevelSim& sim, size_t length, int runs, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    int wins = 0;
+    for (int run = 0; run < runs; run++) {
+        std::string moves;
+        for (size_t i = 0; i < length; i++) moves += SIM_MOVES[random() % 4];
+        wins += sim_play(sim, moves) == SimOutcome::Won;
+    }
+    return wins;
 }
 
 namespace {

@@ -45,6 +45,11 @@ SimOutcome sim_move(const LevelSim& sim, SimState& state, char move, std::vector
 // death ends the run early).
 SimOutcome sim_play(const LevelSim& sim, const std::string& moves, size_t* played = nullptr);
 
+// The key that wins the level when pressed again and again (presses times), or 0.
+char sim_one_key_win(const LevelSim& sim, size_t presses = 60);
+// How many of runs random key sequences of the given length win, from a seed.
+int sim_mash_wins(const LevelSim& sim, size_t length, int runs, uint32_t seed);
+
 struct SolveResult {
     bool solvable;
     std::string moves;    // a shortest winning sequence

@@ -57,8 +57,7 @@ Score score(const LevelText& level)
     SolveResult result = sim_solve(sim, 200'000);
     if (!result.solvable) return {false, 0, 0};
     if (min_slides > 0 && slide_moves(sim, result.moves) < min_slides) return {false, 0, 0};
-    for (char move : SIM_MOVES)
-        if (sim_play(sim, std::string(60, move)) == SimOutcome::Won) return {false, 0, 0};
+    if (sim_one_key_win(sim)) return {false, 0, 0};
     return {true, result.moves.size(), tile_count(level)};
 }
 
@@ -72,7 +71,7 @@ int main(int argc, char** argv)
     }
     std::string text, error;
     LevelText level;
-    if (!read_whole(argv[1], text) || !level_text_parse(text, level, error)) {
+    if (!read_level_text(argv[1], text, error) || !level_text_parse(text, level, error)) {
         fprintf(stderr, "velmora-levelsearch: %s\n", error.c_str());
         return 1;
     }

@@ -7,29 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace {
 
 // Share of random sequences, four times as long as the shortest solution, that win.
 double mash_win_rate(const LevelSim& sim, size_t shortest, int runs)
 {
-    std::mt19937 random(12345);
-    int wins = 0;
-    for (int run = 0; run < runs; run++) {
-        std::string moves;
-        for (size_t i = 0; i < 4 * shortest; i++) moves += SIM_MOVES[random() % 4];
-        wins += sim_play(sim, moves) == SimOutcome::Won;
-    }
-    return runs ? (double)wins / runs : 0.0;
-}
-
-// The key that wins the level when pressed again and again, or 0.
-char one_key_win(const LevelSim& sim, size_t presses)
-{
-    for (char move : SIM_MOVES)
-        if (sim_play(sim, std::string(presses, move)) == SimOutcome::Won) return move;
-    return 0;
+    return runs ? (double)sim_mash_wins(sim, 4 * shortest, runs, 12345) / runs : 0.0;
 }
 
 // Every move of a solution with where the halves end and the cues it played.
@@ -84,7 +68,7 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        char key = one_key_win(sim, 60);
+        char key = sim_one_key_win(sim);
         printf("%s: %zu moves %s (%llu states); mashing wins %.1f%%; one key wins: %c\n", argv[i],
                result.moves.size(), result.moves.c_str(), (unsigned long long)result.states,
                100.0 * mash_win_rate(sim, result.moves.size(), mash), key ? key : '-');

@@ -4,8 +4,6 @@
 #include "core/clock.h"
 #include "core/platform.h"
 #include "core/pool.h"
-#include "game/flow.h"
-#include "graphics/renderer.h"
 
 bool game_running = false;
 double frame_ms = (double)(1000.0f / 60.0f);
@@ -16,15 +14,22 @@ bool restart_requested = false;
 
 constexpr uint8_t KEY_ESCAPE = 27;
 
-static LifetimeContent content = {game_load, game_unload};
+static void nothing() {}
 
-void game_set_content(const LifetimeContent& installed)
+static LifetimeHooks hooks = {nothing, nothing, nothing, nothing, nothing, nothing};
+
+void game_set_hooks(const LifetimeHooks& installed)
 {
-    content.load = installed.load ? installed.load : [] {};
-    content.unload = installed.unload ? installed.unload : [] {};
+    auto or_nothing = [](void (*f)()) { return f ? f : nothing; };
+    hooks.load = or_nothing(installed.load);
+    hooks.unload = or_nothing(installed.unload);
+    hooks.view_resize = or_nothing(installed.view_resize);
+    hooks.renderer_init = or_nothing(installed.renderer_init);
+    hooks.renderer_clear = or_nothing(installed.renderer_clear);
+    hooks.renderer_shutdown = or_nothing(installed.renderer_shutdown);
 }
 
-void game_reset_content() { content = {game_load, game_unload}; }
+const LifetimeHooks& game_hooks() { return hooks; }
 
 double frame_step_ms()
 {
@@ -42,11 +47,11 @@ void game_start()
     if (game_running) return;
     game_running = true;
     entity_pool = pool_new();
-    view_update();
-    renderer_init();
-    renderer_clear();
+    hooks.view_resize();
+    hooks.renderer_init();
+    hooks.renderer_clear();
     input_reset();
-    content.load();
+    hooks.load();
 }
 
 void game_update()
@@ -63,7 +68,7 @@ void game_update()
 void game_draw()
 {
     if (!game_running) return;
-    renderer_clear();
+    hooks.renderer_clear();
     pool_draw(entity_pool);
 }
 
@@ -79,8 +84,8 @@ void game_stop()
     game_running = false;
     pool_free(entity_pool);
     entity_pool = nullptr;
-    content.unload();
-    renderer_shutdown();
+    hooks.unload();
+    hooks.renderer_shutdown();
 }
 
 void host_run(const HostSteps& steps)

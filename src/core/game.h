@@ -24,14 +24,20 @@ double frame_step_ms();
 // reports it; a rate of 0 or 1 ("default") or outside 24..500 Hz counts as 60.
 double frame_ms_for_rate(int hertz);
 
-// What a lifetime loads at its start and unloads at its end: the game's own
-// content (game_load, game_unload) unless a test or tool puts another in place.
-struct LifetimeContent {
-    void (*load)();
-    void (*unload)();
+// What a lifetime calls above core: the game's content and the renderer. Core
+// knows neither; the program's entry hands this table in before the first
+// lifetime (the game exports its own, game_lifetime_hooks in game/host_api.h).
+// An entry left null does nothing, so a test can run bare lifetimes.
+struct LifetimeHooks {
+    void (*load)();               // add the first scene to entity_pool
+    void (*unload)();             // free what load loaded
+    void (*view_resize)();        // size the virtual screen from the display
+    void (*renderer_init)();      // GL state, shader program, quad buffers
+    void (*renderer_clear)();     // clear the display to the clear colour
+    void (*renderer_shutdown)();  // release what renderer_init made
 };
-void game_set_content(const LifetimeContent& content);
-void game_reset_content();
+void game_set_hooks(const LifetimeHooks& hooks);
+const LifetimeHooks& game_hooks();
 
 void game_start();
 void game_frame();

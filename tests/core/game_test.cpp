@@ -8,17 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
-
-// The lifetime's own behaviour, without the game's content.
-class NoContent : public ::testing::Environment {
-public:
-    void SetUp() override { game_set_content({nullptr, nullptr}); }
-    void TearDown() override { game_reset_content(); }
-};
-const auto* const no_content = ::testing::AddGlobalTestEnvironment(new NoContent);
 
 int updates;
 void count_update(void*) { updates++; }
@@ -87,6 +80,39 @@ TEST_F(Lifetime, StartAndStopAreIdempotent)
     game_stop();
     game_draw();
     game_start();  // for TearDown
+}
+
+// The lifetime calls above core only through the table the entry hands in, in
+// the order the renderer and the content rely on: the view is sized before the
+// renderer starts, the display cleared before the first scene loads, and the
+// content unloaded before the renderer goes.
+std::vector<std::string> hook_calls;
+
+TEST(LifetimeHooks, StartDrawAndStopCallTheTableInOrder)
+{
+    const LifetimeHooks saved = game_hooks();
+    game_set_hooks({[] { hook_calls.push_back("load"); }, [] { hook_calls.push_back("unload"); },
+                    [] { hook_calls.push_back("view"); }, [] { hook_calls.push_back("init"); },
+                    [] { hook_calls.push_back("clear"); }, [] { hook_calls.push_back("shutdown"); }});
+    hook_calls.clear();
+    game_start();
+    game_draw();
+    game_stop();
+    game_set_hooks(saved);
+    EXPECT_EQ(hook_calls, (std::vector<std::string>{"view", "init", "clear", "load", "clear", "unload",
+                                                     "shutdown"}));
+}
+
+TEST(LifetimeHooks, EntriesLeftOutDoNothing)
+{
+    const LifetimeHooks saved = game_hooks();
+    game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    game_start();
+    EXPECT_TRUE(game_running);
+    game_draw();
+    game_stop();
+    EXPECT_FALSE(game_running);
+    game_set_hooks(saved);
 }
 
 TEST(TimeStep, EveryTimedEntityAdvancesByOneDisplayPeriod)

@@ -3,6 +3,7 @@
 
 #include "game/assets.h"
 #include "game/heart.h"
+#include "game/host_api.h"
 #include "game/level.h"
 #include "game/tiles.h"
 #include "game/board_frames.h"
@@ -32,11 +33,7 @@ protected:
     {
         for (int i = 0; i < 1000; i++) {
             update();
-            PtrList* hearts = entity_list(TAG_HEART);
-            bool moving = false;
-            for (uint32_t h = 0; h < hearts->count; h++) moving = moving || ((HeartPiece*)hearts->items[h])->moving;
-            ptrlist_free(hearts);
-            if (!moving) return;
+            if (game_halves_still()) return;
         }
     }
 };

@@ -7,7 +7,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
-#include "game/heart.h"
+#include "game/host_api.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 
@@ -386,21 +386,9 @@ bool headless_noted(const char* note)
     return note && std::find(notes.begin(), notes.end(), note) != notes.end();
 }
 
-// Both halves on the board and still, and no curtain or repair under way: the
-// moment a player would take for the next move.
-static bool halves_rest()
-{
-    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_TRANSITION) || entity_find(TAG_REPAIR)) return false;
-    PtrList* hearts = entity_list(TAG_HEART);
-    bool rest = true;
-    for (uint32_t i = 0; i < hearts->count; i++) rest = rest && !((HeartPiece*)hearts->items[i])->moving;
-    ptrlist_free(hearts);
-    return rest;
-}
-
 static bool state_holds(const std::string& state)
 {
-    if (state == "rest") return halves_rest();
+    if (state == "rest") return game_at_rest();
     for (size_t i = notes_mark; i < notes.size(); i++)
         if (notes[i] == state) return true;
     return false;
@@ -534,8 +522,11 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.note = log_note;
     platform_install(services);
 
+    const LifetimeHooks saved_hooks = game_hooks();
+    game_set_hooks(game_lifetime_hooks());
     host_run(HostSteps{headless_pump, headless_present});
     log_event("exit");
+    game_set_hooks(saved_hooks);
 
     next_clock_start = virtual_clock_now_ns() + 3600ull * VIRTUAL_CLOCK_HZ;
     platform_install(saved);

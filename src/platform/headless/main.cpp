@@ -3,8 +3,7 @@
 #include "platform/headless/headless.h"
 
 #include "core/files.h"
-#include "game/flow.h"
-#include "game/level.h"
+#include "game/host_api.h"
 #include "platform/host.h"
 
 #include <cstdio>
@@ -93,8 +92,7 @@ int main(int argc, char** argv)
             if (!headless_script_line(script, value, &error)) return usage_error(error);
         } else if (strcmp(arg, "--level") == 0) {
             if (!parse_number(value, &number) || number < 1 || number > 255) return usage_error("bad level (1..255)");
-            current_level = (uint8_t)number;
-            first_start = false;
+            game_start_at_level((uint8_t)number);
         } else if (strcmp(arg, "--log") == 0) {
             log_path = value;
         } else {

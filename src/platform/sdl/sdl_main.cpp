@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
+#include "game/host_api.h"
 #include "graphics/renderer.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_window.h"
@@ -105,6 +106,7 @@ int main(int, char**)
 #endif
     SDL_ShowCursor(SDL_DISABLE);
 
+    game_set_hooks(game_lifetime_hooks());
     host_run(HostSteps{sdl_pump_events, sdl_present});
     host_report_frames();
 

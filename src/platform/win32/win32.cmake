@@ -23,8 +23,13 @@ add_custom_target(velmora_native_assets
   COMMENT "Copying the native build's assets")
 add_dependencies(velmora_shaders velmora_native_assets)
 
+# The Windows host: sound through the multimedia library; its entry, window and
+# GL context are the executable.
+add_library(velmora_win32 STATIC win32/win32_sound.cpp)
+target_link_libraries(velmora_win32 PUBLIC velmora_host opengl32 gdi32 winmm avrt)
+
 add_executable(velmora WIN32 win32/win32_main.cpp ${_rc})
 add_dependencies(velmora velmora_rc assets)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_libraries(velmora PRIVATE velmora_host velmora_win32_sound opengl32 gdi32 winmm avrt)
+target_link_libraries(velmora PRIVATE velmora_win32)
 target_link_options(velmora PRIVATE -static -static-libgcc -static-libstdc++)

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
+#include "game/host_api.h"
 #include "graphics/renderer.h"
 #include "platform/host.h"
 #include "platform/win32/win32_sound.h"
@@ -333,6 +334,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ShowCursor(FALSE);
     ShowCursor(FALSE);
 
+    game_set_hooks(game_lifetime_hooks());
     host_run(HostSteps{win32_pump_events, win32_present});
     host_report_frames();
 

@@ -1,0 +1,36 @@
+// What the game exports for hosts.
+#include "game/host_api.h"
+
+#include "core/pool.h"
+#include "game/flow.h"
+#include "game/heart.h"
+#include "game/level.h"
+#include "graphics/renderer.h"
+
+LifetimeHooks game_lifetime_hooks()
+{
+    return LifetimeHooks{game_load, game_unload, view_update, renderer_init, renderer_clear, renderer_shutdown};
+}
+
+bool game_halves_still()
+{
+    PtrList* hearts = entity_list(TAG_HEART);
+    bool still = true;
+    for (uint32_t i = 0; i < hearts->count; i++) still = still && !((const HeartPiece*)hearts->items[i])->moving;
+    ptrlist_free(hearts);
+    return still;
+}
+
+bool game_at_rest()
+{
+    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_TRANSITION) || entity_find(TAG_REPAIR)) return false;
+    return game_halves_still();
+}
+
+void game_start_at_level(uint8_t level)
+{
+    current_level = level;
+    first_start = false;
+}
+
+bool game_first_start_done() { return !first_start; }

@@ -1,0 +1,26 @@
+// What a host may ask of the game, and all it may change: the table of
+// functions a lifetime calls above core, whether the board is at rest, and
+// where the next lifetime starts. A host includes this header and no other
+// header of the game's pieces, and never writes the game's variables itself.
+#pragma once
+
+#include "core/game.h"
+
+#include <cstdint>
+
+// The game's content and the renderer, for game_set_hooks: every host hands
+// this table to core before its first lifetime.
+LifetimeHooks game_lifetime_hooks();
+
+// No heart piece is gliding (also true when none is on the board).
+bool game_halves_still();
+// Both halves on the board and still, and no curtain or repair under way: the
+// moment a player would take for the next move.
+bool game_at_rest();
+
+// The next lifetime starts at level n (1-based) with no intro, as a restart
+// does once the intro has been played.
+void game_start_at_level(uint8_t level);
+// The intro has been played (or skipped); restarts then go straight to the
+// current level.
+bool game_first_start_done();

@@ -1,6 +1,7 @@
 // File and text utilities over the C library's buffered streams, binary mode.
 #include "core/files.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,18 +82,27 @@ void file_read_into(void* buffer, const char* path)
     fclose(file);
 }
 
-void file_write(const void* data, uint32_t size, const char* path)
+bool file_write(const void* data, uint32_t size, const char* path)
 {
-    if (!path) return;
+    if (!path) {
+        errno = EINVAL;
+        return false;
+    }
     FILE* file = fopen(path, "wb+");
-    if (!file) return;
-    if (data && size > 0) fwrite(data, 1, size, file);
-    fclose(file);
+    if (!file) return false;
+    bool written = !(data && size > 0) || fwrite(data, 1, size, file) == size;
+    int write_error = errno;
+    // A full disk may show only when the buffer goes out, at the close.
+    bool closed = fclose(file) == 0;
+    if (!written) errno = write_error;
+    return written && closed;
 }
 
-void file_remove(const char* path)
+bool file_remove(const char* path)
 {
-    if (path) remove(path);
+    if (!path) return true;
+    if (remove(path) == 0 || errno == ENOENT) return true;
+    return false;
 }
 
 PtrList* string_split(const char* text, const char* delimiters)

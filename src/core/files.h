@@ -24,8 +24,12 @@ FileBlob* file_read_blob(const char* path);
 char* file_read_text(const char* path);
 // Reads the file into a buffer the caller made large enough for all of it.
 void file_read_into(void* buffer, const char* path);
-void file_write(const void* data, uint32_t size, const char* path);
-void file_remove(const char* path);
+// Replaces the file with the bytes. False when they are not all on disk, with
+// errno saying why (for strerror), so no caller reports a write that did not happen.
+bool file_write(const void* data, uint32_t size, const char* path);
+// True when no file is left at path: removed, or there was none. False, with
+// errno saying why, when one is still there.
+bool file_remove(const char* path);
 // Tokens between any of the delimiter characters, each in its own zero-filled
 // string of STRING_ITEM_BYTES bytes; a longer token is cut to 254 characters.
 // The caller frees each string, then the list with ptrlist_free.

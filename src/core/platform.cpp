@@ -46,8 +46,12 @@ static void print_and_exit(const char* message)
 
 static void no_note(const char*) {}
 
+// An engine run with no host (the unit tests) keeps its files where it runs.
+static std::string working_dir_file(const char* name) { return name; }
+
 static const PlatformServices DEFAULTS = {
     steady_counter, steady_frequency, thread_sleep, nullptr, us_layout_key, no_sound, print_and_exit, no_note,
+    working_dir_file,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -66,6 +70,7 @@ void platform_install(const PlatformServices& installed)
     services.sound_play = installed.sound_play ? installed.sound_play : DEFAULTS.sound_play;
     services.fatal_error = installed.fatal_error ? installed.fatal_error : DEFAULTS.fatal_error;
     services.note = installed.note ? installed.note : DEFAULTS.note;
+    services.user_file = installed.user_file ? installed.user_file : DEFAULTS.user_file;
 }
 
 uint8_t key_for_char(char c) { return services.key_for_char(c); }
@@ -78,6 +83,14 @@ void sound_play(const char* path)
 void game_note(const char* event)
 {
     if (event) services.note(event);
+}
+
+std::string user_file(const char* name) { return name ? services.user_file(name) : std::string(); }
+
+void warning(const char* message)
+{
+    fprintf(stderr, "velmora: %s\n", message ? message : "");
+    fflush(stderr);
 }
 
 void fatal_error(const char* message)

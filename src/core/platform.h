@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Display facts, set once by the host before the first lifetime.
 extern uint32_t screen_width;
@@ -32,6 +33,11 @@ struct PlatformServices {
     // "progress write 3"...), for a host that keeps a record; the game never
     // depends on it, and the windowed hosts ignore it.
     void (*note)(const char* event);
+    // Where the user's own file name ("state.dat") lives: every file the game
+    // writes goes to the per-user state folder, made on demand, never beside
+    // the data. Empty when there is no usable folder; the host has then said
+    // why, once, and the game keeps nothing.
+    std::string (*user_file)(const char* name);
 };
 
 // The services in force. Until a host installs its own, they are portable
@@ -44,3 +50,7 @@ uint8_t key_for_char(char c);
 void sound_play(const char* path);
 [[noreturn]] void fatal_error(const char* message);
 void game_note(const char* event);
+std::string user_file(const char* name);
+// One line on the standard error, "velmora: message", for a fault the game
+// plays on through (a progress file that cannot be written).
+void warning(const char* message);

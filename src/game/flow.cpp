@@ -16,6 +16,8 @@
 #include "scene/transition.h"
 #include "scene/video.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 bool first_start = true;
@@ -46,9 +48,27 @@ static void check_video(const char* path)
     canvas_free(load_required(path));
 }
 
+// A progress file that cannot be kept is said once, until it can be again:
+// the game plays on either way, and a line at every level start would bury it.
+static bool progress_fault_told = false;
+
+static void progress_fault(const char* doing, const std::string& path, int error)
+{
+    if (progress_fault_told) return;
+    progress_fault_told = true;
+    std::string message = std::string("cannot ") + doing + " " + path + ": " + strerror(error) + " (progress is not kept)";
+    warning(message.c_str());
+}
+
 static void progress_delete()
 {
-    file_remove(PROGRESS_FILE);
+    std::string path = user_file(PROGRESS_FILE);
+    if (path.empty()) return;
+    if (!file_remove(path.c_str())) {
+        progress_fault("delete", path, errno);
+        return;
+    }
+    progress_fault_told = false;
     game_note("progress delete");
 }
 
@@ -63,10 +83,10 @@ void game_load()
     game_assets.frame = load_required("assets/img/frame.px");
     game_assets.tileset = load_required("assets/img/tileset.px");
     game_assets.heart_strip = canvas_new(size_make(HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT));
-    game_assets.font = font_load(FONT_BASE);
-    if (!game_assets.font || game_assets.font->glyph_count == 0 || !game_assets.font->sheet ||
-        game_assets.font->sheet->pixel_count == 0)
-        unplayable("the font", FONT_BASE);
+    FontFault font_fault = FontFault::None;
+    game_assets.font = font_load(FONT_BASE, &font_fault);
+    if (font_fault == FontFault::Sheet) unplayable("the picture", (std::string(FONT_BASE) + ".px").c_str());
+    if (font_fault == FontFault::Table) unplayable("the glyph table", (std::string(FONT_BASE) + ".fnt").c_str());
     game_assets.font->spacing = 1;
     if (first_start) check_video(INTRO_VIDEO);
     check_video(ENDING_VIDEO);
@@ -96,7 +116,13 @@ void game_unload()
 void progress_save()
 {
     if (current_level == 0) current_level = 1;
-    file_write(&current_level, 1, PROGRESS_FILE);
+    std::string path = user_file(PROGRESS_FILE);
+    if (path.empty()) return;
+    if (!file_write(&current_level, 1, path.c_str())) {
+        progress_fault("write", path, errno);
+        return;
+    }
+    progress_fault_told = false;
     game_note(("progress write " + std::to_string(current_level)).c_str());
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// A user file: it lives in the user's own state folder (user_file), never
+// beside the data.
 constexpr const char* PROGRESS_FILE = "state.dat";
 constexpr uint8_t HEART_PICTURE_WIDTH = 62;
 constexpr uint8_t HEART_PICTURE_HEIGHT = 110;

@@ -33,12 +33,33 @@ BitmapFont* font_parse(const uint8_t* table, size_t size, Canvas* sheet)
     return font;
 }
 
-BitmapFont* font_load(const char* base)
+static bool glyphs_inside_sheet(const BitmapFont* font)
+{
+    for (uint32_t i = 0; i < font->glyph_count; i++) {
+        const Glyph& glyph = font->glyphs[i];
+        if ((uint32_t)glyph.x + glyph.width > font->sheet->width || (uint32_t)glyph.y + glyph.height > font->sheet->height)
+            return false;
+    }
+    return true;
+}
+
+BitmapFont* font_load(const char* base, FontFault* fault)
 {
     std::string path = base ? base : "";
     FileBlob* table = file_read_blob((path + ".fnt").c_str());
-    Canvas* sheet = canvas_load((path + ".px").c_str());
+    bool sheet_loaded = false;
+    Canvas* sheet = canvas_load((path + ".px").c_str(), &sheet_loaded);
     BitmapFont* font = font_parse(table->data, (size_t)table->size, sheet);
+    if (fault) {
+        bool whole_table = table->size > 0 && table->size % GLYPH_RECORD_BYTES == 0;
+        if (!sheet_loaded || sheet->pixel_count == 0) {
+            *fault = FontFault::Sheet;
+        } else if (!whole_table || !glyphs_inside_sheet(font)) {
+            *fault = FontFault::Table;
+        } else {
+            *fault = FontFault::None;
+        }
+    }
     blob_free(table);
     return font;
 }

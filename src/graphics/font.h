@@ -31,7 +31,13 @@ constexpr size_t GLYPH_RECORD_BYTES = 16;
 // The glyph count is 16-bit: a longer table is cut to its first records.
 constexpr uint32_t FONT_MAX_GLYPHS = 65535;
 
-BitmapFont* font_load(const char* base);
+// Which of a font's two files is missing or malformed, for a caller that cannot
+// do without it: a sheet that canvas_load could not read whole, or a table
+// that is empty, ends in part of a record, or has a glyph reaching outside the
+// sheet. The font is made all the same, as above.
+enum class FontFault { None, Sheet, Table };
+
+BitmapFont* font_load(const char* base, FontFault* fault = nullptr);
 // The same from a glyph table in memory; the font takes ownership of sheet.
 BitmapFont* font_parse(const uint8_t* table, size_t size, Canvas* sheet);
 void font_free(BitmapFont* font);

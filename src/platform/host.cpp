@@ -1,34 +1,160 @@
-// Shared host behaviour: the assets folder, present pacing, the frame report.
+// Shared host behaviour: the data folder, the user's state folder, present
+// pacing, the frame and event reports.
 #include "platform/host.h"
 
 #include "core/platform.h"
 
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/game.h"
+#include "core/manifest.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-static bool has_assets(const fs::path& dir)
+// Where the program was started, before it moved to its data: relative paths a
+// person gave (in the environment) mean from here.
+static fs::path start_dir;
+
+static const fs::path& started_in()
 {
-    std::error_code error;
-    return fs::is_directory(dir / "assets", error);
+    if (start_dir.empty()) {
+        std::error_code error;
+        start_dir = fs::current_path(error);
+    }
+    return start_dir;
 }
 
-bool host_find_assets(const char* executable_dir, const char* data_dir)
+// The absolute, tidied form of a path a person gave: "a/../b/" is "<start>/b".
+static fs::path from_start(const fs::path& path)
 {
-    if (has_assets(".")) return true;
-    for (const char* dir : {executable_dir, data_dir}) {
-        if (!dir || !*dir || !has_assets(dir)) continue;
-        std::error_code error;
-        fs::current_path(dir, error);
-        if (!error) return true;
+    fs::path whole = path.is_absolute() ? path : started_in() / path;
+    whole = whole.lexically_normal();
+    if (!whole.has_filename() && whole.has_relative_path()) whole = whole.parent_path();
+    return whole;
+}
+
+static bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string host_data_problem(const std::string& dir)
+{
+    std::error_code error;
+    fs::path folder(dir);
+    if (!fs::is_directory(folder, error)) return fs::exists(folder, error) ? "not a folder" : "no such folder";
+    fs::path manifest = folder / MANIFEST_PATH;
+    if (!fs::is_regular_file(manifest, error)) return std::string("no ") + MANIFEST_PATH;
+    FileBlob* blob = file_read_blob(manifest.string().c_str());
+    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
+    blob_free(blob);
+    std::vector<ManifestEntry> entries;
+    std::string why;
+    if (!manifest_parse(text, &entries, &why)) return std::string(MANIFEST_PATH) + " is broken (" + why + ")";
+    // A cheap look at what the game needs first; checking every file is
+    // for a separate, thorough check.
+    bool font = false, level = false;
+    for (const ManifestEntry& entry : entries) {
+        bool is_font = starts_with(entry.path, "assets/fonts/");
+        bool is_level = !level && starts_with(entry.path, "assets/levels/");
+        if (!is_font && !is_level) continue;
+        if (!fs::is_regular_file(folder / entry.path, error)) return entry.path + " is missing";
+        font = font || is_font;
+        level = level || is_level;
     }
-    return false;
+    if (!font || !level) return std::string(MANIFEST_PATH) + " lists no " + (font ? "level" : "font");
+    return "";
+}
+
+void host_enter_data_dir(const char* executable_dir, const char* configured_dir)
+{
+    started_in();
+    const char* named = getenv("VELMORA_DATA_DIR");
+    bool has_named = named && *named;
+    std::vector<fs::path> places;
+    if (has_named) places.push_back(from_start(named));
+    if (executable_dir && *executable_dir) {
+        fs::path beside = from_start(executable_dir);
+        places.push_back(beside);
+        places.push_back(from_start(beside / ".." / "share" / "velmora"));
+    }
+    if (configured_dir && *configured_dir) places.push_back(from_start(configured_dir));
+
+    std::vector<std::string> looked;
+    std::string named_problem;
+    for (size_t i = 0; i < places.size(); i++) {
+        std::string place = places[i].string();
+        bool again = false;
+        for (size_t j = 0; j < i; j++) again = again || places[j] == places[i];
+        if (again) continue;
+        std::string problem = host_data_problem(place);
+        if (problem.empty()) {
+            std::error_code error;
+            fs::current_path(places[i], error);
+            if (!error) {
+                if (has_named && i > 0) {
+                    std::string message = "VELMORA_DATA_DIR names " + places[0].string() + ", which will not do (" +
+                                          named_problem + "); playing from " + place;
+                    warning(message.c_str());
+                }
+                return;
+            }
+            problem = "cannot go there: " + error.message();
+        }
+        if (has_named && i == 0) named_problem = problem;
+        looked.push_back(place + " (" + problem + ")");
+    }
+    std::string message = "cannot start: the game's data (assets/ with its manifest) is in none of these places: ";
+    if (looked.empty()) message += "(none to look in)";
+    for (size_t i = 0; i < looked.size(); i++) message += (i ? "; " : "") + looked[i];
+    fatal_error(message.c_str());
+}
+
+// The per-user state folder, or empty with the reason in *problem.
+static fs::path state_dir(std::string* problem)
+{
+    const char* own = getenv("VELMORA_STATE_DIR");
+    if (own && *own) return from_start(own);
+#ifdef _WIN32
+    const char* appdata = getenv("APPDATA");
+    if (appdata && *appdata) return from_start(fs::path(appdata) / "Velmora");
+    *problem = "APPDATA is not set";
+#else
+    // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
+    const char* xdg = getenv("XDG_STATE_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return from_start(fs::path(xdg) / "velmora");
+    const char* home = getenv("HOME");
+    if (home && *home) return from_start(fs::path(home) / ".local" / "state" / "velmora");
+    *problem = "neither XDG_STATE_HOME nor HOME is set";
+#endif
+    return {};
+}
+
+// A folder that cannot be had is said once, until it can be again.
+static bool state_fault_told = false;
+
+std::string host_user_file(const char* name)
+{
+    std::string problem;
+    fs::path dir = state_dir(&problem);
+    if (!dir.empty()) {
+        std::error_code error;
+        fs::create_directories(dir, error);
+        if (!error && fs::is_directory(dir, error)) {
+            state_fault_told = false;
+            return (dir / (name ? name : "")).string();
+        }
+        problem = "cannot make the state folder " + dir.string() + ": " +
+                  (error ? error.message() : std::string("not a folder"));
+    } else {
+        problem = "no state folder: " + problem;
+    }
+    if (!state_fault_told) warning((problem + " (nothing the game writes is kept)").c_str());
+    state_fault_told = true;
+    return "";
 }
 
 // When the present after the last one is due: where the swap did not wait for
@@ -68,7 +194,7 @@ void host_report_frames()
 {
     const char* path = getenv("VELMORA_FRAME_REPORT");
     if (!path || !*path) return;
-    FILE* file = fopen(path, "w");
+    FILE* file = fopen(from_start(path).string().c_str(), "w");
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
@@ -97,7 +223,7 @@ void host_report_events(PlatformServices& services)
 {
     const char* path = getenv("VELMORA_EVENT_REPORT");
     if (!path || !*path || event_report) return;
-    event_report = fopen(path, "wb");  // "\n" line ends on every platform
+    event_report = fopen(from_start(path).string().c_str(), "wb");  // "\n" line ends on every platform
     if (!event_report) return;
     reported_sound_play = services.sound_play ? services.sound_play : platform_defaults().sound_play;
     services.sound_play = report_sound;

@@ -1,15 +1,33 @@
-// What every windowed host does the same way, whatever its platform: finding
-// the assets, pacing the present step when the swap does not wait for the
-// display, and the optional frame report the window tests read. Portable: no
-// platform header here; each host passes in what only it can know.
+// What every host does the same way, whatever its platform: finding the
+// game's data, the user's own folder, pacing the present step when the swap
+// does not wait for the display, and the optional reports the window tests
+// read. Portable: no platform header here; each host passes in what only it
+// can know.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Makes the working directory one that has assets/: the current one if it has,
-// else the first of the given folders (each may be null) that holds an assets/
-// folder. Returns false when none does; the directory is then left unchanged.
-bool host_find_assets(const char* executable_dir, const char* data_dir);
+// Finds the game's data and makes its folder the working directory, so the
+// game's own "assets/..." paths hold wherever the program was started. Looks,
+// in this order, in the folder VELMORA_DATA_DIR names in the environment, the
+// executable's folder, ../share/velmora beside that (an install under any
+// prefix), and configured_dir (each may be null or empty). The working
+// directory is never taken on trust: a decoy assets/ there is not the game's.
+// When no place holds the data the program stops (fatal_error) with one
+// message listing every place looked in, in order, and why each would not do.
+void host_enter_data_dir(const char* executable_dir, const char* configured_dir);
+// Why dir is not a data folder, or empty when it is: it must hold
+// assets/manifest.txt, whole, and the font and first level file it lists.
+std::string host_data_problem(const std::string& dir);
+
+// The user_file service of the desktop hosts: name in the per-user state
+// folder, made on demand with its parents. VELMORA_STATE_DIR names the folder
+// when set; else $XDG_STATE_HOME/velmora, ~/.local/state/velmora by default
+// (Linux), or %APPDATA%\Velmora (Windows). A relative folder in the
+// environment means from where the program was started. A folder that cannot
+// be made is said once, on the standard error, and gives the empty path.
+std::string host_user_file(const char* name);
 
 // Called right after the buffer swap. A swap paced by the display returns about
 // one period after the last; one that returned well before that (no vertical
@@ -18,8 +36,8 @@ bool host_find_assets(const char* executable_dir, const char* data_dir);
 void host_pace_present();
 
 // When the environment names a file in VELMORA_FRAME_REPORT, host_report_frames
-// writes the number of presented frames and the seconds they took to it, for
-// the window tests. It is a test hook, not a setting: the game never reads it.
+// writes the number of presented frames and the seconds they took to it (a
+// relative name means from where the program was started), for the window tests. It is a test hook, not a setting: the game never reads it.
 void host_report_frames();
 
 struct PlatformServices;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,10 +77,38 @@ TEST(Files, WriteTruncatesAndReadIntoFillsTheBuffer)
     file_read_into(buffer, dir.file("missing").c_str());
     EXPECT_EQ(memcmp(buffer, "y---", 4), 0) << "a missing file leaves the buffer untouched";
 
-    file_remove(path.c_str());
+    EXPECT_TRUE(file_remove(path.c_str()));
     EXPECT_FALSE(std::filesystem::exists(path));
-    file_remove(path.c_str());  // already gone: nothing to report
-    file_write("z", 1, dir.file("no-such-folder/file").c_str());
+    EXPECT_TRUE(file_remove(path.c_str())) << "already gone is gone";
+}
+
+// A write or delete that did not happen says so, with the reason in errno.
+TEST(Files, FailedWritesAndDeletesSayWhy)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "full" / "inside");
+    struct Case {
+        bool ok;
+        int error;
+    } got[3];
+    errno = 0;
+    got[0] = {file_write("z", 1, dir.file("no-such-folder/file").c_str()), errno};
+    got[1] = {file_write("z", 1, dir.file("full").c_str()), errno};  // a folder stands there
+    got[2] = {file_remove(dir.file("full").c_str()), errno};       // a folder with files in it
+    EXPECT_FALSE(got[0].ok);
+    EXPECT_EQ(got[0].error, ENOENT);
+    EXPECT_FALSE(got[1].ok);
+    EXPECT_EQ(got[1].error, EISDIR);
+    EXPECT_FALSE(got[2].ok);
+    EXPECT_TRUE(got[2].error == ENOTEMPTY || got[2].error == EEXIST) << strerror(got[2].error);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "full" / "inside"));
+#ifdef __linux__
+    // A full disk shows only when the bytes go out.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(file_write("z", 1, "/dev/full"));
+        EXPECT_EQ(errno, ENOSPC);
+    }
+#endif
 }
 
 TEST(Files, SplitDropsEmptyTokens)

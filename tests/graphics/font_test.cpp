@@ -164,6 +164,41 @@ TEST(FontLoad, ReadsTheTableAndTheSheetBesideIt)
     font_free(font);
 }
 
+// A caller that cannot do without the font learns which of its files is bad.
+TEST(FontLoad, SaysWhichFileIsMissingOrMalformed)
+{
+    const std::vector<uint8_t> whole_sheet = {4, 0, 12, 0};  // 4 x 12, pixels follow
+    std::vector<uint8_t> sheet_bytes = whole_sheet;
+    sheet_bytes.resize(4 + 4 * 12 * 4, 0xFF);
+    const std::vector<uint8_t> two = table({{'A', 0, 0, 3, 12, 0, 0, 4}, {'B', 3, 0, 1, 9, 0, 0, 3}});
+    std::vector<uint8_t> tail = two;
+    tail.push_back(0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> fnt, px;  // empty: no file
+        FontFault fault;
+    } cases[] = {
+        {"whole", two, sheet_bytes, FontFault::None},
+        {"no sheet", two, {}, FontFault::Sheet},
+        {"sheet cut short", two, std::vector<uint8_t>(sheet_bytes.begin(), sheet_bytes.end() - 1), FontFault::Sheet},
+        {"sheet of no pixels", two, {0, 0, 12, 0}, FontFault::Sheet},
+        {"no table", {}, sheet_bytes, FontFault::Table},
+        {"table ending in part of a record", tail, sheet_bytes, FontFault::Table},
+        {"glyph outside the sheet", table({{'A', 2, 0, 3, 12, 0, 0, 4}}), sheet_bytes, FontFault::Table},
+        {"glyph below the sheet", table({{'A', 0, 1, 3, 12, 0, 0, 4}}), sheet_bytes, FontFault::Table},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (!c.fnt.empty()) dir.write("f.fnt", c.fnt);
+        if (!c.px.empty()) dir.write("f.px", c.px);
+        FontFault fault = FontFault::None;
+        BitmapFont* font = font_load(dir.file("f").c_str(), &fault);
+        EXPECT_EQ((int)fault, (int)c.fault) << c.name;
+        ASSERT_NE(font, nullptr) << "a font is made all the same";
+        font_free(font);
+    }
+}
+
 TEST(FontLoad, KeepsTheFirst65535Records)
 {
     std::vector<uint8_t> bytes(65537 * GLYPH_RECORD_BYTES, 0);

@@ -3,8 +3,10 @@
 //   assetc build <content dir> <assets dir>
 //   assetc contact <assets dir> <out.png>
 //   assetc png2px <in.png> <out.px>
+//   assetc manifest <assets dir> <file>...
 #include "contact.h"
 #include "content.h"
+#include "manifest_write.h"
 #include "png.h"
 
 #include <cstdio>
@@ -15,12 +17,21 @@ static int usage()
     fprintf(stderr,
             "usage: assetc build <content dir> <assets dir>\n"
             "       assetc contact <assets dir> <out.png>\n"
-            "       assetc png2px <in.png> <out.px>\n");
+            "       assetc png2px <in.png> <out.px>\n"
+            "       assetc manifest <assets dir> <file>...\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && strcmp(argv[1], "manifest") == 0) {
+        std::string error;
+        if (!manifest_write(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error)) {
+            fprintf(stderr, "assetc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 4) return usage();
     if (strcmp(argv[1], "build") == 0) {
         ContentBuild build;

@@ -10,6 +10,7 @@
 #include "game/host_api.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
+#include "platform/host.h"
 
 #include <stb/stb_image_write.h>
 
@@ -520,6 +521,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.sound_play = log_sound;
     services.fatal_error = log_fatal;
     services.note = log_note;
+    services.user_file = host_user_file;
     platform_install(services);
 
     const LifetimeHooks saved_hooks = game_hooks();

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         if (event.verb == ScriptVerb::Capture && std::filesystem::path(event.path).is_relative())
             event.path = (start_dir / event.path).string();
     }
-    host_find_assets(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);

@@ -78,20 +78,21 @@ static void sdl_present()
 
 int main(int, char**)
 {
-    char* base = SDL_GetBasePath();
-    host_find_assets(base, VELMORA_DATA_DIR);
-    SDL_free(base);
-
     PlatformServices services = platform();
     services.counter = sdl_counter;
     services.counter_frequency = sdl_frequency;
     services.key_for_char = sdl_key_for_char;
     services.fatal_error = sdl_fatal;
+    services.user_file = host_user_file;
 #if VELMORA_SDL_SOUND
     services.sound_play = sdl_sound_play;
 #endif
     host_report_events(services);
     platform_install(services);
+
+    char* base = SDL_GetBasePath();
+    host_enter_data_dir(base, VELMORA_DATA_DIR);
+    SDL_free(base);
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];

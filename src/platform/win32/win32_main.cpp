@@ -255,19 +255,19 @@ static void win32_present()
     host_pace_present();
 }
 
-static void move_to_assets()
+// The executable's own folder, where its data sits; empty if it cannot be had.
+static std::string executable_dir()
 {
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
+    if (length == 0 || length >= MAX_PATH) return "";
     char* slash = strrchr(path, '\\');
     if (slash) *slash = '\0';
-    host_find_assets(path, nullptr);
+    return path;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    move_to_assets();
     PlatformServices services = platform();
     services.counter = win32_counter;
     services.counter_frequency = win32_frequency;
@@ -275,8 +275,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.key_for_char = win32_key_for_char;
     services.sound_play = win32_sound_play;
     services.fatal_error = win32_fatal;
+    services.user_file = host_user_file;
     host_report_events(services);
     platform_install(services);
+    host_enter_data_dir(executable_dir().c_str(), nullptr);
 
     SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
     DWORD task_index = 0;

@@ -44,9 +44,12 @@ const std::vector<Record> ONE_MOVE = {{2, 6, 5}, {1, 5, 5}, {1, 4, 5}};
 // Lost with one down move: the right half steps onto fixed spikes.
 const std::vector<Record> SPIKES_BELOW = {{17, 5, 6}, {1, 5, 5}, {1, 1, 1}};
 
+// The user's state folder of the running test (VELMORA_STATE_DIR).
+fs::path state_dir;
+
 std::string state_file()
 {
-    std::ifstream in(PROGRESS_FILE, std::ios::binary);
+    std::ifstream in(state_dir / PROGRESS_FILE, std::ios::binary);
     if (!in) return "none";
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string shown;
@@ -72,10 +75,13 @@ protected:
         dir = fs::temp_directory_path() / ("velmora-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir / "assets" / "levels");
-        for (const char* part : {"img", "fonts", "videos", "sounds", "shaders"})
-            fs::create_directory_symlink(fs::path(VELMORA_BUILT_ASSETS) / part, dir / "assets" / part);
+        for (const char* part : {"img", "fonts", "videos", "sounds", "shaders", "manifest.txt"})
+            fs::create_symlink(fs::path(VELMORA_BUILT_ASSETS) / part, dir / "assets" / part);
         for (int n = 1; n <= 7; n++) level(n, ONE_MOVE);
         fs::current_path(dir);
+        state_dir = dir / "state";
+        setenv("VELMORA_STATE_DIR", state_dir.c_str(), 1);
+        setenv("VELMORA_DATA_DIR", dir.c_str(), 1);
         first_start = true;
         current_level = 0;
         state_by_frame.clear();
@@ -85,6 +91,8 @@ protected:
     {
         fs::current_path(home);
         fs::remove_all(dir);
+        unsetenv("VELMORA_STATE_DIR");
+        unsetenv("VELMORA_DATA_DIR");
     }
 
     void level(int n, const std::vector<Record>& records)
@@ -266,10 +274,11 @@ TEST_F(Flow, AMissingOrBrokenRequiredFileStopsTheGameNamingIt)
         bool truncate;  // else removed
         const char* named;
     } cases[] = {
-        {"img", "frame.px", false, "\"assets/img/frame.px\""},
-        {"img", "tileset.px", true, "\"assets/img/tileset.px\""},
-        {"fonts", "normal.fnt", false, "\"assets/fonts/normal\""},
-        {"videos", "end.px", true, "\"assets/videos/end.px\""},
+        {"img", "frame.px", false, "the picture \"assets/img/frame.px\""},
+        {"img", "tileset.px", true, "the picture \"assets/img/tileset.px\""},
+        {"fonts", "normal.px", true, "the picture \"assets/fonts/normal.px\""},
+        {"fonts", "normal.fnt", true, "the glyph table \"assets/fonts/normal.fnt\""},
+        {"videos", "end.px", true, "the picture \"assets/videos/end.px\""},
     };
     for (const Case& c : cases) {
         fs::path folder = dir / "assets" / c.folder;

@@ -118,11 +118,12 @@ TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
     }
     script.close();
 
-    std::string command = "cd '" + dir.string() + "' && '" + VELMORA_HEADLESS_CLI +
-                          "' --frames 0 --script script.txt --log log.txt";
+    std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
+                          VELMORA_HEADLESS_CLI + "' --frames 0 --script script.txt --log log.txt";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_FALSE(fs::exists(dir / "state.dat")) << "no progress file is left behind";
+    EXPECT_TRUE(fs::is_directory(dir / "state")) << "the state folder is made where it is named";
+    EXPECT_FALSE(fs::exists(dir / "state" / "state.dat")) << "no progress file is left behind";
 
     // The course of the game, as the log tells it: scenes, wins and the cues
     // that go with them (walls and slides along the way are left out).

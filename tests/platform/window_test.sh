@@ -8,9 +8,13 @@
 #   close   a close request (WM_DELETE_WINDOW) ends it with exit code 0
 #   errors  shaders that do not build: one message naming the file, a message
 #           box, a non-zero exit code; no display: the message, non-zero exit
-#   play    played as a person would: the intro shows, level 1 follows, an arrow
-#           key moves the halves, R restarts the level without the intro,
-#           Escape quits with exit code 0 and leaves no state.dat
+#   play    played as a person would: the intro shows, level 1 follows and
+#           state.dat (holding 1) appears in the state folder, an arrow key
+#           moves the halves, R restarts the level without the intro, Escape
+#           quits with exit code 0 and leaves no state.dat
+#   places  started from the repository root, from / and from a folder whose
+#           decoy assets/ would stop it: it finds its own data each time, shows
+#           its window and ends with exit code 0 on Escape
 # Exits 77 (skipped) when a tool it needs is not installed, or when EXE is the
 # Windows executable and the Windows build has not made it.
 set -u
@@ -44,6 +48,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Started from a folder with no assets/: the game finds its own beside itself.
 cd "$work"
+# A path as the game takes it: Windows paths under wine, whose drive Z: is /.
+game_path() { if ((${#runner[@]})); then echo "Z:$1"; else echo "$1"; fi; }
+# What the game writes goes to a state folder of the test's own, not the user's.
+VELMORA_STATE_DIR=$(game_path "$work/state")
+export VELMORA_STATE_DIR
 
 fail() {
     echo "FAIL: $*"
@@ -148,8 +157,7 @@ errors)
     mkdir "$work/game/assets/shaders"
     cp "$(dirname "$exe")/assets/shaders/pixel.vs" "$work/game/assets/shaders/"
     echo "this is not GLSL" >"$work/game/assets/shaders/pixel.fs"
-    cd "$work/game"
-    "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    VELMORA_DATA_DIR=$(game_path "$work/game") "${runner[@]}" "$exe" >"$work/out" 2>&1 &
     pid=$!
     for _ in $(seq 600); do
         grep -q 'pixel.fs' "$work/out" && break
@@ -169,7 +177,6 @@ errors)
     wait_exit 60
     echo "broken shader: exit status $status; $(grep pixel.fs "$work/out")"
     [[ "$status" != 0 && "$status" != timeout ]] || fail "a broken shader ended with status $status"
-    cd "$work"
 
     # No display at all.
     status=0
@@ -180,8 +187,7 @@ errors)
     ;;
 play)
     events="$work/events.txt"
-    game_dir=$(dirname "$exe")
-    rm -f "$game_dir/state.dat"
+    state="$work/state/state.dat"
     VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
     pid=$!
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
@@ -201,6 +207,8 @@ play)
     sleep 1
     import -window root "$work/intro.png"
     wait_event 1 30 "level 1" || fail "no level after the intro; events: $(cat "$events")"
+    [[ -f "$state" && "$(od -An -tu1 "$state" | tr -d ' ')" == 1 ]] ||
+        fail "no state.dat holding 1 in the state folder during level 1: $(ls -la "$work/state" 2>&1)"
     sleep 1.5  # the curtain opens
     import -window root "$work/level.png"
     # The picture around the board fills the screen's left side in a level,
@@ -226,8 +234,39 @@ play)
     wait_exit 60
     echo "exit status $status; events: $(tr '\n' ',' <"$events")"
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
-    [[ ! -e "$game_dir/state.dat" ]] || fail "state.dat was left behind"
+    [[ ! -e "$state" ]] || fail "state.dat was left behind"
+    [[ ! -e "$(dirname "$exe")/state.dat" ]] || fail "state.dat was written beside the data"
     if [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then cp "$work/level.png" "$VELMORA_SCREENSHOT"; fi
+    ;;
+places)
+    # A decoy that passes for the game's data at a glance (a copy of the
+    # manifest, every file it names for a quick look) but cannot be played.
+    decoy="$work/decoy"
+    mkdir -p "$decoy/assets/fonts" "$decoy/assets/levels" "$decoy/assets/shaders"
+    cp "$(dirname "$exe")/assets/manifest.txt" "$decoy/assets/"
+    for file in fonts/normal.fnt fonts/normal.px levels/level1.tx shaders/pixel.vs shaders/pixel.fs; do
+        echo "not the game" >"$decoy/assets/$file"
+    done
+    repo=$(realpath "$(dirname "$0")/../..")
+    for from in "$repo" / "$decoy"; do
+        rm -f "$work/events.txt"
+        cd "$from"
+        VELMORA_EVENT_REPORT="$work/events.txt" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+        pid=$!
+        cd "$work"
+        find_window >/dev/null || fail "from $from: no window; output: $(cat "$work/out")"
+        # The intro under way: the game has its data and reads keys.
+        for _ in $(seq 600); do
+            grep -q -x intro "$work/events.txt" 2>/dev/null && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        grep -q -x intro "$work/events.txt" 2>/dev/null || fail "from $from: no intro; output: $(cat "$work/out")"
+        xdotool key Escape
+        wait_exit 60
+        echo "from $from: exit status $status; output: $(tr '\n' ' ' <"$work/out")"
+        [[ "$status" == 0 ]] || fail "from $from it ended with status $status"
+    done
     ;;
 *)
     echo "unknown check $check"

@@ -2,11 +2,13 @@
 // formats and sizes the game reads, two builds give the same bytes, and a
 // hand-drawn PNG goes through unchanged.
 #include "content.h"
+#include "manifest_write.h"
 #include "png.h"
 #include "sounds.h"
 #include "support/temp_dir.h"
 
 #include "core/files.h"
+#include "core/manifest.h"
 #include "graphics/canvas.h"
 
 #include <stb_image_write.h>
@@ -26,6 +28,13 @@ std::vector<uint8_t> read_bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string hex(uint64_t value)
+{
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", (unsigned long long)value);
+    return text;
 }
 
 uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
@@ -259,6 +268,57 @@ TEST(AssetCompiler, TwoBuildsGiveIdenticalBytes)
     }
     EXPECT_EQ(compared, first.size());
     EXPECT_GE(compared, 20u);
+}
+
+// The build's manifest lists every file the game reads (the six runtime
+// folders, shaders included) as it lies on disk, and nothing that is not there.
+TEST(DataManifest, ListsEveryRuntimeFileOfTheBuildAsItIs)
+{
+    fs::path data = fs::path(VELMORA_BUILT_ASSETS).parent_path();
+    char* text = file_read_text((data / MANIFEST_PATH).string().c_str());
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(manifest_parse(text, &entries, &error)) << error;
+    free(text);
+    std::set<std::string> listed;
+    for (const ManifestEntry& entry : entries) {
+        listed.insert(entry.path);
+        uint64_t size = 0, checksum = 0;
+        ASSERT_TRUE(manifest_measure((data / entry.path).string(), &size, &checksum)) << entry.path << " is not there";
+        EXPECT_EQ(size, entry.size) << entry.path;
+        EXPECT_EQ(checksum, entry.checksum) << entry.path;
+    }
+    size_t on_disk = 0;
+    for (const char* folder : {"img", "videos", "fonts", "shaders", "sounds", "levels"}) {
+        for (const auto& file : fs::recursive_directory_iterator(fs::path(VELMORA_BUILT_ASSETS) / folder)) {
+            if (!file.is_regular_file()) continue;
+            on_disk++;
+            std::string path = fs::relative(file.path(), data).generic_string();
+            EXPECT_TRUE(listed.count(path)) << path << " is not in the manifest";
+        }
+    }
+    EXPECT_EQ(on_disk, entries.size());
+}
+
+// The same files give the same manifest, whatever their order or the folder.
+TEST(DataManifest, TheSameFilesGiveTheSameBytes)
+{
+    TempDir temp;
+    for (const char* copy : {"a", "b"}) {
+        fs::create_directories(temp.path() / copy / "img");
+        std::ofstream(temp.path() / copy / "img" / "x.px") << "picture";
+        std::ofstream(temp.path() / copy / "level.tx") << "level";
+    }
+    std::string error;
+    ASSERT_TRUE(manifest_write(temp.path() / "a", {"img/x.px", "level.tx"}, &error)) << error;
+    ASSERT_TRUE(manifest_write(temp.path() / "b", {"level.tx", "img/x.px"}, &error)) << error;
+    std::vector<uint8_t> first = read_bytes(temp.path() / "a" / "manifest.txt");
+    EXPECT_TRUE(first == read_bytes(temp.path() / "b" / "manifest.txt"));
+    EXPECT_EQ(std::string(first.begin(), first.end()),
+              "velmora-data 1\nassets/img/x.px 7 " + hex(fnv1a64("picture", 7)) + "\nassets/level.tx 5 " +
+                  hex(fnv1a64("level", 5)) + "\n");
+    EXPECT_FALSE(manifest_write(temp.path() / "a", {"missing.px"}, &error));
+    EXPECT_NE(error.find("missing.px"), std::string::npos) << error;
 }
 
 // A hand-drawn PNG dropped into content/ replaces the typed picture, byte for byte.

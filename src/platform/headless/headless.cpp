@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
@@ -217,20 +218,12 @@ bool headless_capture_png(const char* path, bool display_size)
 
 int headless_key_code(const char* name)
 {
-    struct Named {
-        const char* name;
-        int code;
-    };
-    static const Named NAMES[] = {
-        {"escape", 27}, {"enter", 13}, {"space", 32}, {"left", 37}, {"up", 38}, {"right", 39}, {"down", 40},
-    };
     if (!name || !*name) return -1;
-    for (const Named& named : NAMES) {
-        if (strcmp(name, named.name) == 0) return named.code;
-    }
+    uint8_t named = key_named(name);
+    if (named != KEY_NONE) return named;
     if (name[1] == '\0' && isalpha((unsigned char)name[0])) {
         uint8_t code = key_for_char((char)tolower((unsigned char)name[0]));
-        return code == 255 ? -1 : code;
+        return code == KEY_NONE ? -1 : code;
     }
     char* end = nullptr;
     long code = strtol(name, &end, 10);
@@ -510,21 +503,23 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     const PlatformServices saved = platform();
     GlFunctions saved_gl = gl;
     gl = keeping_gl();
-    screen_width = options.width;
-    screen_height = options.height;
-    frame_ms = frame_ms_for_rate(options.refresh_hz);
-    period_ns = (uint64_t)llround(frame_ms * 1e6);
 
     virtual_clock_install(next_clock_start);
     PlatformServices services = platform();
+    services.display_width = options.width;
+    services.display_height = options.height;
+    services.refresh_hz = options.refresh_hz;
     services.sound_play = log_sound;
     services.fatal_error = log_fatal;
     services.note = log_note;
+    services.pump_events = headless_pump;
+    services.present = headless_present;
     platform_install(services);
+    period_ns = (uint64_t)llround(frame_ms * 1e6);
 
     const LifetimeHooks saved_hooks = game_hooks();
     game_set_hooks(game_lifetime_hooks());
-    host_run(HostSteps{headless_pump, headless_present});
+    host_run();
     log_event("exit");
     game_set_hooks(saved_hooks);
 

@@ -268,13 +268,15 @@ static void move_to_assets()
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     move_to_assets();
-    PlatformServices services = platform();
+    PlatformServices services = platform_defaults();
     services.counter = win32_counter;
     services.counter_frequency = win32_frequency;
     services.sleep_us = win32_sleep;
     services.key_for_char = win32_key_for_char;
     services.sound_play = win32_sound_play;
     services.fatal_error = win32_fatal;
+    services.pump_events = win32_pump_events;
+    services.present = win32_present;
     host_report_events(services);
     platform_install(services);
 
@@ -285,8 +287,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     timeBeginPeriod(1);  // never ended: the sleeps need it for the whole run
 
-    screen_width = (uint32_t)GetSystemMetrics(SM_CXSCREEN);
-    screen_height = (uint32_t)GetSystemMetrics(SM_CYSCREEN);
+    // The display size now, for the windows; the refresh rate once the context
+    // is made, as the display reports it then.
+    services.display_width = (uint32_t)GetSystemMetrics(SM_CXSCREEN);
+    services.display_height = (uint32_t)GetSystemMetrics(SM_CYSCREEN);
+    platform_install(services);
 
     opengl_library = LoadLibraryA("opengl32.dll");
     WNDCLASSEXA description = {};
@@ -324,7 +329,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-    frame_ms = frame_ms_for_rate((int)mode.dmDisplayFrequency);
+    services.refresh_hz = (int)mode.dmDisplayFrequency;
+    platform_install(services);
 
     char shader_message[512];
     if (!shader_check(PIXEL_SHADER_BASE, shader_message, sizeof shader_message)) fatal_error(shader_message);
@@ -335,7 +341,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ShowCursor(FALSE);
 
     game_set_hooks(game_lifetime_hooks());
-    host_run(HostSteps{win32_pump_events, win32_present});
+    host_run();
     host_report_frames();
 
     ReleaseDC(window, device);

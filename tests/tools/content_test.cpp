@@ -9,7 +9,7 @@
 #include "core/files.h"
 #include "graphics/canvas.h"
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

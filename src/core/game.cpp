@@ -2,6 +2,7 @@
 #include "core/game.h"
 
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 
@@ -11,8 +12,6 @@ double frame_scale = 1.0;
 double last_update_ms = 0.0;
 bool quit_requested = false;
 bool restart_requested = false;
-
-constexpr uint8_t KEY_ESCAPE = 27;
 
 static void nothing() {}
 
@@ -88,14 +87,14 @@ void game_stop()
     hooks.renderer_shutdown();
 }
 
-void host_run(const HostSteps& steps)
+void host_run()
 {
     do {
         restart_requested = false;
         quit_requested = false;
         game_start();
         while (!quit_requested) {
-            steps.pump_events();
+            platform().pump_events();
             if (key_released(KEY_ESCAPE)) {
                 quit_requested = true;
             } else if (key_released(key_for_char('r'))) {
@@ -103,7 +102,7 @@ void host_run(const HostSteps& steps)
                 restart_requested = true;
             }
             game_frame();
-            steps.present();
+            platform().present();
         }
         game_stop();
     } while (restart_requested);

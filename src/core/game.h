@@ -45,14 +45,7 @@ void game_update();
 void game_draw();
 void game_stop();
 
-struct HostSteps {
-    // Deliver pending input: key events to input_key_down/up, a close sets
-    // quit_requested.
-    void (*pump_events)();
-    // Put the drawn frame on the display.
-    void (*present)();
-};
-
-// Runs game lifetimes until a quit without restart; returns when the host
-// should tear down.
-void host_run(const HostSteps& steps);
+// Runs game lifetimes until a quit without restart, with the installed
+// platform's pump_events and present as the loop's two steps (platform.h);
+// returns when the host should tear down.
+void host_run();

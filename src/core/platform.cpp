@@ -2,7 +2,9 @@
 // put its own in place.
 #include "core/platform.h"
 
-#include <cctype>
+#include "core/game.h"
+#include "core/keys.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -31,9 +33,8 @@ static void thread_sleep(uint64_t us)
 // characters.
 static uint8_t us_layout_key(char c)
 {
-    if (isalnum((unsigned char)c)) return (uint8_t)toupper((unsigned char)c);
-    if (c == ' ') return 32;
-    return 255;
+    if (c == ' ') return KEY_SPACE;
+    return key_of_letter(c);
 }
 
 static void no_sound(const char*) {}
@@ -49,9 +50,23 @@ static void no_note(const char*) {}
 // An engine run with no host (the unit tests) keeps its files where it runs.
 static std::string working_dir_file(const char* name) { return name; }
 
+static void nothing() {}
+
 static const PlatformServices DEFAULTS = {
-    steady_counter, steady_frequency, thread_sleep, nullptr, us_layout_key, no_sound, print_and_exit, no_note,
-    working_dir_file,
+    .display_width = 0,
+    .display_height = 0,
+    .refresh_hz = 0,
+    .counter = steady_counter,
+    .counter_frequency = steady_frequency,
+    .sleep_us = thread_sleep,
+    .precise_wait_us = nullptr,
+    .key_for_char = us_layout_key,
+    .sound_play = no_sound,
+    .fatal_error = print_and_exit,
+    .note = no_note,
+    .pump_events = nothing,
+    .present = nothing,
+    .user_file = working_dir_file,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -62,15 +77,26 @@ const PlatformServices& platform_defaults() { return DEFAULTS; }
 void platform_install(const PlatformServices& installed)
 {
     // A host may leave a service out; the portable default stands in for it.
-    services.counter = installed.counter ? installed.counter : DEFAULTS.counter;
-    services.counter_frequency = installed.counter_frequency ? installed.counter_frequency : DEFAULTS.counter_frequency;
-    services.sleep_us = installed.sleep_us ? installed.sleep_us : DEFAULTS.sleep_us;
+    auto pick = [](auto mine, auto fallback) { return mine ? mine : fallback; };
+    services.display_width = installed.display_width;
+    services.display_height = installed.display_height;
+    services.refresh_hz = installed.refresh_hz;
+    services.counter = pick(installed.counter, DEFAULTS.counter);
+    services.counter_frequency = pick(installed.counter_frequency, DEFAULTS.counter_frequency);
+    services.sleep_us = pick(installed.sleep_us, DEFAULTS.sleep_us);
     services.precise_wait_us = installed.precise_wait_us;
-    services.key_for_char = installed.key_for_char ? installed.key_for_char : DEFAULTS.key_for_char;
-    services.sound_play = installed.sound_play ? installed.sound_play : DEFAULTS.sound_play;
-    services.fatal_error = installed.fatal_error ? installed.fatal_error : DEFAULTS.fatal_error;
-    services.note = installed.note ? installed.note : DEFAULTS.note;
-    services.user_file = installed.user_file ? installed.user_file : DEFAULTS.user_file;
+    services.key_for_char = pick(installed.key_for_char, DEFAULTS.key_for_char);
+    services.sound_play = pick(installed.sound_play, DEFAULTS.sound_play);
+    services.fatal_error = pick(installed.fatal_error, DEFAULTS.fatal_error);
+    services.note = pick(installed.note, DEFAULTS.note);
+    services.pump_events = pick(installed.pump_events, DEFAULTS.pump_events);
+    services.present = pick(installed.present, DEFAULTS.present);
+    services.user_file = pick(installed.user_file, DEFAULTS.user_file);
+    if (installed.display_width != 0) {
+        screen_width = installed.display_width;
+        screen_height = installed.display_height;
+        frame_ms = frame_ms_for_rate(installed.refresh_hz);
+    }
 }
 
 uint8_t key_for_char(char c) { return services.key_for_char(c); }

@@ -1,16 +1,40 @@
-// The platform contract: the few services the engine asks of its host, and the
-// facts the host tells it. Every host (Windows, SDL, headless) fills these in
-// before the first game lifetime; the engine never sees a window or a device.
+// The platform contract: everything the engine asks of its host, in one record
+// the host fills, and the facts the host tells it. The engine never sees a
+// window, a device or a platform header.
+//
+// How a host fills it (sdl_main.cpp, win32_main.cpp and headless.cpp do this):
+//   1. PlatformServices services = platform_defaults();
+//      every service starts as a portable default: the steady clock, a thread
+//      sleep, the US layout, silence, no notes, a message on stderr.
+//   2. Set what the host has of its own: the counter, the sleeps, the key that
+//      types a character, sound_play, fatal_error, note, and the two steps of
+//      the host loop (pump_events, present). A service left null keeps its
+//      default.
+//   3. platform_install(services) before the window opens, so a failure to
+//      open it is reported through the host's own fatal_error.
+//   4. Once the display is known, set display_width, display_height and
+//      refresh_hz and install again: the engine takes screen_width,
+//      screen_height and frame_ms from them.
+//   5. game_set_hooks(game_lifetime_hooks()) (game/host_api.h), then host_run().
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Display facts, set once by the host before the first lifetime.
+// Display facts, taken from the installed record; read by the renderer.
 extern uint32_t screen_width;
 extern uint32_t screen_height;
 
 struct PlatformServices {
+    // ---- Display ----
+    // The display size in pixels and its refresh rate in hertz (0 when the
+    // display does not say). While the width is 0 the display is not known yet
+    // and installing leaves screen_width, screen_height and frame_ms alone.
+    uint32_t display_width;
+    uint32_t display_height;
+    int refresh_hz;
+
+    // ---- Clock ----
     // Monotonic counter and its frequency in counts per second. The origin is
     // the host's own (machine start, or a virtual clock's chosen start).
     uint64_t (*counter)();
@@ -21,11 +45,17 @@ struct PlatformServices {
     // spun on (a virtual one moves only when told). Null: wait_us sleeps for
     // most of the interval and spins on the counter for the rest.
     void (*precise_wait_us)(uint64_t us);
-    // The virtual-key code that types the lower-case character c in the current
-    // keyboard layout, 255 when no key types it.
+
+    // ---- Keys ----
+    // The key (keys.h) that types the lower-case character c in the current
+    // keyboard layout, KEY_NONE when no key types it.
     uint8_t (*key_for_char)(char c);
+
+    // ---- Sound ----
     // Start playing a WAVE file without waiting; a new cue replaces the last.
     void (*sound_play)(const char* path);
+
+    // ---- Notes ----
     // Stop the program with one clear message naming the cause and a non-zero
     // exit code; for what makes the game unplayable at start.
     void (*fatal_error)(const char* message);
@@ -33,6 +63,14 @@ struct PlatformServices {
     // "progress write 3"...), for a host that keeps a record; the game never
     // depends on it, and the windowed hosts ignore it.
     void (*note)(const char* event);
+
+    // ---- The host loop's two steps (host_run, game.h) ----
+    // Deliver pending input: key events to input_key_down/up, a close sets
+    // quit_requested.
+    void (*pump_events)();
+    // Put the drawn frame on the display.
+    void (*present)();
+
     // Where the user's own file name ("state.dat") lives: every file the game
     // writes goes to the per-user state folder, made on demand, never beside
     // the data. Empty when there is no usable folder; the host has then said
@@ -40,8 +78,8 @@ struct PlatformServices {
     std::string (*user_file)(const char* name);
 };
 
-// The services in force. Until a host installs its own, they are portable
-// defaults: the standard steady clock, a thread sleep, the US layout and silence.
+// The services in force. Until a host installs its own, they are the portable
+// defaults.
 const PlatformServices& platform();
 void platform_install(const PlatformServices& services);
 const PlatformServices& platform_defaults();

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/board.h"
@@ -15,11 +16,6 @@ const uint8_t HEART_FRAMES[2] = {0, 1};
 uint8_t moved_flag = 0;
 uint8_t move_attempts = 0;
 
-static constexpr uint8_t KEY_LEFT = 0x25;
-static constexpr uint8_t KEY_UP = 0x26;
-static constexpr uint8_t KEY_RIGHT = 0x27;
-static constexpr uint8_t KEY_DOWN = 0x28;
-static constexpr uint8_t KEY_NONE = 255;  // key_for_char: no key types it
 
 static const char* const WALL_CUE = "assets/sounds/wall.wav";
 

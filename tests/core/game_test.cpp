@@ -168,12 +168,21 @@ void scripted_present()
     virtual_clock_advance_ms(frame_ms);
 }
 
+void run_script()
+{
+    PlatformServices services = platform();
+    services.pump_events = scripted_pump;
+    services.present = scripted_present;
+    platform_install(services);
+    host_run();
+}
+
 TEST(HostLoop, RRestartsTheLifetimeAndEscapeQuits)
 {
     virtual_clock_install();
     script = Script{};
     script.releases = {{3, {'R'}}, {6, {27}}};
-    host_run({scripted_pump, scripted_present});
+    run_script();
     EXPECT_EQ(script.lifetimes, 2);
     EXPECT_EQ(script.presents, 7) << "the frame that quits is still presented";
     EXPECT_FALSE(game_running);
@@ -185,7 +194,7 @@ TEST(HostLoop, EscapeAndRInOneFrameOnlyQuit)
     virtual_clock_install();
     script = Script{};
     script.releases = {{2, {'R', 27}}};
-    host_run({scripted_pump, scripted_present});
+    run_script();
     EXPECT_EQ(script.lifetimes, 1);
     EXPECT_FALSE(restart_requested);
     virtual_clock_uninstall();
@@ -199,7 +208,7 @@ TEST(HostLoop, TheRestartKeyIsTheOneThatTypesR)
     platform_install(services);
     script = Script{};
     script.releases = {{1, {'R'}}, {2, {'P'}}, {4, {27}}};
-    host_run({scripted_pump, scripted_present});
+    run_script();
     EXPECT_EQ(script.lifetimes, 2);
     platform_install(platform_defaults());
 }

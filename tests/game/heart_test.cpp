@@ -1,5 +1,6 @@
 #include "game/heart.h"
 
+#include "core/keys.h"
 #include "game/board.h"
 #include "game/tiles.h"
 #include "game/board_frames.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_LEFT = 0x25, KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
 const char* const WALL_CUE = "assets/sounds/wall.wav";
 
 class Hearts : public BoardFrames {
@@ -123,7 +123,7 @@ TEST_F(Hearts, KeyChoicePerUpdate)
     HeartPiece* piece = add_heart(0, 0);
     release(KEY_LEFT);
     release(KEY_UP);
-    release('A');
+    release(key_of_letter('a'));
     update();
     EXPECT_EQ(piece->last_direction, DIR_LEFT);
     EXPECT_EQ(move_attempts, 1);
@@ -138,15 +138,15 @@ TEST_F(Hearts, LetterKeysFollowTheLayout)
         switch (c) {
         case 'a': return 'Q';
         case 'w': return 'Z';
-        case 's': return 'S';
-        case 'd': return 'D';
+        case 's': return key_of_letter('s');
+        case 'd': return key_of_letter('d');
         default: return 255;
         }
     };
     platform_install(services);
     HeartPiece* piece = add_heart(0, 0);
-    release('A');
-    release('W');
+    release(key_of_letter('a'));
+    release(key_of_letter('w'));
     update();
     EXPECT_FALSE(piece->moving);
     release('Z');

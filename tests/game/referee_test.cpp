@@ -1,6 +1,8 @@
 // The referee's rules, on boards built by hand in a fresh pool.
 #include "game/referee.h"
 
+#include "core/keys.h"
+
 #include "game/assets.h"
 #include "game/heart.h"
 #include "game/host_api.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_LEFT = 0x25, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
 const std::string DIED = "assets/sounds/died.wav", SLIDE = "assets/sounds/slide.wav",
                   WIN = "assets/sounds/win.wav";
 
@@ -94,7 +95,7 @@ TEST_F(Referee, SpikesToggleAfterTwoAttemptsAndAStartedMove)
     referee_add();
 
     // Both blocked: two attempts, no move, no toggle.
-    release(0x26);
+    release(KEY_UP);
     update();
     EXPECT_EQ(move_attempts, 2);
     EXPECT_EQ(spikes->number, TILE_TOGGLE_LOW);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
 #include "graphics/renderer.h"
@@ -53,8 +54,8 @@ TEST_F(Headless, EscapeEndsTheOnlyLifetimeInTheFrameItIsReleased)
     EXPECT_EQ(result.frames, 31u);
     EXPECT_EQ(result.lifetimes, 1u);
     EXPECT_EQ(result.log.front(), "0 start 1") << joined(result);
-    EXPECT_TRUE(has_line(result, "30 key-down 27")) << joined(result);
-    EXPECT_TRUE(has_line(result, "30 key-up 27")) << joined(result);
+    EXPECT_TRUE(has_line(result, "30 key-down " + std::to_string(KEY_ESCAPE))) << joined(result);
+    EXPECT_TRUE(has_line(result, "30 key-up " + std::to_string(KEY_ESCAPE))) << joined(result);
     EXPECT_TRUE(has_line(result, "30 stop quit")) << joined(result);
     EXPECT_EQ(result.log.back(), "31 exit");
     EXPECT_TRUE(std::any_of(result.log.begin(), result.log.end(),
@@ -193,8 +194,8 @@ TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)
         uint32_t code;
     };
     const Expected expected[] = {
-        {5, ScriptVerb::Key, 27}, {6, ScriptVerb::Down, 37}, {9, ScriptVerb::Up, 37}, {10, ScriptVerb::Key, 82},
-        {11, ScriptVerb::Key, 65}, {12, ScriptVerb::Close, 0}, {13, ScriptVerb::Capture, 0},
+        {5, ScriptVerb::Key, KEY_ESCAPE}, {6, ScriptVerb::Down, KEY_LEFT}, {9, ScriptVerb::Up, KEY_LEFT},
+        {10, ScriptVerb::Key, key_of_letter('r')}, {11, ScriptVerb::Key, key_of_letter('a')}, {12, ScriptVerb::Close, 0}, {13, ScriptVerb::Capture, 0},
     };
     for (size_t i = 0; i < script.events.size(); i++) {
         EXPECT_EQ(script.events[i].frame, expected[i].frame) << "event " << i;

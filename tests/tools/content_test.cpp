@@ -11,7 +11,7 @@
 #include "core/manifest.h"
 #include "graphics/canvas.h"
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

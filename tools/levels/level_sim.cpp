@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_LEFT = 0x25, KEY_UP = 0x26, KEY_RIGHT = 0x27, KEY_DOWN = 0x28;
 // A move settles long before this; a board that keeps a half sliding for ever
 // (a loop of slide tiles) counts as lost.
 constexpr int MAX_PASSES_PER_MOVE = 4000;

@@ -78,12 +78,14 @@ static void sdl_present()
 
 int main(int, char**)
 {
-    PlatformServices services = platform();
+    PlatformServices services = platform_defaults();
     services.counter = sdl_counter;
     services.counter_frequency = sdl_frequency;
     services.key_for_char = sdl_key_for_char;
     services.fatal_error = sdl_fatal;
     services.user_file = host_user_file;
+    services.pump_events = sdl_pump_events;
+    services.present = sdl_present;
 #if VELMORA_SDL_SOUND
     services.sound_play = sdl_sound_play;
 #endif
@@ -97,9 +99,10 @@ int main(int, char**)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];
     if (!sdl_window_open(&window, message, sizeof message)) fatal_error(message);
-    screen_width = window.width;
-    screen_height = window.height;
-    frame_ms = frame_ms_for_rate(window.refresh_hz);
+    services.display_width = window.width;
+    services.display_height = window.height;
+    services.refresh_hz = window.refresh_hz;
+    platform_install(services);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
 
 #if VELMORA_SDL_SOUND
@@ -108,7 +111,7 @@ int main(int, char**)
     SDL_ShowCursor(SDL_DISABLE);
 
     game_set_hooks(game_lifetime_hooks());
-    host_run(HostSteps{sdl_pump_events, sdl_present});
+    host_run();
     host_report_frames();
 
 #if VELMORA_SDL_SOUND

@@ -1,6 +1,7 @@
 // The SDL window, its GL context and the key mapping.
 #include "platform/sdl/sdl_window.h"
 
+#include "core/keys.h"
 #include "graphics/gl.h"
 
 #include <cctype>
@@ -114,23 +115,22 @@ uint8_t sdl_virtual_key(SDL_Keycode key)
 {
     // SDL's keycode of a character key is the character the layout types, so
     // a letter's code is its upper case whatever key carries it.
-    if (key >= 'a' && key <= 'z') return (uint8_t)(key - 'a' + 'A');
-    if (key >= '0' && key <= '9') return (uint8_t)key;
-    if (key >= SDLK_F1 && key <= SDLK_F12) return (uint8_t)(112 + (key - SDLK_F1));
+    if ((key >= 'a' && key <= 'z') || (key >= '0' && key <= '9')) return key_of_letter((char)key);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return (uint8_t)(KEY_F1 + (key - SDLK_F1));
     switch (key) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN: return 13;
-    case SDLK_SPACE: return 32;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
+    case SDLK_ESCAPE: return KEY_ESCAPE;
+    case SDLK_RETURN: return KEY_ENTER;
+    case SDLK_SPACE: return KEY_SPACE;
+    case SDLK_BACKSPACE: return KEY_BACKSPACE;
+    case SDLK_TAB: return KEY_TAB;
+    case SDLK_LEFT: return KEY_LEFT;
+    case SDLK_UP: return KEY_UP;
+    case SDLK_RIGHT: return KEY_RIGHT;
+    case SDLK_DOWN: return KEY_DOWN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 16;
+    case SDLK_RSHIFT: return KEY_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 17;
+    case SDLK_RCTRL: return KEY_CONTROL;
     default: return 0;
     }
 }
@@ -138,7 +138,7 @@ uint8_t sdl_virtual_key(SDL_Keycode key)
 uint8_t sdl_key_for_char(char c)
 {
     SDL_Keycode key = (SDL_Keycode)(unsigned char)tolower((unsigned char)c);
-    if (SDL_GetScancodeFromKey(key) == SDL_SCANCODE_UNKNOWN) return 255;
+    if (SDL_GetScancodeFromKey(key) == SDL_SCANCODE_UNKNOWN) return KEY_NONE;
     uint8_t code = sdl_virtual_key(key);
-    return code ? code : 255;
+    return code ? code : (uint8_t)KEY_NONE;
 }

@@ -23,9 +23,9 @@ add_custom_target(velmora_native_assets
   COMMENT "Copying the native build's assets")
 add_dependencies(velmora_shaders velmora_native_assets)
 
-# The Windows host: sound through the multimedia library; its entry, window and
-# GL context are the executable.
-add_library(velmora_win32 STATIC win32/win32_sound.cpp)
+# The Windows host, split like the SDL one: window and messages, GL context,
+# sound; its entry is the executable.
+add_library(velmora_win32 STATIC win32/win32_window.cpp win32/win32_gl.cpp win32/win32_sound.cpp)
 target_link_libraries(velmora_win32 PUBLIC velmora_host opengl32 gdi32 winmm avrt)
 
 add_executable(velmora WIN32 win32/win32_main.cpp ${_rc})

@@ -1,0 +1,135 @@
+// WGL: the bootstrap, the game's context and the buffer swap.
+#include "platform/win32/win32_gl.h"
+
+#include "graphics/gl.h"
+#include "platform/host.h"
+#include "platform/win32/win32_window.h"
+
+#include <cstdlib>
+
+// The WGL extension constants the pixel format and context requests use.
+constexpr int WGL_DRAW_TO_WINDOW_ARB = 0x2001;
+constexpr int WGL_ACCELERATION_ARB = 0x2003;
+constexpr int WGL_SUPPORT_OPENGL_ARB = 0x2010;
+constexpr int WGL_DOUBLE_BUFFER_ARB = 0x2011;
+constexpr int WGL_PIXEL_TYPE_ARB = 0x2013;
+constexpr int WGL_COLOR_BITS_ARB = 0x2014;
+constexpr int WGL_ALPHA_BITS_ARB = 0x201B;
+constexpr int WGL_DEPTH_BITS_ARB = 0x2022;
+constexpr int WGL_STENCIL_BITS_ARB = 0x2023;
+constexpr int WGL_FULL_ACCELERATION_ARB = 0x2027;
+constexpr int WGL_TYPE_RGBA_ARB = 0x202B;
+constexpr int WGL_SAMPLE_BUFFERS_ARB = 0x2041;
+constexpr int WGL_SAMPLES_ARB = 0x2042;
+constexpr int WGL_CONTEXT_MAJOR_VERSION_ARB = 0x2091;
+constexpr int WGL_CONTEXT_MINOR_VERSION_ARB = 0x2092;
+
+static const int PIXEL_FORMAT_ATTRIBS[] = {
+    WGL_DRAW_TO_WINDOW_ARB, 1,
+    WGL_SUPPORT_OPENGL_ARB, 1,
+    WGL_DOUBLE_BUFFER_ARB, 1,
+    WGL_PIXEL_TYPE_ARB, WGL_TYPE_RGBA_ARB,
+    WGL_SAMPLE_BUFFERS_ARB, 0,
+    WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB,
+    WGL_COLOR_BITS_ARB, 8,
+    WGL_ALPHA_BITS_ARB, 8,
+    WGL_DEPTH_BITS_ARB, 0,
+    WGL_STENCIL_BITS_ARB, 0,
+    WGL_SAMPLES_ARB, 0,
+    0,
+};
+
+static const int CONTEXT_ATTRIBS[] = {
+    WGL_CONTEXT_MAJOR_VERSION_ARB, 2,
+    WGL_CONTEXT_MINOR_VERSION_ARB, 0,
+    0,
+};
+
+using ChoosePixelFormatArb = BOOL(WINAPI*)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
+using CreateContextAttribsArb = HGLRC(WINAPI*)(HDC, HGLRC, const int*);
+using SwapIntervalExt = BOOL(WINAPI*)(int);
+
+static ChoosePixelFormatArb wglChoosePixelFormatARB = nullptr;
+static CreateContextAttribsArb wglCreateContextAttribsARB = nullptr;
+static SwapIntervalExt wglSwapIntervalEXT = nullptr;
+
+static HDC device = nullptr;
+static HGLRC context = nullptr;
+static HMODULE opengl_library = nullptr;
+
+static void* win32_gl_lookup(const char* name)
+{
+    PROC address = wglGetProcAddress(name);
+    // wglGetProcAddress answers 0, 1, 2, 3 or -1 for what it does not list; the
+    // OpenGL 1.1 functions are exported by opengl32 itself.
+    intptr_t value = (intptr_t)address;
+    if (value >= -1 && value <= 3) address = GetProcAddress(opengl_library, name);
+    return (void*)address;
+}
+
+static const char* gl_load_entry_points()
+{
+    wglChoosePixelFormatARB = (ChoosePixelFormatArb)(void*)wglGetProcAddress("wglChoosePixelFormatARB");
+    wglCreateContextAttribsARB = (CreateContextAttribsArb)(void*)wglGetProcAddress("wglCreateContextAttribsARB");
+    wglSwapIntervalEXT = (SwapIntervalExt)(void*)wglGetProcAddress("wglSwapIntervalEXT");
+    if (!wglChoosePixelFormatARB) return "wglChoosePixelFormatARB";
+    if (!wglCreateContextAttribsARB) return "wglCreateContextAttribsARB";
+    if (!wglSwapIntervalEXT) return "wglSwapIntervalEXT";
+    return gl_load(win32_gl_lookup);
+}
+
+const char* win32_gl_bootstrap(const WNDCLASSEXA& description, HINSTANCE instance, uint32_t width, uint32_t height)
+{
+    if (!opengl_library) opengl_library = LoadLibraryA("opengl32.dll");
+    HWND hidden = CreateWindowExA(WS_EX_APPWINDOW, description.lpszClassName, description.lpszClassName, 0, 0, 0,
+                                  (int)width, (int)height, nullptr, nullptr, instance, nullptr);
+    ShowWindow(hidden, SW_HIDE);
+    HDC hidden_device = GetDC(hidden);
+    // The first format the device lists: enough for a legacy context whose only
+    // job is to hand out the extension entry points.
+    PIXELFORMATDESCRIPTOR format = {};
+    SetPixelFormat(hidden_device, 1, &format);
+    HGLRC legacy = wglCreateContext(hidden_device);
+    wglMakeCurrent(hidden_device, legacy);
+    const char* missing = gl_load_entry_points();
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(legacy);
+    ReleaseDC(hidden, hidden_device);
+    DestroyWindow(hidden);
+    win32_window_bootstrapped();
+    return missing;
+}
+
+std::string win32_gl_create_context(HWND window)
+{
+    device = GetDC(window);
+    int format = 0;
+    UINT found = 0;
+    if (!wglChoosePixelFormatARB(device, PIXEL_FORMAT_ATTRIBS, nullptr, 1, &format, &found) || found == 0)
+        return "no pixel format for an OpenGL 2.0 context";
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    if (!SetPixelFormat(device, format, &descriptor)) return "cannot set the pixel format of the window";
+    context = wglCreateContextAttribsARB(device, nullptr, CONTEXT_ATTRIBS);
+    if (!context || !wglMakeCurrent(device, context)) return "no OpenGL 2.0 context";
+    wglSwapIntervalEXT(1);
+    // The entry points again, now for the context the game draws with.
+    const char* missing = gl_load(win32_gl_lookup);
+    if (missing) return std::string("the OpenGL driver has no ") + missing;
+    const char* version = (const char*)gl.GetString(GL_VERSION);
+    if (!version || atoi(version) < 2)
+        return std::string("no OpenGL 2.0 context (the driver offers OpenGL ") + (version ? version : "none") + ")";
+    return "";
+}
+
+void win32_gl_present()
+{
+    gl.Finish();
+    SwapBuffers(device);
+    host_pace_present();
+}
+
+void win32_gl_release(HWND window)
+{
+    if (device) ReleaseDC(window, device);
+    device = nullptr;
+}

@@ -308,6 +308,14 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
     Canvas* sheet = canvas_new(size_make(23, 17));
     for (uint32_t k = 0; k < sheet->pixel_count; k++)
         sheet->pixels[k] = random() % 3 == 0 ? 0x00FFFFFFu & random() : (uint32_t)random() | 0x01000000u;
+    // Where two columns and two rows land on one pixel (the corner cases
+    // below), the last source pixel is transparent and the two before it are
+    // not: plotted columns first, the one in the next column stays.
+    for (uint32_t row : {3u, 5u}) {
+        sheet->pixels[3 + row * 23] = 0;
+        sheet->pixels[3 + (row - 1) * 23] = 0xFF0000FFu;
+        sheet->pixels[2 + row * 23] = 0xFF00FF00u;
+    }
     auto position = [&](float spread) {
         std::uniform_real_distribution<float> d(-spread, spread);
         return Vec3{d(random), d(random), (float)(random() % 3)};
@@ -325,6 +333,9 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
         {1, false, {3, 4, 2}, {20.5f, 15.5f, 6, 6}},  {1, false, {1e6f, 0, 2}, {0, 0, 5, 5}},
         {1, false, {-3, -2, 1}, {-2, -3, 8, 8}},      {2, false, {-40, 7, 0}, {}},
         {2, false, {-300, 300, 0}, {}},               {2, false, {100, 129, 0}, {}},
+        // Half a pixel off the top-left corner: two columns and two rows land on
+        // column 0 and row 0, so the order of the plots decides what stays.
+        {1, false, {-128, 72, 5}, {0, 0, 5, 5}},      {1, false, {-136.5f, 77.5f, 5}, {1, 1, 4, 6}},
     };
     for (int k = 0; k < 300; k++) {
         Rect cell = {(float)(random() % 30) - 4.0f, (float)(random() % 24) - 4.0f, (float)(random() % 12),

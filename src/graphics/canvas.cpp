@@ -116,20 +116,25 @@ void canvas_blit(Canvas* dst, const Canvas* src, Rect rect, Vec2 pos, bool flip_
     }
     if (cw <= 0 || ch <= 0) return;
 
-    for (uint32_t i = 0; i < (uint32_t)cw; i++) {
-        float c = flip_x ? ((sx + rect.w) - 1) - (float)i : sx + (float)i;
-        // A rectangle reaching outside src reads there as transparent.
-        if (c < 0 || (uint32_t)c >= src->width) continue;
-        for (uint32_t j = 0; j < (uint32_t)ch; j++) {
-            float row = (float)j + sy;
-            if (row < 0 || (uint32_t)row >= src->height) continue;
-            float index = row * (float)src->width + c;
-            uint32_t s = (uint32_t)index;
+    // Every destination pixel is written at most once, so the copy may go a row
+    // at a time; each source index is still worked out in single precision as
+    // (row * width) + column.
+    float src_width = (float)src->width;
+    for (uint32_t j = 0; j < (uint32_t)ch; j++) {
+        float row = (float)j + sy;
+        if (row < 0 || (uint32_t)row >= src->height) continue;
+        float row_start = row * src_width;
+        uint32_t r = flip_y ? (uint32_t)(dy + ch - 1) - j : (uint32_t)dy + j;
+        uint32_t* to = dst->pixels + r * dst->width + (uint32_t)dx;
+        for (uint32_t i = 0; i < (uint32_t)cw; i++) {
+            float c = flip_x ? ((sx + rect.w) - 1) - (float)i : sx + (float)i;
+            // A rectangle reaching outside src reads there as transparent.
+            if (c < 0 || (uint32_t)c >= src->width) continue;
+            uint32_t s = (uint32_t)(row_start + c);
             if (s >= src->pixel_count) continue;
             uint32_t colour = src->pixels[s];
             if (!colour_visible(colour)) continue;
-            uint32_t r = flip_y ? (uint32_t)(dy + ch - 1) - j : (uint32_t)dy + j;
-            dst->pixels[r * dst->width + (uint32_t)dx + i] = colour;
+            to[i] = colour;
         }
     }
 }

@@ -4,8 +4,12 @@
 #include "core/pool.h"
 #include "graphics/renderer.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 ScreenBuffer* current_screen = nullptr;
 
@@ -36,7 +40,7 @@ void screen_draw(void* object)
     texture_update(screen->texture, canvas);
     quad_draw(screen->texture, Vec2{0.0f, 0.0f}, size_make(canvas->width, canvas->height));
     canvas_clear(canvas);
-    for (uint32_t i = 0; i < canvas->pixel_count; i++) screen->depth[i] = -FLT_MAX;
+    std::fill_n(screen->depth, canvas->pixel_count, -FLT_MAX);
 }
 
 void screen_destroy(void* object)
@@ -82,25 +86,228 @@ void screen_plot(Vec3 point, uint32_t colour)
     if (screen->depth[i] > point.z) return;
     if (!colour_visible(colour)) return;
     screen->depth[i] = point.z;
-    canvas_set(canvas, (uint16_t)col, (uint16_t)row, colour);
+    canvas->pixels[i] = colour;
+}
+
+// A draw is the same as plotting every source pixel in turn, columns outer and
+// rows inner, but where a pixel lands depends only on its column for x and only
+// on its row for y. So each axis is worked out once per draw: which source
+// columns (rows) land, and on which canvas column (row). The pixels are then
+// walked a canvas row at a time.
+struct AxisStep {
+    uint32_t source;  // column (row) in the source picture
+    uint32_t canvas;  // column (row) it lands on
+};
+
+struct Axis {
+    // Every step lands one further on than the last and reads one further on:
+    // then first and count say it all, and steps is not kept.
+    bool linear = true;
+    // Two steps land on the same canvas column (row). Float rounding does that,
+    // and so does the truncation of a half-pixel offset at the left or top edge
+    // (-0.5 and 0.5 both land in column 0).
+    bool doubled = false;
+    AxisStep first = {0, 0};
+    uint32_t count = 0;
+    std::vector<AxisStep> steps;
+
+    void clear()
+    {
+        linear = true;
+        doubled = false;
+        count = 0;
+        steps.clear();
+    }
+    void add(uint32_t source, uint32_t canvas)
+    {
+        if (count > 0) {
+            AxisStep last = linear ? AxisStep{first.source + count - 1, first.canvas + count - 1} : steps.back();
+            if (canvas == last.canvas) doubled = true;
+            if (linear && (canvas != last.canvas + 1 || source != last.source + 1)) {
+                linear = false;
+                for (uint32_t k = 0; k < count; k++) steps.push_back(AxisStep{first.source + k, first.canvas + k});
+            }
+        } else {
+            first = AxisStep{source, canvas};
+        }
+        if (!linear) steps.push_back(AxisStep{source, canvas});
+        count++;
+    }
+    AxisStep at(uint32_t k) const { return linear ? AxisStep{first.source + k, first.canvas + k} : steps[k]; }
+};
+
+// Kept from draw to draw so that drawing allocates nothing once warm.
+static Axis columns_axis, rows_axis;
+
+static bool clip_x(float x) { return (double)x >= CLIP_LEFT && (double)x < CLIP_RIGHT; }
+static bool clip_y(float y) { return (double)y > CLIP_BOTTOM && (double)y <= CLIP_TOP; }
+
+// Where a cell's column (row) is read from the sheet; false where it falls
+// outside, which reads as transparent and so draws nothing.
+static bool sheet_index(float v, uint32_t limit, uint32_t* out)
+{
+    uint32_t index;
+    if (!canvas_index(v, limit, &index)) return false;
+    // The sheet is read through 16-bit coordinates.
+    index = (uint16_t)index;
+    if (index >= limit) return false;
+    *out = index;
+    return true;
+}
+
+// Whole positions this close to zero stay whole through every float sum the
+// placing does, so such an axis can be placed by integer bounds alone.
+constexpr float WHOLE_LIMIT = 4194304.0f;  // 2^22
+
+static bool small_whole(float v) { return v > -WHOLE_LIMIT && v < WHOLE_LIMIT && v == (float)(int32_t)v; }
+
+// One axis of a draw: step k is at world coordinate corner + k (x, rising) or
+// corner - k (y), reads source index origin + k (a cell) or k (an image), and
+// lands on canvas index centre + (corner + k), or centre - (corner - k).
+struct AxisPlan {
+    float corner;
+    float origin;
+    uint32_t steps;         // source columns (rows) before any clipping
+    uint32_t source_limit;  // the source picture's width (height)
+    bool sheet;             // read through the cell rectangle's origin
+    bool rising;            // x: the world coordinate grows with k
+    bool clip;              // inside the board clip window only
+};
+
+// The axis when every position on it is whole and small: the run of steps
+// that land is found from integer bounds, without visiting each step.
+static bool place_whole(const AxisPlan& plan, uint32_t centre, uint32_t canvas_limit, Axis& axis)
+{
+    float origin_f = plan.sheet ? plan.origin : 0.0f;
+    if (!small_whole(plan.corner) || !small_whole(origin_f) || plan.source_limit > 65536) return false;
+    int64_t corner = (int64_t)plan.corner, origin = (int64_t)origin_f;
+    int64_t base = plan.rising ? (int64_t)centre + corner : (int64_t)centre - corner;
+    int64_t lo = std::max<int64_t>({0, -base, -origin});
+    int64_t hi = std::min<int64_t>({plan.steps, (int64_t)canvas_limit - base, (int64_t)plan.source_limit - origin});
+    if (plan.clip && plan.rising) {  // -55 <= x < 55
+        lo = std::max(lo, (int64_t)CLIP_LEFT - corner);
+        hi = std::min(hi, (int64_t)CLIP_RIGHT - corner);
+    } else if (plan.clip) {  // -66 < y <= 44
+        lo = std::max(lo, corner - (int64_t)CLIP_TOP);
+        hi = std::min(hi, corner - (int64_t)CLIP_BOTTOM);
+    }
+    axis.clear();
+    if (hi > lo) {
+        axis.first = AxisStep{(uint32_t)(origin + lo), (uint32_t)(base + lo)};
+        axis.count = (uint32_t)(hi - lo);
+    }
+    return true;
+}
+
+// The axis step by step, each placed exactly as its own plot would place it.
+static void place_steps(const AxisPlan& plan, uint32_t centre, uint32_t canvas_limit, Axis& axis)
+{
+    axis.clear();
+    float centre_f = (float)centre;
+    for (uint32_t k = 0; k < plan.steps; k++) {
+        float world = plan.rising ? plan.corner + (float)k : plan.corner - (float)k;
+        if (plan.clip && !(plan.rising ? clip_x(world) : clip_y(world))) continue;
+        uint32_t source = k;
+        if (plan.sheet && !sheet_index((float)k + plan.origin, plan.source_limit, &source)) continue;
+        uint32_t landing;
+        if (canvas_index(plan.rising ? centre_f + world : centre_f - world, canvas_limit, &landing))
+            axis.add(source, landing);
+    }
+}
+
+static void place_axis(const AxisPlan& plan, uint32_t centre, uint32_t canvas_limit, Axis& axis)
+{
+    if (!place_whole(plan, centre, canvas_limit, axis)) place_steps(plan, centre, canvas_limit, axis);
+}
+
+// One run of a source row onto a canvas row. Sprites are mostly transparent
+// edges and holes, which branch unpredictably; so every pixel of the run is
+// chosen without a branch, and a pixel that is not drawn gets back what it held.
+static void draw_run(const uint32_t* __restrict from, uint32_t* __restrict to, float* __restrict to_depth,
+                     uint32_t count, float z)
+{
+    uint32_t z_bits;
+    memcpy(&z_bits, &z, 4);
+    for (uint32_t k = 0; k < count; k++) {
+        uint32_t colour = from[k];
+        float held = to_depth[k];
+        uint32_t held_bits;
+        memcpy(&held_bits, &held, 4);
+        // All ones where the pixel is drawn: visible, and not behind what is there.
+        uint32_t drawn = (0u - (uint32_t)(colour >= 0x01000000u)) & (0u - (uint32_t)!(held > z));
+        to[k] = (colour & drawn) | (to[k] & ~drawn);
+        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
+        memcpy(&to_depth[k], &depth_bits, 4);
+    }
+}
+
+// Writes the source pixels that the two axes place, with the depth test of
+// screen_plot. `stride` is the source picture's width.
+static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Axis& cols, const Axis& rows)
+{
+    ScreenBuffer* screen = current_screen;
+    uint32_t width = screen->canvas->width;
+    uint32_t* pixels = screen->canvas->pixels;
+    float* depth = screen->depth;
+    if (cols.count == 0 || rows.count == 0) return;
+
+    if (cols.doubled && rows.doubled) {
+        // Several source pixels on one canvas pixel: which one wins depends on
+        // the order, so keep the plain one, column by column.
+        for (uint32_t a = 0; a < cols.count; a++) {
+            AxisStep c = cols.at(a);
+            for (uint32_t b = 0; b < rows.count; b++) {
+                AxisStep r = rows.at(b);
+                uint32_t colour = source[c.source + (size_t)r.source * stride];
+                uint32_t i = c.canvas + r.canvas * width;
+                if (!colour_visible(colour) || depth[i] > z) continue;
+                depth[i] = z;
+                pixels[i] = colour;
+            }
+        }
+        return;
+    }
+
+    if (cols.linear && rows.linear) {
+        // The usual case, a whole-pixel sprite: a rectangle onto a rectangle.
+        const uint32_t* from = source + cols.first.source + (size_t)rows.first.source * stride;
+        size_t start = cols.first.canvas + (size_t)rows.first.canvas * width;
+        for (uint32_t b = 0; b < rows.count; b++, from += stride, start += width)
+            draw_run(from, pixels + start, depth + start, cols.count, z);
+        return;
+    }
+
+    for (uint32_t b = 0; b < rows.count; b++) {
+        AxisStep r = rows.at(b);
+        const uint32_t* from = source + (size_t)r.source * stride;
+        uint32_t* to = pixels + (size_t)r.canvas * width;
+        float* to_depth = depth + (size_t)r.canvas * width;
+        if (cols.linear) {
+            draw_run(from + cols.first.source, to + cols.first.canvas, to_depth + cols.first.canvas, cols.count, z);
+            continue;
+        }
+        for (const AxisStep& c : cols.steps) {
+            uint32_t colour = from[c.source];
+            if (!colour_visible(colour) || to_depth[c.canvas] > z) continue;
+            to_depth[c.canvas] = z;
+            to[c.canvas] = colour;
+        }
+    }
 }
 
 static void draw_image_at(const Canvas* image, Vec3 pos, bool clip)
 {
-    if (!current_screen || !image) return;
+    if (!current_screen || !image || !image->pixels) return;
+    const Canvas* canvas = current_screen->canvas;
     // Integer halving: an even-sized image has its extra column left of pos.x
     // and its extra row above pos.y.
     float corner_x = pos.x - (float)(image->width >> 1);
     float corner_y = pos.y + (float)(image->height >> 1);
-    for (uint32_t i = 0; i < image->width; i++) {
-        for (uint32_t j = 0; j < image->height; j++) {
-            uint32_t colour = image->pixels ? image->pixels[i + j * image->width] : 0;
-            float x = corner_x + (float)i;
-            float y = corner_y - (float)j;
-            if (clip && !board_clip_contains(x, y)) continue;
-            screen_plot(Vec3{x, y, pos.z}, colour);
-        }
-    }
+    place_axis(AxisPlan{corner_x, 0.0f, image->width, image->width, false, true, clip}, canvas->width >> 1,
+               canvas->width, columns_axis);
+    place_axis(AxisPlan{corner_y, 0.0f, image->height, image->height, false, false, clip}, canvas->height >> 1,
+               canvas->height, rows_axis);
+    draw_axes(image->pixels, image->width, pos.z, columns_axis, rows_axis);
 }
 
 void draw_image(const Canvas* image, Vec3 pos) { draw_image_at(image, pos, false); }
@@ -109,39 +316,87 @@ void draw_image_clipped(const Canvas* image, Vec3 pos) { draw_image_at(image, po
 // A sheet is at most 65535 pixels on a side, and so is any cell worth drawing.
 constexpr float CELL_LIMIT = 65536.0f;
 
+// How many i from 0 have (float)i < size, up to the cell limit.
+static uint32_t cell_steps(float size)
+{
+    if (!(size > 0.0f)) return 0;
+    return (uint32_t)std::min(std::ceil(size), CELL_LIMIT);
+}
+
 static void draw_cell_at(const Canvas* sheet, Vec3 pos, Rect cell, bool clip)
 {
-    if (!current_screen || !sheet) return;
+    if (!current_screen || !sheet || !sheet->pixels) return;
+    const Canvas* canvas = current_screen->canvas;
     // A float halving, unlike draw_image: an odd-sized cell sits half a pixel
     // off, which the mapping's truncation turns into one column further left
     // and one row further up.
     float corner_x = pos.x - cell.w / 2.0f;
     float corner_y = pos.y + cell.h / 2.0f;
-    for (uint32_t i = 0; (float)i < cell.w && (float)i < CELL_LIMIT; i++) {
-        for (uint32_t j = 0; (float)j < cell.h && (float)j < CELL_LIMIT; j++) {
-            float x = corner_x + (float)i;
-            float y = corner_y - (float)j;
-            if (clip && !board_clip_contains(x, y)) continue;
-            uint32_t sx, sy;
-            uint32_t colour = 0;
-            if (canvas_index((float)i + cell.x, sheet->width, &sx) &&
-                canvas_index((float)j + cell.y, sheet->height, &sy)) {
-                colour = canvas_get(sheet, (uint16_t)sx, (uint16_t)sy);
-            }
-            screen_plot(Vec3{x, y, pos.z}, colour);
-        }
-    }
+    place_axis(AxisPlan{corner_x, cell.x, cell_steps(cell.w), sheet->width, true, true, clip}, canvas->width >> 1,
+               canvas->width, columns_axis);
+    place_axis(AxisPlan{corner_y, cell.y, cell_steps(cell.h), sheet->height, true, false, clip},
+               canvas->height >> 1, canvas->height, rows_axis);
+    draw_axes(sheet->pixels, sheet->width, pos.z, columns_axis, rows_axis);
 }
 
 void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell) { draw_cell_at(sheet, pos, cell, false); }
 void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell) { draw_cell_at(sheet, pos, cell, true); }
 
-void draw_black_column(float x)
+constexpr uint32_t BLACK = 0xFF000000u;
+constexpr float BLACK_DEPTH = 1.0f;
+
+// Black at depth 1 over a run of a canvas row, without a branch, as draw_run.
+static void paint_run(uint32_t* __restrict to, float* __restrict to_depth, uint32_t count)
 {
-    if (!current_screen) return;
+    uint32_t z_bits;
+    memcpy(&z_bits, &BLACK_DEPTH, 4);
+    for (uint32_t k = 0; k < count; k++) {
+        float held = to_depth[k];
+        uint32_t held_bits;
+        memcpy(&held_bits, &held, 4);
+        uint32_t drawn = 0u - (uint32_t)!(held > BLACK_DEPTH);
+        to[k] = (BLACK & drawn) | (to[k] & ~drawn);
+        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
+        memcpy(&to_depth[k], &depth_bits, 4);
+    }
+}
+
+// Paints canvas columns first_col .. last_col of the rows a black column covers.
+static void paint_black(uint32_t first_col, uint32_t last_col)
+{
+    Canvas* canvas = current_screen->canvas;
+    float* depth = current_screen->depth;
+    float centre_row = (float)(canvas->height >> 1);
     // From the bottom edge up to the top; the lowest plot may fall just below
     // the canvas and is dropped by the mapping.
     for (int32_t y = (int32_t)(-view_half.y); (float)y <= view_half.y; y++) {
-        screen_plot(Vec3{x, (float)y, 1.0f}, 0xFF000000u);
+        uint32_t row;
+        if (!canvas_index(centre_row - (float)y, canvas->height, &row)) continue;
+        size_t start = (size_t)row * canvas->width + first_col;
+        paint_run(canvas->pixels + start, depth + start, last_col - first_col + 1);
     }
+}
+
+void draw_black_column(float x)
+{
+    if (!current_screen) return;
+    uint32_t col;
+    if (canvas_index((float)(current_screen->canvas->width >> 1) + x, current_screen->canvas->width, &col))
+        paint_black(col, col);
+}
+
+void draw_black_columns(int32_t left, int32_t right)
+{
+    if (!current_screen || left > right) return;
+    uint32_t width = current_screen->canvas->width;
+    float centre_col = (float)(width >> 1);
+    // Whole world columns land on whole canvas columns one apart, so the band
+    // is the run of canvas columns between its two ends that are on the canvas.
+    uint32_t first = 0, last = width - 1;
+    uint32_t col;
+    if (canvas_index(centre_col + (float)left, width, &col)) first = col;
+    else if (centre_col + (float)left >= (float)width) return;
+    if (canvas_index(centre_col + (float)right, width, &col)) last = col;
+    else if (centre_col + (float)right < 0.0f) return;
+    paint_black(first, last);
 }

@@ -36,3 +36,6 @@ void draw_image_clipped(const Canvas* image, Vec3 pos);
 void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell);
 void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell);
 void draw_black_column(float x);
+// Every whole world column from left to right, each as draw_black_column would
+// paint it, in one pass over the rows.
+void draw_black_columns(int32_t left, int32_t right);

@@ -46,10 +46,9 @@ void transition_draw(void* object)
     float half_width = f * view_half.x;
     // n passes cover world columns -n .. n - 1: a band centred on the screen's
     // middle line that, full, reaches both edges of an even-width view.
-    for (int32_t i = 0; (float)i < half_width; i++) {
-        draw_black_column((float)(-i - 1));
-        draw_black_column((float)i);
-    }
+    int32_t passes = 0;
+    while ((float)passes < half_width) passes++;
+    if (passes > 0) draw_black_columns(-passes, passes - 1);
 }
 
 void transition_free(void* transition) { entity_free(transition); }

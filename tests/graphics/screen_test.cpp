@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -264,6 +265,113 @@ TEST_F(Screen, BlackColumnCoversEveryRowAtDepthOne)
         EXPECT_EQ(pixel(col, (canvas()->height >> 1) - 10), RED);
         EXPECT_EQ(drawn().size(), c.rows) << "nothing outside the column";
     }
+}
+
+// The drawings by their definition: every source pixel plotted on its own,
+// columns outer and rows inner.
+void plot_image(const Canvas* image, Vec3 pos, bool clip)
+{
+    float corner_x = pos.x - (float)(image->width >> 1);
+    float corner_y = pos.y + (float)(image->height >> 1);
+    for (uint32_t i = 0; i < image->width; i++) {
+        for (uint32_t j = 0; j < image->height; j++) {
+            float x = corner_x + (float)i, y = corner_y - (float)j;
+            if (clip && !board_clip_contains(x, y)) continue;
+            screen_plot(Vec3{x, y, pos.z}, canvas_get(image, (uint16_t)i, (uint16_t)j));
+        }
+    }
+}
+
+void plot_cell(const Canvas* sheet, Vec3 pos, Rect cell, bool clip)
+{
+    float corner_x = pos.x - cell.w / 2.0f;
+    float corner_y = pos.y + cell.h / 2.0f;
+    for (uint32_t i = 0; (float)i < cell.w; i++) {
+        for (uint32_t j = 0; (float)j < cell.h; j++) {
+            float x = corner_x + (float)i, y = corner_y - (float)j;
+            if (clip && !board_clip_contains(x, y)) continue;
+            float sx = (float)i + cell.x, sy = (float)j + cell.y;
+            uint32_t colour = 0;
+            if (sx > -1.0f && sy > -1.0f && sx < 65536.0f && sy < 65536.0f)
+                colour = canvas_get(sheet, (uint16_t)(int32_t)sx, (uint16_t)(int32_t)sy);
+            screen_plot(Vec3{x, y, pos.z}, colour);
+        }
+    }
+}
+
+// The drawing walks rows with each axis worked out once per draw; it must leave
+// exactly the pixels and depths that plotting one pixel at a time leaves,
+// including the depth ties, the clip window and positions off every edge.
+TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
+{
+    std::mt19937 random(15);
+    Canvas* sheet = canvas_new(size_make(23, 17));
+    for (uint32_t k = 0; k < sheet->pixel_count; k++)
+        sheet->pixels[k] = random() % 3 == 0 ? 0x00FFFFFFu & random() : (uint32_t)random() | 0x01000000u;
+    // Where two columns and two rows land on one pixel (the corner cases
+    // below), the last source pixel is transparent and the two before it are
+    // not: plotted columns first, the one in the next column stays.
+    for (uint32_t row : {3u, 5u}) {
+        sheet->pixels[3 + row * 23] = 0;
+        sheet->pixels[3 + (row - 1) * 23] = 0xFF0000FFu;
+        sheet->pixels[2 + row * 23] = 0xFF00FF00u;
+    }
+    auto position = [&](float spread) {
+        std::uniform_real_distribution<float> d(-spread, spread);
+        return Vec3{d(random), d(random), (float)(random() % 3)};
+    };
+    struct Draw {
+        int kind;  // 0 image, 1 cell, 2 black band
+        bool clip;
+        Vec3 pos;
+        Rect cell;
+    };
+    std::vector<Draw> draws = {
+        {0, false, {0, 0, 1}, {}},           {0, true, {-50.5f, 40.25f, 1}, {}},
+        {0, false, {-130.3f, 70.7f, 2}, {}}, {0, false, {127.5f, -71.5f, 0}, {}},
+        {1, false, {0.5f, 0, 1}, {2, 3, 7, 5}},       {1, true, {54, -60, 1}, {0, 0, 23, 17}},
+        {1, false, {3, 4, 2}, {20.5f, 15.5f, 6, 6}},  {1, false, {1e6f, 0, 2}, {0, 0, 5, 5}},
+        {1, false, {-3, -2, 1}, {-2, -3, 8, 8}},      {2, false, {-40, 7, 0}, {}},
+        {2, false, {-300, 300, 0}, {}},               {2, false, {100, 129, 0}, {}},
+        // Half a pixel off the top-left corner: two columns and two rows land on
+        // column 0 and row 0, so the order of the plots decides what stays.
+        {1, false, {-128, 72, 5}, {0, 0, 5, 5}},      {1, false, {-136.5f, 77.5f, 5}, {1, 1, 4, 6}},
+    };
+    for (int k = 0; k < 300; k++) {
+        Rect cell = {(float)(random() % 30) - 4.0f, (float)(random() % 24) - 4.0f, (float)(random() % 12),
+                     (float)(random() % 12)};
+        if (k % 3 == 1) cell.x += 0.5f;
+        draws.push_back({k % 3 == 2 ? 2 : k % 3, k % 2 == 0, position(k < 150 ? 70.0f : 150.0f), cell});
+    }
+
+    struct Display {
+        uint32_t width, height;
+    };
+    for (Display size : {Display{1280, 720}, Display{1920, 1080}}) {
+        TearDown();
+        open(size.width, size.height);
+        screen_draw(current_screen);
+        ScreenBuffer* drawn_screen = current_screen;
+        screen_add();
+        ScreenBuffer* plotted_screen = current_screen;
+        screen_draw(plotted_screen);
+        for (const Draw& d : draws) {
+            current_screen = drawn_screen;
+            if (d.kind == 0) (d.clip ? draw_image_clipped : draw_image)(sheet, d.pos);
+            if (d.kind == 1) (d.clip ? draw_cell_clipped : draw_cell)(sheet, d.pos, d.cell);
+            if (d.kind == 2) draw_black_columns((int32_t)d.pos.x, (int32_t)d.pos.y);
+            current_screen = plotted_screen;
+            if (d.kind == 0) plot_image(sheet, d.pos, d.clip);
+            if (d.kind == 1) plot_cell(sheet, d.pos, d.cell, d.clip);
+            for (int32_t x = (int32_t)d.pos.x; d.kind == 2 && x <= (int32_t)d.pos.y; x++) draw_black_column((float)x);
+        }
+        uint32_t count = plotted_screen->canvas->pixel_count;
+        EXPECT_EQ(memcmp(drawn_screen->canvas->pixels, plotted_screen->canvas->pixels, count * 4), 0)
+            << size.width << "x" << size.height << ": pixels";
+        EXPECT_EQ(memcmp(drawn_screen->depth, plotted_screen->depth, count * 4), 0)
+            << size.width << "x" << size.height << ": depths";
+    }
+    canvas_free(sheet);
 }
 
 TEST_F(Screen, DestroyLeavesNoScreenAndDrawingDoesNothing)

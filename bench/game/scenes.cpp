@@ -1,0 +1,72 @@
+// Game lifetimes for the benchmarks.
+#include "scenes.h"
+
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "core/virtual_clock.h"
+#include "game/flow.h"
+#include "game/heart.h"
+#include "game/host_api.h"
+#include "game/level.h"
+#include "graphics/gl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+static uint64_t period_ns = 16666667;
+
+void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro)
+{
+    static bool placed = false;
+    if (!placed) {
+        // The assets are read by relative paths, as the game reads them.
+        std::error_code error;
+        std::filesystem::current_path(VELMORA_BENCH_ASSETS_PARENT, error);
+        if (error) {
+            fprintf(stderr, "bench: no folder %s\n", VELMORA_BENCH_ASSETS_PARENT);
+            exit(1);
+        }
+        placed = true;
+    }
+    gl_bind_null();
+    game_set_hooks(game_lifetime_hooks());
+    virtual_clock_install();
+    screen_width = width;
+    screen_height = height;
+    frame_ms = frame_ms_for_rate(60);
+    period_ns = (uint64_t)(frame_ms * 1e6 + 0.5);
+    current_level = level;
+    first_start = intro;
+    quit_requested = false;
+    game_start();
+}
+
+void scene_end()
+{
+    game_stop();
+    virtual_clock_uninstall();
+}
+
+void scene_frame()
+{
+    game_frame();
+    virtual_clock_advance_ns(period_ns);
+}
+
+[[gnu::noinline]] void scene_timed_frame() { scene_frame(); }
+
+bool scene_at_rest() { return game_at_rest(); }
+
+void scene_settle(int limit)
+{
+    for (int i = 0; i < limit && !scene_at_rest(); i++) scene_frame();
+}
+
+void scene_key(uint32_t code)
+{
+    input_key_down(code);
+    input_key_up(code);
+}

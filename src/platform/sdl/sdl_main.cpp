@@ -7,6 +7,7 @@
 #include "graphics/gl.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
@@ -96,6 +97,7 @@ int main(int, char**)
     char* base = SDL_GetBasePath();
     host_enter_data_dir(base, VELMORA_DATA_DIR);
     SDL_free(base);
+    host_check_data();
     // Before anything touches state.dat: a second copy stops here.
     host_hold_state_folder();
 

@@ -2,6 +2,7 @@
 // to a file in the device's format (signed 16-bit stereo, 44100 Hz) at the pace
 // of a real device.
 #include "platform/sdl/sdl_sound.h"
+#include "platform/wav_check.h"
 #include "core/bytes.h"
 
 #include "support/temp_dir.h"
@@ -49,6 +50,83 @@ std::vector<uint8_t> long_cue()
 std::vector<uint8_t> short_cue()
 {
     return wave(22050, 1, 8, std::vector<uint8_t>(2205, 0xC0));
+}
+
+
+// Little-endian field of a built file, rewritten in place.
+void set_u16(std::vector<uint8_t>& file, size_t at, uint16_t value)
+{
+    file[at] = (uint8_t)value;
+    file[at + 1] = (uint8_t)(value >> 8);
+}
+void set_u32(std::vector<uint8_t>& file, size_t at, uint32_t value)
+{
+    set_u16(file, at, (uint16_t)value);
+    set_u16(file, at + 2, (uint16_t)(value >> 16));
+}
+
+// Offsets in the file wave() builds.
+constexpr size_t FORMAT_TAG = 20, CHANNELS = 22, RATE = 24, BLOCK = 32, BITS = 34, DATA_LENGTH = 40;
+
+TEST(WavCheck, TakesWhatThePlayersCanAndNothingElse)
+{
+    std::vector<uint8_t> good = wave(22050, 1, 16, std::vector<uint8_t>(100, 7));
+    WavInfo info = {};
+    ASSERT_EQ(wav_check(good.data(), good.size(), &info), nullptr);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.rate, 22050u);
+    EXPECT_EQ(info.data_offset, 44u);
+    EXPECT_EQ(info.data_bytes, 100u);
+    EXPECT_FALSE(sdl_sound_decode(good.data(), good.size()).empty()) << "a checked cue reaches the device format";
+
+    // A chunk the player does not know is skipped, padded to an even length.
+    std::vector<uint8_t> listed(good.begin(), good.begin() + 36);
+    for (char b : std::string("LIST\x03\0\0\0abc\0", 12)) listed.push_back((uint8_t)b);
+    listed.insert(listed.end(), good.begin() + 36, good.end());
+    EXPECT_EQ(wav_check(listed.data(), listed.size(), &info), nullptr);
+    EXPECT_EQ(info.data_offset, 56u);
+
+    // An odd byte after the last whole stereo frame is left out.
+    std::vector<uint8_t> stereo = wave(8000, 2, 8, std::vector<uint8_t>(9, 0x80));
+    ASSERT_EQ(wav_check(stereo.data(), stereo.size(), &info), nullptr);
+    EXPECT_EQ(info.data_bytes, 8u);
+
+    struct Case {
+        const char* name;
+        size_t at;  // field to rewrite, 0 for none
+        uint32_t value;
+        bool wide;
+        size_t keep;  // bytes of the file kept, 0 for all
+    };
+    const Case bad[] = {
+        {"data length near 4 GiB", DATA_LENGTH, 0xFFFFFFF0u, true, 0},
+        {"data one byte past the end", DATA_LENGTH, 101, true, 0},
+        {"no channels", CHANNELS, 0, false, 0},
+        {"three channels", CHANNELS, 3, false, 0},
+        {"65535 channels", CHANNELS, 65535, false, 0},
+        {"rate 0", RATE, 0, true, 0},
+        {"rate 1", RATE, 1, true, 0},
+        {"rate 4 GHz", RATE, 0xFFFFFFFFu, true, 0},
+        {"rate 1 MHz", RATE, 1000000, true, 0},
+        {"not PCM", FORMAT_TAG, 3, false, 0},
+        {"24-bit", BITS, 24, false, 0},
+        {"block size too large", BLOCK, 64, false, 0},
+        {"truncated inside the format", 0, 0, false, 30},
+        {"no data chunk", 0, 0, false, 36},
+        {"header only", 0, 0, false, 12},
+        {"shorter than a header", 0, 0, false, 7},
+    };
+    for (const Case& c : bad) {
+        std::vector<uint8_t> file = good;
+        if (c.at && c.wide) set_u32(file, c.at, c.value);
+        if (c.at && !c.wide) set_u16(file, c.at, (uint16_t)c.value);
+        if (c.keep) file.resize(c.keep);
+        EXPECT_NE(wav_check(file.data(), file.size()), nullptr) << c.name;
+        EXPECT_TRUE(sdl_sound_decode(file.data(), file.size()).empty()) << c.name;
+    }
+    std::vector<uint8_t> not_wave = good;
+    not_wave[8] = 'X';
+    EXPECT_NE(wav_check(not_wave.data(), not_wave.size()), nullptr);
 }
 
 class SdlSound : public testing::Test {

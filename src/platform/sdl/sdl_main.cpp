@@ -7,7 +7,10 @@
 #include "graphics/gl.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
+#include "platform/host_stop.h"
+#include "platform/instance_lock.h"
 #include "platform/sdl/sdl_window.h"
 #if VELMORA_SDL_SOUND
 #include "platform/sdl/sdl_sound.h"
@@ -42,6 +45,7 @@ static bool system_key(const SDL_KeyboardEvent& key)
 
 static void sdl_pump_events()
 {
+    host_stop_poll();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -95,6 +99,9 @@ int main(int, char**)
     char* base = SDL_GetBasePath();
     host_enter_data_dir(base, VELMORA_DATA_DIR);
     SDL_free(base);
+    host_check_data();
+    // Before anything touches state.dat: a second copy stops here.
+    host_hold_state_folder();
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];
@@ -111,7 +118,9 @@ int main(int, char**)
     SDL_ShowCursor(SDL_DISABLE);
 
     game_set_hooks(game_lifetime_hooks());
+    host_stop_on_signals();
     host_run();
+    host_stop_signals_restore();
     host_report_frames();
 
 #if VELMORA_SDL_SOUND

@@ -4,6 +4,8 @@
 // new cue cuts the one playing.
 #include "platform/sdl/sdl_sound.h"
 
+#include "platform/wav_check.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ static constexpr Uint16 DEVICE_SAMPLES = 1024;
 static SDL_AudioDeviceID device = 0;
 // Converted samples by path; an unreadable file is kept as empty, so it is
 // tried once and then plays nothing.
-static std::unordered_map<std::string, std::vector<Uint8>> cues;
+static std::unordered_map<std::string, std::vector<uint8_t>> cues;
 
 bool sdl_sound_open()
 {
@@ -41,13 +43,16 @@ bool sdl_sound_open()
     return true;
 }
 
-static std::vector<Uint8> decode(const char* path)
+std::vector<uint8_t> sdl_sound_decode(const uint8_t* bytes, size_t size)
 {
-    std::vector<Uint8> samples;
+    std::vector<uint8_t> samples;
+    if (wav_check(bytes, size) != nullptr) return samples;
     SDL_AudioSpec source;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &source, &data, &length)) return samples;
+    // Only checked bytes reach SDL's reader, and only from memory: it sees
+    // exactly what was checked.
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes, (int)size), 1, &source, &data, &length)) return samples;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(source.format, source.channels, source.freq, DEVICE_FORMAT, DEVICE_CHANNELS, DEVICE_RATE);
     if (stream && SDL_AudioStreamPut(stream, data, (int)length) == 0 && SDL_AudioStreamFlush(stream) == 0) {
@@ -60,12 +65,24 @@ static std::vector<Uint8> decode(const char* path)
     return samples;
 }
 
+static std::vector<uint8_t> decode(const char* path)
+{
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(path, &size);
+    if (!bytes) return {};
+    // SDL's memory reader takes an int length; no cue comes near it.
+    std::vector<uint8_t> samples = size <= (size_t)INT32_MAX ? sdl_sound_decode((const uint8_t*)bytes, size)
+                                                              : std::vector<uint8_t>();
+    SDL_free(bytes);
+    return samples;
+}
+
 void sdl_sound_play(const char* path)
 {
     if (!device || !path) return;
     auto found = cues.find(path);
     if (found == cues.end()) found = cues.emplace(path, decode(path)).first;
-    const std::vector<Uint8>& samples = found->second;
+    const std::vector<uint8_t>& samples = found->second;
     SDL_LockAudioDevice(device);
     SDL_ClearQueuedAudio(device);
     if (!samples.empty()) SDL_QueueAudio(device, samples.data(), (Uint32)samples.size());

@@ -3,7 +3,14 @@
 // device the game runs silent.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 // Opens the device; false when none could be opened (cues then play nothing).
 bool sdl_sound_open();
 void sdl_sound_play(const char* path);
 void sdl_sound_close();
+// The samples of a WAVE file's bytes in the device's format; none when the
+// file fails the WAVE check or SDL cannot read it.
+std::vector<uint8_t> sdl_sound_decode(const uint8_t* bytes, size_t size);

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if VELMORA_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 static void* sdl_lookup(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 static int gl_major_version()
@@ -16,6 +21,55 @@ static int gl_major_version()
     // "2.1 Mesa ...", "4.5 (Compatibility Profile) Mesa ...": the major number leads.
     return version ? atoi(version) : 0;
 }
+
+// Xlib's own handler prints "X Error of failed request" and exits the
+// process. While the window and its context are made, the first error is
+// kept instead and reported as the game's own message.
+#if VELMORA_X11
+static XErrorEvent x_error;
+static bool x_error_seen = false;
+
+static int keep_x_error(Display*, XErrorEvent* event)
+{
+    if (!x_error_seen) x_error = *event;
+    x_error_seen = true;
+    return 0;
+}
+
+struct XErrorGuard {
+    int (*previous)(Display*, XErrorEvent*);
+    XErrorGuard()
+    {
+        x_error_seen = false;
+        previous = XSetErrorHandler(keep_x_error);
+    }
+    ~XErrorGuard() { XSetErrorHandler(previous); }
+};
+
+// Waits for the server's answer to everything sent so far; true when one of
+// them failed, with the message written.
+static bool x_failed(SDL_Window* window, const char* step, char* message, size_t message_size)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+    if (!x_error_seen) return false;
+    char text[160] = "";
+    XGetErrorText(x_error.display, x_error.error_code, text, sizeof text);
+    // SDL makes a first context while it opens a GL window: a refusal of the
+    // GLX extension's requests is about the context, whichever step it came in.
+    int glx = 0, event = 0, error = 0;
+    bool from_glx = XQueryExtension(x_error.display, "GLX", &glx, &event, &error) && x_error.request_code == glx;
+    if (from_glx) step = "no OpenGL 2.0 context";
+    snprintf(message, message_size, "%s: the X server refused %s (%s, request %d.%d)", step,
+             from_glx ? "to make one" : "it", text, (int)x_error.request_code, (int)x_error.minor_code);
+    return true;
+}
+#else
+struct XErrorGuard {};
+static bool x_failed(SDL_Window*, const char*, char*, size_t) { return false; }
+#endif
 
 bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
 {
@@ -58,20 +112,37 @@ bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
     // no mode change, and window managers keep it above their panels.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP |
                    SDL_WINDOW_ALLOW_HIGHDPI;
+    XErrorGuard guard;
     out->window = SDL_CreateWindow("Velmora", bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!out->window) {
         snprintf(message, message_size, "cannot open the window (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (x_failed(out->window, "cannot open the window", message, message_size)) {
+        sdl_window_close(out);
+        return false;
+    }
     out->context = SDL_GL_CreateContext(out->window);
+    if (x_failed(out->window, "no OpenGL 2.0 context", message, message_size)) {
+        sdl_window_close(out);
+        return false;
+    }
     if (!out->context) {
         snprintf(message, message_size, "no OpenGL 2.0 context (%s)", SDL_GetError());
         sdl_window_close(out);
         return false;
     }
     // Only once the context is current does the swap interval belong to it.
-    SDL_GL_MakeCurrent(out->window, out->context);
+    if (SDL_GL_MakeCurrent(out->window, out->context) != 0) {
+        snprintf(message, message_size, "cannot make the OpenGL context current (%s)", SDL_GetError());
+        sdl_window_close(out);
+        return false;
+    }
+    if (x_failed(out->window, "cannot make the OpenGL context current", message, message_size)) {
+        sdl_window_close(out);
+        return false;
+    }
     SDL_GL_SetSwapInterval(1);
 
     const char* missing = gl_load(sdl_lookup);

@@ -8,7 +8,8 @@ if(NOT WIN32)
   # SDL's audio queue; the library is left out where SDL2 is not installed.
   find_package(SDL2 QUIET)
   if(SDL2_FOUND)
-    add_library(velmora_sdl_sound STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_sound.cpp)
+    add_library(velmora_sdl_sound STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_sound.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../wav_check.cpp)
     target_include_directories(velmora_sdl_sound PUBLIC ${VELMORA_PLATFORM_ROOT})
     if(TARGET SDL2::SDL2)
       target_link_libraries(velmora_sdl_sound PUBLIC SDL2::SDL2)

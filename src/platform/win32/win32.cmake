@@ -25,7 +25,7 @@ add_dependencies(velmora_shaders velmora_native_assets)
 
 # The Windows host, split like the SDL one: window and messages, GL context,
 # sound; its entry is the executable.
-add_library(velmora_win32 STATIC win32/win32_window.cpp win32/win32_gl.cpp win32/win32_sound.cpp)
+add_library(velmora_win32 STATIC win32/win32_window.cpp win32/win32_gl.cpp win32/win32_sound.cpp wav_check.cpp)
 target_link_libraries(velmora_win32 PUBLIC velmora_host opengl32 gdi32 winmm avrt)
 
 add_executable(velmora WIN32 win32/win32_main.cpp ${_rc})

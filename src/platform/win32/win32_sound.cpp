@@ -1,12 +1,43 @@
-// Sound cues on Windows: the system's own asynchronous WAVE playback. A new
-// cue stops the one playing; a file that cannot be played gives the system's
-// default sound, as Windows does.
+// Sound cues on Windows: the system's own asynchronous WAVE playback, from
+// memory. Each cue file is read and checked once and kept by path, so the
+// system only ever plays bytes that passed the WAVE check; a new cue stops the
+// one playing, and a file that is missing or fails the check plays nothing.
 #include "platform/win32/win32_sound.h"
+
+#include "platform/wav_check.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+static std::vector<char> cue_bytes(const char* path)
+{
+    std::vector<char> bytes;
+    FILE* file = fopen(path, "rb");
+    if (!file) return bytes;
+    char buffer[16384];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    fclose(file);
+    if (wav_check((const uint8_t*)bytes.data(), bytes.size()) != nullptr) bytes.clear();
+    return bytes;
+}
+
 void win32_sound_play(const char* path)
 {
-    if (path) sndPlaySoundA(path, SND_ASYNC);
+    if (!path) return;
+    // Never freed: the system may still be playing from a cue's bytes while
+    // the program ends.
+    static auto* cues = new std::map<std::string, std::vector<char>>();
+    auto found = cues->find(path);
+    if (found == cues->end()) found = cues->emplace(path, cue_bytes(path)).first;
+    if (found->second.empty()) {
+        sndPlaySoundA(nullptr, 0);
+        return;
+    }
+    sndPlaySoundA(found->second.data(), SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
 }

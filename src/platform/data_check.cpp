@@ -1,0 +1,62 @@
+// The data check: sizes of every listed file, then checksums within a budget.
+#include "platform/data_check.h"
+
+#include "core/files.h"
+#include "core/manifest.h"
+#include "core/platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+std::string data_check(const std::string& dir, double budget_ms)
+{
+    auto started = std::chrono::steady_clock::now();
+    fs::path folder(dir);
+    FileBlob* blob = file_read_blob((folder / MANIFEST_PATH).string().c_str());
+    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
+    blob_free(blob);
+    std::vector<ManifestEntry> entries;
+    std::string why;
+    if (!manifest_parse(text, &entries, &why)) return std::string(MANIFEST_PATH) + " is missing or broken (" + why + ")";
+
+    for (const ManifestEntry& entry : entries) {
+        std::error_code error;
+        fs::path file = folder / entry.path;
+        if (!fs::is_regular_file(file, error)) return entry.path + " is missing";
+        uint64_t size = fs::file_size(file, error);
+        if (error) return entry.path + " cannot be read (" + error.message() + ")";
+        if (size != entry.size) {
+            return entry.path + " is damaged: " + std::to_string(size) + " bytes where there should be " +
+                   std::to_string(entry.size);
+        }
+    }
+    // Small files are most of the list and the quickest to check; the large
+    // ones (the videos) come last, where the budget may leave them at their size.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ManifestEntry& a, const ManifestEntry& b) { return a.size < b.size; });
+    for (const ManifestEntry& entry : entries) {
+        double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (spent > budget_ms) break;
+        uint64_t size = 0, checksum = 0;
+        if (!manifest_measure((folder / entry.path).string(), &size, &checksum))
+            return entry.path + " cannot be read";
+        if (size != entry.size || checksum != entry.checksum) return entry.path + " is damaged: its content has changed";
+    }
+    return "";
+}
+
+void host_check_data()
+{
+    std::error_code error;
+    std::string dir = fs::current_path(error).string();
+    std::string fault = data_check(dir);
+    if (fault.empty()) return;
+    std::string message = "the game's data in " + dir + " is not whole: " + fault +
+                          ". Rebuild the game (cmake --build) or reinstall it.";
+    fatal_error(message.c_str());
+}

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,7 +73,8 @@ protected:
     void SetUp() override
     {
         home = fs::current_path();
-        dir = fs::temp_directory_path() / ("velmora-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / ("velmora-flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                           "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "assets" / "levels");
         for (const char* part : {"img", "fonts", "videos", "sounds", "shaders", "manifest.txt"})

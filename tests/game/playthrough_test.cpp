@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -105,7 +106,7 @@ std::string key_name(char move)
 
 TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
 {
-    fs::path dir = fs::temp_directory_path() / "velmora-playthrough";
+    fs::path dir = fs::temp_directory_path() / ("velmora-playthrough-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     for (const fs::path& part : fs::directory_iterator(VELMORA_BUILT_ASSETS))

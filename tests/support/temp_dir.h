@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +16,9 @@ public:
     TempDir()
     {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmora-") + test->test_suite_name() + "-" + test->name();
+        // The process id too: builds side by side run the same tests at once.
+        std::string name = std::string("velmora-") + test->test_suite_name() + "-" + test->name() + "-" +
+                           std::to_string(getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() / name;

@@ -10,8 +10,8 @@ uint8_t key_named(const char* name)
         uint8_t code;
     };
     static const Named NAMES[] = {
-        {"escape", KEY_ESCAPE}, {"enter", KEY_ENTER}, {"space", KEY_SPACE}, {"left", KEY_LEFT},
-        {"up", KEY_UP},         {"right", KEY_RIGHT}, {"down", KEY_DOWN},
+        {"escape", KEY_ESCAPE}, {"enter", KEY_ENTER}, {"space", KEY_SPACE}, {"backspace", KEY_BACKSPACE},
+        {"left", KEY_LEFT},     {"up", KEY_UP},       {"right", KEY_RIGHT}, {"down", KEY_DOWN},
     };
     if (!name) return KEY_NONE;
     for (const Named& named : NAMES)

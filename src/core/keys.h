@@ -32,6 +32,6 @@ constexpr uint8_t key_of_letter(char c)
     return KEY_NONE;
 }
 
-// The code for a key's name in scripts: "escape", "enter", "space", "left",
-// "up", "right", "down"; KEY_NONE for any other name.
+// The code for a key's name in scripts: "escape", "enter", "space",
+// "backspace", "left", "up", "right", "down"; KEY_NONE for any other name.
 uint8_t key_named(const char* name);

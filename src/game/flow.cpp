@@ -6,8 +6,13 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/card.h"
+#include "game/controls.h"
 #include "game/heart.h"
+#include "game/history.h"
 #include "game/level.h"
+#include "game/menu.h"
+#include "game/progress.h"
 #include "game/referee.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
@@ -18,9 +23,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 bool first_start = true;
+
+// The next level start is the restart key's: the board it left is kept for undo.
+static bool restart_by_hand = false;
 
 static const char* const INTRO_VIDEO = "assets/videos/start.px";
 static const char* const ENDING_VIDEO = "assets/videos/end.px";
@@ -91,10 +100,16 @@ void game_load()
     if (first_start) check_video(INTRO_VIDEO);
     check_video(ENDING_VIDEO);
 
-    if (first_start) {
+    progress_load();
+    if (first_start && progress.reached > 0) {
+        // The first start stays pending until the player leaves the menu, so
+        // the restart key brings the menu back.
+        menu_start();
+    } else if (first_start) {
         first_start = false;
         intro_start();
     } else {
+        restart_by_hand = true;
         level_start();
     }
 }
@@ -132,6 +147,13 @@ void level_start()
     moved_flag = 0;
     move_attempts = 0;
     progress_save();
+    history_level_begin(current_level, restart_by_hand);
+    restart_by_hand = false;
+    queued_command = HEART_NO_COMMAND;
+    card_level = current_level;
+    card_shows_moves = true;
+    level_par = par_read(current_level);
+    progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
     sprite_add(game_assets.frame, Vec3{0, 0, 0});
@@ -140,18 +162,48 @@ void level_start()
     Rect picture = {(float)((current_level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
     canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
     sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    card_add();
     level_build();
     referee_add();
     transition_add(nullptr, true);
     game_note(("level " + std::to_string(current_level)).c_str());
 }
 
+// Enter or Space ends a video at once; during the intro's last picture, which
+// holds the one instruction the game gives, so does a move key.
+struct VideoSkip {
+    Action skip;
+};
+
+static void video_skip_update(void* object)
+{
+    const VideoSkip* watcher = (const VideoSkip*)object;
+    bool holding = entity_find(TAG_TIMER) != nullptr;
+    if (controls_confirm_released() || (holding && watcher->skip == level_start && controls_move_released()))
+        watcher->skip();
+}
+
+static void video_skip_add(Action skip)
+{
+    VideoSkip* watcher = (VideoSkip*)calloc(1, sizeof(VideoSkip));
+    watcher->skip = skip;
+    entity_add(watcher, TAG_VIDEO_SKIP, video_skip_update, nullptr, entity_free, nullptr);
+}
+
+// The intro's last picture stays until the player has read it.
+static void intro_hold()
+{
+    if (!entity_find(TAG_TIMER)) timer_add(level_start, INTRO_HOLD_MS);
+}
+
 void intro_start()
 {
+    entity_destroy_all();
     game_note("intro");
     screen_add();
     sound_play("assets/sounds/start.wav");
-    video_add(INTRO_VIDEO, level_start);
+    video_add(INTRO_VIDEO, intro_hold);
+    video_skip_add(level_start);
 }
 
 void ending_start()
@@ -162,6 +214,7 @@ void ending_start()
     progress_delete();
     sound_play("assets/sounds/end.wav");
     video_add(ENDING_VIDEO, quit_after_delay);
+    video_skip_add(request_quit);
 }
 
 void quit_after_delay()

@@ -3,6 +3,8 @@
 // the level being played while a level is on.
 #pragma once
 
+#include "core/types.h"
+
 #include <cstdint>
 
 // A user file: it lives in the user's own state folder (user_file), never
@@ -11,6 +13,10 @@ constexpr const char* PROGRESS_FILE = "state.dat";
 constexpr uint8_t HEART_PICTURE_WIDTH = 62;
 constexpr uint8_t HEART_PICTURE_HEIGHT = 110;
 constexpr float QUIT_DELAY_MS = 1500.0f;
+// How long the intro's last picture, the instruction, stays unless a key ends it.
+constexpr float INTRO_HOLD_MS = 4000.0f;
+// Watches for the keys that skip a video.
+constexpr EntityTag TAG_VIDEO_SKIP = 11;
 
 // The intro has not been played yet; survives restarts.
 extern bool first_start;

@@ -7,6 +7,9 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/board.h"
+#include "game/controls.h"
+#include "game/history.h"
+#include "game/referee.h"
 #include "graphics/screen.h"
 
 #include <cstdlib>
@@ -16,8 +19,13 @@ const uint8_t HEART_FRAMES[2] = {0, 1};
 uint8_t moved_flag = 0;
 uint8_t move_attempts = 0;
 
+uint8_t queued_command = HEART_NO_COMMAND;
 
 static const char* const WALL_CUE = "assets/sounds/wall.wav";
+static const char* const UNDO_CUE = "assets/sounds/undo.wav";
+
+// What both halves do in this update pass; decided by the first of them.
+static uint8_t pass_command = HEART_NO_COMMAND;
 
 static void heart_move_start(HeartPiece* piece, uint8_t direction);
 static void heart_glide(HeartPiece* piece);
@@ -36,35 +44,62 @@ void heart_add(const Canvas* image, Vec3 position)
     entity_add(piece, TAG_HEART, heart_update, heart_draw, heart_free, nullptr);
 }
 
-// The arrow, or the key that types the letter in the player's layout, so the
-// letters sit where a player expects them on any keyboard.
-static bool move_key_released(uint8_t arrow, char letter)
+bool hearts_still()
 {
-    if (key_released(arrow)) return true;
-    uint8_t key = key_for_char(letter);
-    return key != KEY_NONE && key_released(key);
+    PtrList* hearts = entity_list(TAG_HEART);
+    bool rest = true;
+    for (uint32_t i = 0; i < hearts->count && rest; i++) rest = !((const HeartPiece*)hearts->items[i])->moving;
+    ptrlist_free(hearts);
+    return rest;
 }
 
-static uint8_t released_direction()
+static bool death_declared()
 {
-    if (move_key_released(KEY_LEFT, 'a')) return DIR_LEFT;
-    if (move_key_released(KEY_RIGHT, 'd')) return DIR_RIGHT;
-    if (move_key_released(KEY_UP, 'w')) return DIR_UP;
-    if (move_key_released(KEY_DOWN, 's')) return DIR_DOWN;
-    return DIR_NONE;
+    const Referee* referee = (const Referee*)entity_find(TAG_REFEREE);
+    return referee && referee->death_declared;
+}
+
+bool hearts_rest() { return entity_find(TAG_HEART) && hearts_still() && !death_declared(); }
+
+// Decided once per pass, before either half has moved in it, so both answer
+// the same key: a release while either half glides waits, the latest one
+// kept, until both rest.
+static uint8_t decide_command()
+{
+    uint8_t released = controls_move_released();
+    if (released == DIR_NONE && controls_undo_released()) released = HEART_UNDO;
+    if (death_declared()) {
+        queued_command = HEART_NO_COMMAND;
+        return HEART_NO_COMMAND;
+    }
+    if (!hearts_still()) {
+        if (released != HEART_NO_COMMAND) queued_command = released;
+        return HEART_NO_COMMAND;
+    }
+    uint8_t command = released != HEART_NO_COMMAND ? released : queued_command;
+    queued_command = HEART_NO_COMMAND;
+    history_note_rest();
+    if (command == HEART_UNDO) {
+        if (history_undo()) {
+            game_note("undo");
+            sound_play(UNDO_CUE);
+        }
+        return HEART_NO_COMMAND;
+    }
+    if (command != HEART_NO_COMMAND) history_move_begins();
+    return command;
 }
 
 void heart_update(void* object)
 {
     HeartPiece* piece = (HeartPiece*)object;
     anim_tick(piece->anim);
-    // Releases during a glide are lost for this piece.
+    if (entity_find(TAG_HEART) == piece) pass_command = decide_command();
     if (piece->moving) {
         heart_glide(piece);
         return;
     }
-    uint8_t direction = released_direction();
-    if (direction != DIR_NONE) heart_step(piece, direction);
+    if (pass_command != HEART_NO_COMMAND) heart_step(piece, pass_command);
 }
 
 void heart_step(HeartPiece* piece, uint8_t direction)

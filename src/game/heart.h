@@ -41,6 +41,19 @@ struct HeartPiece {
 extern uint8_t moved_flag;     // a piece started a move
 extern uint8_t move_attempts;  // every attempt of every piece, started or blocked
 
+// What the halves do together once both rest: a direction, or undo.
+constexpr uint8_t HEART_NO_COMMAND = DIR_NONE;
+constexpr uint8_t HEART_UNDO = 5;
+// A key released while a half glides, played when both rest; reset at every
+// level start. Once the referee has declared a death the halves answer no key.
+extern uint8_t queued_command;
+
+// No heart piece is gliding (also true when none is on the board).
+bool hearts_still();
+// Halves on the board, none of them moving, and no death declared: the moment
+// the next key release moves them.
+bool hearts_rest();
+
 void heart_add(const Canvas* image, Vec3 position);
 void heart_update(void* piece);
 void heart_draw(void* piece);

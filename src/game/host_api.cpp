@@ -12,14 +12,7 @@ LifetimeHooks game_lifetime_hooks()
     return LifetimeHooks{game_load, game_unload, view_update, renderer_init, renderer_clear, renderer_shutdown};
 }
 
-bool game_halves_still()
-{
-    PtrList* hearts = entity_list(TAG_HEART);
-    bool still = true;
-    for (uint32_t i = 0; i < hearts->count; i++) still = still && !((const HeartPiece*)hearts->items[i])->moving;
-    ptrlist_free(hearts);
-    return still;
-}
+bool game_halves_still() { return hearts_still(); }
 
 bool game_at_rest()
 {

@@ -6,7 +6,10 @@
 #include "core/pool.h"
 #include "game/board.h"
 #include "game/assets.h"
+#include "game/controls.h"
 #include "game/flow.h"
+#include "game/history.h"
+#include "game/progress.h"
 #include "game/heart.h"
 #include "game/level.h"
 #include "game/tiles.h"
@@ -54,6 +57,8 @@ static bool judge_tiles(HeartPiece* a, HeartPiece* b)
 void referee_update(void* object)
 {
     Referee* referee = (Referee*)object;
+    // Both halves have answered this pass's key by now.
+    history_move_answered();
     if (entity_count(TAG_HEART) != 2) return;
     PtrList* hearts = entity_list(TAG_HEART);
     HeartPiece* a = (HeartPiece*)hearts->items[0];  // the right half: the level's first heart record
@@ -76,11 +81,13 @@ void referee_update(void* object)
     if (won) {
         game_note("win");
         sound_play("assets/sounds/win.wav");
-        Vec3 met = a->position;
+        if (level_in_play) progress_level_won(current_level, level_moves);
+        // Added before the halves go, so it takes a slot after this one and
+        // is drawn in this very frame: no frame shows neither.
+        repair_add(game_assets.heart_repair, a->position);
         heart_free(a);
         heart_free(b);
         current_level++;
-        repair_add(game_assets.heart_repair, met);
     } else if (died && !referee->death_declared) {
         referee->death_declared = true;
         game_note("death");
@@ -103,11 +110,20 @@ void repair_add(const Canvas* image, Vec3 position)
 void repair_update(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
+    Action next = current_level <= LAST_LEVEL ? level_start : ending_start;
+    // A player who has seen enough goes on at once, during the repair or the
+    // curtain after it. The scene change frees the repair.
+    if (controls_move_released()) {
+        next();
+        return;
+    }
+    if (repair->curtain_started) return;
     anim_tick(repair->anim);
     repair->elapsed_ms = (float)((double)repair->elapsed_ms + frame_step_ms());
     if (repair->elapsed_ms > REPAIR_MS) {
-        transition_add(current_level <= LAST_LEVEL ? level_start : ending_start, false);
-        repair_free(repair);
+        // The mended heart stays on its last picture while the curtain closes.
+        repair->curtain_started = true;
+        transition_add(next, false);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/pool.h"
 #include "game/board.h"
+#include "game/heart.h"
 #include "graphics/screen.h"
 
 #include <cstdlib>
@@ -56,8 +57,20 @@ bool tile_slides_y(const Tile* tile)
 
 bool tile_is_deadly(const Tile* tile) { return tile->deadly; }
 
+bool tile_toggles(const Tile* tile)
+{
+    return tile->number == TILE_TOGGLE_LOW || tile->number == TILE_TOGGLE_HIGH;
+}
+
 void tile_draw(void* object)
 {
     const Tile* tile = (const Tile*)object;
-    draw_cell(tile->sheet, board_to_world(tile->position), tile->source);
+    Rect source = tile->source;
+    // While both halves rest, a toggling tile shows what the next move will
+    // make of it, one row down in the tileset: the picture before a key press
+    // is what a half lands on.
+    if (tile_toggles(tile) && hearts_rest() && tile->sheet &&
+        source.y + (1 + TILE_TELEGRAPH_ROWS) * BOARD_CELL_PX <= (float)tile->sheet->height)
+        source.y += TILE_TELEGRAPH_ROWS * BOARD_CELL_PX;
+    draw_cell(tile->sheet, board_to_world(tile->position), source);
 }

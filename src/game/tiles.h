@@ -35,4 +35,8 @@ bool tile_slides(const Tile* tile);
 bool tile_slides_x(const Tile* tile);
 bool tile_slides_y(const Tile* tile);
 bool tile_is_deadly(const Tile* tile);
+// 15 or 16: it switches with every started move.
+bool tile_toggles(const Tile* tile);
+// A toggling tile at rest shows the cell this many rows below its own.
+constexpr uint32_t TILE_TELEGRAPH_ROWS = 1;
 void tile_draw(void* tile);

@@ -59,7 +59,9 @@ std::string host_data_problem(const std::string& dir)
     bool font = false, level = false;
     for (const ManifestEntry& entry : entries) {
         bool is_font = starts_with(entry.path, "assets/fonts/");
-        bool is_level = !level && starts_with(entry.path, "assets/levels/");
+        // A level file proper, not the par beside it.
+        bool is_level = !level && starts_with(entry.path, "assets/levels/") && entry.path.size() > 3 &&
+                        entry.path.compare(entry.path.size() - 3, 3, ".tx") == 0;
         if (!is_font && !is_level) continue;
         if (!fs::is_regular_file(folder / entry.path, error)) return entry.path + " is missing";
         font = font || is_font;

@@ -4,7 +4,11 @@
 
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/heart.h"
+#include "game/host_api.h"
+#include "game/history.h"
 #include "game/level.h"
+#include "game/progress.h"
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
 #include "scene/title.h"
@@ -44,6 +48,8 @@ void write_level(const fs::path& path, const std::vector<Record>& records)
 const std::vector<Record> ONE_MOVE = {{2, 6, 5}, {1, 5, 5}, {1, 4, 5}};
 // Lost with one down move: the right half steps onto fixed spikes.
 const std::vector<Record> SPIKES_BELOW = {{17, 5, 6}, {1, 5, 5}, {1, 1, 1}};
+// Lost with left, then down: the right half ends on the spikes at board (-1, -1).
+const std::vector<Record> DEATH_SECOND = {{17, 4, 6}, {1, 5, 5}, {1, 1, 1}};
 
 // The user's state folder of the running test (VELMORA_STATE_DIR).
 fs::path state_dir;
@@ -86,6 +92,8 @@ protected:
         setenv("VELMORA_DATA_DIR", dir.c_str(), 1);
         first_start = true;
         current_level = 0;
+        progress_reset_for_tests();
+        history_reset();
         state_by_frame.clear();
         probe = nullptr;
     }
@@ -152,7 +160,8 @@ TEST_F(Flow, TheFirstStartPlaysTheIntroAndThenLevelOne)
 {
     HeadlessResult result = run({"until level 1", "+5 key escape"});
     std::vector<std::string> want = {"start 1", "progress delete", "intro", "sound assets/sounds/start.wav",
-                                     "sound assets/sounds/move.wav", "progress write 1", "level 1"};
+                                     "sound assets/sounds/move.wav", "progress write 1", "progress saved 1",
+                                     "level 1"};
     std::vector<std::string> got = events(result);
     ASSERT_GE(got.size(), want.size()) << joined(result);
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + (long)want.size()), want) << joined(result);
@@ -264,6 +273,140 @@ TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
                                  "until level 8", "+20 key escape"});
     EXPECT_TRUE(checked) << joined(result);
     EXPECT_EQ(state_by_frame.back(), "8");
+}
+
+// Every board the halves rest on, once each time it changes: where they stand
+// and the moves the card shows.
+std::vector<std::string> rest_boards;
+void record_rest_board(uint64_t)
+{
+    if (!hearts_rest()) return;
+    PtrList* hearts = entity_list(TAG_HEART);
+    std::string board;
+    for (uint32_t i = 0; i < hearts->count; i++) {
+        const HeartPiece* piece = (const HeartPiece*)hearts->items[i];
+        board += std::to_string((int)piece->position.x) + "," + std::to_string((int)piece->position.y) + " ";
+    }
+    ptrlist_free(hearts);
+    board += "moves " + std::to_string(level_moves);
+    if (rest_boards.empty() || rest_boards.back() != board) rest_boards.push_back(board);
+}
+
+TEST_F(Flow, UndoReachesBackAcrossADeathAndAcrossTheRestartKey)
+{
+    level(1, DEATH_SECOND);
+    rest_boards.clear();
+    probe = record_rest_board;
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key left", "until rest", "+1 key down",
+                                 "until death", "until level 1", "until rest", "+1 key z", "until rest", "+1 key r",
+                                 "until level 1", "until rest", "+1 key backspace", "until rest", "+1 key u", "until rest",
+                                 "+1 key u", "until rest", "+5 key escape"});
+    const std::string start = "0,0 -4,4 moves 0", after_left = "-1,0 -5,4 moves 1";
+    // Undo after the death puts back the board before the fatal move; after
+    // the restart key, the board the restart left; then on to the start, and
+    // an undo with nothing left does nothing.
+    EXPECT_EQ(rest_boards, (std::vector<std::string>{start, after_left, start, after_left, start, after_left, start}))
+        << joined(result);
+    EXPECT_EQ(count_of(events(result), "undo"), 3) << joined(result);
+    EXPECT_EQ(count_of(events(result), "sound assets/sounds/undo.wav"), 3);
+}
+
+TEST_F(Flow, AWinShowsTheMendingHeartFromItsFirstFrame)
+{
+    static int empty_frames, looked;
+    empty_frames = looked = 0;
+    probe = [](uint64_t) {
+        if (!headless_noted("win") || looked >= 12) return;
+        looked++;
+        // The meeting cell, board (0, 0): world (0, -11) around canvas (128, 83).
+        Canvas* shown = headless_shown(false);
+        int ink = 0;
+        for (uint16_t row = 78; row < 88; row++)
+            for (uint16_t col = 123; col < 133; col++) ink += (canvas_get(shown, col, row) & 0xFFFFFF) != 0;
+        canvas_free(shown);
+        empty_frames += ink == 0;
+    };
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key right", "until win", "+20 key escape"});
+    EXPECT_EQ(looked, 12) << joined(result);
+    EXPECT_EQ(empty_frames, 0) << "a frame shows neither the halves nor the repair";
+}
+
+TEST_F(Flow, EnterSkipsTheIntroAndAMoveKeyTheWaitAfterAWin)
+{
+    HeadlessResult result = run({"until intro", "+20 key enter", "until level 1", "until rest", "+1 key right",
+                                 "until win", "+10 key left", "until level 2", "+5 key escape"});
+    long enter = frame_of(result, "key-up 13"), first = frame_of(result, "level 1");
+    long left = frame_of(result, "key-up 37"), second = frame_of(result, "level 2");
+    EXPECT_EQ(first, enter) << "the level starts in the frame of the key\n" << joined(result);
+    EXPECT_LT(frame_of(result, "win"), left);
+    EXPECT_EQ(second, left) << joined(result);
+}
+
+TEST_F(Flow, TheIntrosLastPictureStaysUntilReadOrAKey)
+{
+    HeadlessResult held = run({"until level 1", "+5 key escape"});
+    Canvas* strip = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "start.px").c_str());
+    double last_picture_ms = (strip->width / 256 - 1) * 125.0;
+    canvas_free(strip);
+    double level_ms = (double)(frame_of(held, "level 1") - frame_of(held, "intro")) * 1000.0 / 60.0;
+    EXPECT_NEAR(level_ms, last_picture_ms + INTRO_HOLD_MS, 60.0) << joined(held);
+
+    first_start = true;
+    current_level = 0;
+    progress_reset_for_tests();
+    fs::remove_all(state_dir);
+    uint64_t key_frame = (uint64_t)(last_picture_ms / (1000.0 / 60.0)) + 40;
+    std::string key_line = std::to_string(key_frame) + " key up";
+    HeadlessResult pressed = run({key_line.c_str(), "600 key escape"});
+    EXPECT_EQ(frame_of(pressed, "level 1"), (long)key_frame) << joined(pressed);
+}
+
+// A new program on the same machine: what survives is only on disk.
+void restart_program()
+{
+    first_start = true;
+    current_level = 0;
+    progress_reset_for_tests();
+    history_reset();
+}
+
+TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
+{
+    game_start_at_level(5);
+    HeadlessResult quit_on_five = run({"until level 5", "+5 key escape"});
+    ASSERT_EQ(frame_of(quit_on_five, "level 5"), 0);
+
+    restart_program();
+    HeadlessResult resumed = run({"until menu main 0", "+1 key enter", "until level 5", "+5 key escape"});
+    std::vector<std::string> got = events(resumed);
+    EXPECT_EQ(count_of(got, "intro"), 0) << joined(resumed);
+    EXPECT_EQ(count_of(got, "menu"), 1);
+    EXPECT_EQ(count_of(got, "level 5"), 1);
+
+    restart_program();
+    HeadlessResult chosen = run({"until menu main 0", "+1 key down", "+1 key enter", "until menu levels 5",
+                                 "+1 key up", "+1 key w", "+1 key enter", "until level 3", "+5 key escape"});
+    EXPECT_EQ(count_of(events(chosen), "menu levels 3"), 1) << joined(chosen);
+    EXPECT_EQ(count_of(events(chosen), "level 3"), 1) << joined(chosen);
+
+    // New game asks first: No keeps everything, Yes forgets it and plays the
+    // intro, then level 1.
+    restart_program();
+    HeadlessResult fresh = run({"until menu main 0", "+1 key down", "+1 key s", "+1 key enter", "until menu confirm 1",
+                                "+1 key enter", "until menu main 2", "+1 key enter", "until menu confirm 1",
+                                "+1 key down", "+1 key space", "until intro", "until level 1", "+5 key escape"});
+    std::vector<std::string> steps = events(fresh);
+    EXPECT_EQ(count_of(steps, "progress forgotten"), 1) << joined(fresh);
+    EXPECT_EQ(count_of(steps, "level 1"), 1) << joined(fresh);
+    std::ifstream saved(state_dir / PROGRESS_SAVE_NAME);
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
+
+    // The restart key in the menu brings the menu back.
+    restart_program();
+    HeadlessResult restarted = run({"until menu main 0", "+3 key r", "until menu", "+5 key escape"});
+    EXPECT_EQ(count_of(events(restarted), "menu"), 2) << joined(restarted);
+    EXPECT_EQ(count_of(events(restarted), "intro"), 0);
 }
 
 // The real program, started in a folder whose assets lack or break one file it

@@ -176,7 +176,7 @@ TEST_P(HeartGlide, OneCellTakes200MsOfGameTime)
     int updates = 0;
     float last_x = piece->position.x;
     while (!vec3_equal(piece->position, piece->target) && updates < 1000) {
-        if (updates == 2) release(KEY_LEFT);  // lost: the piece is gliding
+        if (updates == 2) release(KEY_LEFT);  // kept until the piece rests
         update();
         updates++;
         EXPECT_GT(piece->position.x, last_x);
@@ -190,7 +190,8 @@ TEST_P(HeartGlide, OneCellTakes200MsOfGameTime)
     EXPECT_FALSE(piece->moving);
     EXPECT_TRUE(vec3_equal(piece->position, Vec3{1, 0, 0}));
     update();
-    EXPECT_FALSE(piece->moving);
+    EXPECT_TRUE(piece->moving) << "the release during the glide is played now";
+    EXPECT_EQ(piece->last_direction, DIR_LEFT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, HeartGlide, testing::Values(GlideCase{60, 12}, GlideCase{144, 29}),

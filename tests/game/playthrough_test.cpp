@@ -4,6 +4,18 @@
 #include "level_io.h"
 #include "level_sim.h"
 
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "core/virtual_clock.h"
+#include "game/assets.h"
+#include "game/heart.h"
+#include "game/referee.h"
+#include "game/tiles.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,7 +116,32 @@ std::string key_name(char move)
     }
 }
 
-TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
+// Moves that go wrong from the start: the shortest run of up to four that
+// dies, where the level allows one, else one move that leaves the halves
+// elsewhere.
+struct WrongMoves {
+    std::string moves;
+    bool dies;
+};
+WrongMoves wrong_start(int n)
+{
+    LevelSim sim = shipped(n);
+    for (size_t length = 1; length <= 4; length++) {
+        for (int code = 0; code < (1 << (2 * length)); code++) {
+            std::string moves;
+            for (size_t i = 0; i < length; i++) moves += SIM_MOVES[(code >> (2 * i)) & 3];
+            size_t played = 0;
+            if (sim_play(sim, moves, &played) == SimOutcome::Died && played == length) return {moves, true};
+        }
+    }
+    for (char move : SIM_MOVES) {
+        SimState state = sim.start;
+        if (sim_move(sim, state, move) == SimOutcome::Resting && !(state == sim.start)) return {std::string(1, move), false};
+    }
+    return {"", false};
+}
+
+TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLevel)
 {
     fs::path dir = fs::temp_directory_path() / ("velmora-playthrough-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -113,8 +150,16 @@ TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
         fs::create_directory_symlink(part, dir / "assets" / part.filename());
 
     std::ofstream script(dir / "script.txt");
+    std::vector<WrongMoves> wrong;
     for (int n = 1; n <= LEVELS; n++) {
+        wrong.push_back(wrong_start(n));
+        ASSERT_FALSE(wrong.back().moves.empty()) << "level " << n << " has no wrong move";
         script << "until level " << n << "\n";
+        for (char move : wrong.back().moves) script << "until rest\n+1 key " << key_name(move) << "\n";
+        // After a death the level starts again; undo then takes back the
+        // fatal move, as it takes back any other, and so back to the start.
+        if (wrong.back().dies) script << "until death\nuntil level " << n << "\n";
+        for (size_t i = 0; i < wrong.back().moves.size(); i++) script << "until rest\n+1 key z\n";
         for (char move : solutions()[n - 1]) script << "until rest\n+1 key " << key_name(move) << "\n";
     }
     script.close();
@@ -124,7 +169,7 @@ TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(fs::is_directory(dir / "state")) << "the state folder is made where it is named";
-    EXPECT_FALSE(fs::exists(dir / "state" / "state.dat")) << "no progress file is left behind";
+    EXPECT_FALSE(fs::exists(dir / "state" / "state.dat")) << "no level file is left behind";
 
     // The course of the game, as the log tells it: scenes, wins and the cues
     // that go with them (walls and slides along the way are left out).
@@ -139,13 +184,129 @@ TEST(Playthrough, TheWholeGameByTheSolutionsFromTheFirstStartToTheExit)
             course.push_back(event);
     }
     std::vector<std::string> want = {"intro", "sound assets/sounds/start.wav"};
+    int deaths = 0;
     for (int n = 1; n <= LEVELS; n++) {
-        want.insert(want.end(), {"sound assets/sounds/move.wav", "level " + std::to_string(n), "win",
-                                 "sound assets/sounds/win.wav"});
+        std::string level = "level " + std::to_string(n);
+        want.insert(want.end(), {"sound assets/sounds/move.wav", level});
+        if (wrong[n - 1].dies) {
+            want.insert(want.end(), {"death", "sound assets/sounds/died.wav", "sound assets/sounds/move.wav", level});
+            deaths++;
+        }
+        want.insert(want.end(), wrong[n - 1].moves.size(), "sound assets/sounds/undo.wav");
+        want.insert(want.end(), {"win", "sound assets/sounds/win.wav"});
     }
     want.insert(want.end(), {"ending", "sound assets/sounds/end.wav", "quit", "stop quit", "exit"});
     EXPECT_EQ(course, want);
+    EXPECT_GE(deaths, 2) << "the levels with spikes can be lost within four moves";
+
+    // Every level was won at its par after the undo, and the progress says so.
+    std::ifstream saved(dir / "state" / "progress.txt");
+    std::string progress((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    std::string best = "velmora progress 1\nreached 7\n";
+    for (int n = 1; n <= LEVELS; n++)
+        best += "best " + std::to_string(n) + " " + std::to_string(solutions()[n - 1].size()) + "\n";
+    EXPECT_EQ(progress, best + "end\n");
     fs::remove_all(dir);
+}
+
+// The toggling tiles' pictures while the halves rest, as drawn on the screen,
+// against the state the next move gives them: a tile drawn rising (the cell
+// under 16 in the tileset) turns deadly, one drawn sinking (under 15) turns
+// safe. Checked at every rest of every level played by its solution.
+TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
+{
+    Canvas* tileset = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "img" / "tileset.px").c_str());
+    ASSERT_GE(tileset->height, 20u);
+    const Vec2 saved_view = view_half;
+    virtual_clock_install();
+    frame_ms = frame_ms_for_rate(60);
+    view_half = Vec2{128.0f, 72.0f};
+    game_assets.tileset = tileset;
+    const uint8_t KEYS[] = {0x25, 0x27, 0x26, 0x28};  // L R U D, as SIM_MOVES
+    int checked = 0;
+    const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
+    for (int n = 1; n <= LEVELS; n++) {
+        LevelSim sim = shipped(n);
+        entity_pool = pool_new();
+        screen_add();
+        LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)sim.records.size(), sim.records.data()};
+        level_place(&level);
+        referee_add();
+        moved_flag = move_attempts = 0;
+        last_update_ms = clock_ms();
+        input_reset();
+        auto pass = [] {
+            virtual_clock_advance_ms(frame_ms);
+            game_update();
+        };
+        pass();  // entities are drawn once an update has visited them
+        for (char move : moves[n - 1]) {
+            for (int i = 0; i < 2000 && !hearts_rest(); i++) pass();
+            ASSERT_TRUE(hearts_rest()) << "level " << n;
+            pool_draw(entity_pool);
+            const Canvas* shown = current_screen->canvas;
+            // What each toggling tile away from the halves shows, and the
+            // state it has once the next move has toggled it.
+            PtrList* tiles = entity_list(TAG_TILE);
+            PtrList* hearts = entity_list(TAG_HEART);
+            std::vector<std::pair<Tile*, bool>> promised;
+            for (uint32_t t = 0; t < tiles->count; t++) {
+                Tile* tile = (Tile*)tiles->items[t];
+                if (!tile_toggles(tile)) continue;
+                bool covered = false;
+                for (uint32_t h = 0; h < hearts->count; h++) {
+                    const HeartPiece* piece = (const HeartPiece*)hearts->items[h];
+                    covered = covered || (piece->position.x == tile->position.x && piece->position.y == tile->position.y);
+                }
+                if (covered) continue;
+                int col0 = 128 + (int)tile->position.x * 10 - 5, row0 = 72 - ((int)tile->position.y * 10 - 11) - 5;
+                int like_rising = 0, like_sinking = 0;
+                for (int j = 0; j < 10; j++)
+                    for (int i = 0; i < 10; i++) {
+                        uint32_t got = canvas_get(shown, (uint16_t)(col0 + i), (uint16_t)(row0 + j));
+                        auto cell = [&](int number) {
+                            uint32_t want = canvas_get(tileset, (uint16_t)(number * 10 + i), (uint16_t)(10 + j));
+                            return colour_visible(want) ? want : 0u;
+                        };
+                        like_rising += got == cell(TILE_TOGGLE_HIGH);
+                        like_sinking += got == cell(TILE_TOGGLE_LOW);
+                    }
+                ASSERT_TRUE(like_rising == 100 || like_sinking == 100)
+                    << "level " << n << ": the tile at " << tile->position.x << "," << tile->position.y
+                    << " shows neither picture at rest";
+                promised.push_back({tile, like_rising == 100});
+            }
+            ptrlist_free(hearts);
+            ptrlist_free(tiles);
+            uint8_t key = KEYS[std::string("LRUD").find(move)];
+            input_key_down(key);
+            input_key_up(key);
+            uint8_t before = promised.empty() ? 0 : promised[0].first->number;
+            for (int i = 0; i < 2000 && !promised.empty() && promised[0].first->number == before; i++) pass();
+            for (const auto& [tile, rising] : promised) {
+                EXPECT_EQ(tile->deadly, rising) << "level " << n << ": tile at " << tile->position.x << ","
+                                                << tile->position.y << " drawn " << (rising ? "rising" : "sinking");
+                checked++;
+            }
+        }
+        pool_free(entity_pool);
+        entity_pool = nullptr;
+    }
+    EXPECT_GT(checked, 50) << "the levels with toggling spikes were looked at";
+    game_assets.tileset = nullptr;
+    canvas_free(tileset);
+    view_half = saved_view;
+    input_reset();
+}
+
+// The par beside each level file is its shortest solution, as the solver finds it.
+TEST(ShippedLevels, TheParBesideEachLevelIsItsShortestSolution)
+{
+    for (int n = 1; n <= LEVELS; n++) {
+        std::ifstream in(fs::path(VELMORA_BUILT_ASSETS) / "levels" / ("level" + std::to_string(n) + ".par"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, std::to_string(solutions()[n - 1].size()) + "\n") << "level " << n;
+    }
 }
 
 }  // namespace

@@ -52,16 +52,18 @@ TEST_F(Referee, HalvesOnOneCellWinAtOnceAndTheRepairFollows)
     ASSERT_NE(repair, nullptr);
     EXPECT_EQ(repair->position.x, 2);
     EXPECT_EQ(repair->position.z, 1);
-    // 1200 ms later (strictly more) a closing curtain leads on.
+    // 1200 ms later (strictly more) a closing curtain leads on, while the
+    // mended heart stays in view.
     int updates = 0;
-    while (entity_find(TAG_REPAIR) && updates < 500) {
+    while (!entity_find(TAG_TRANSITION) && updates < 500) {
         update();
         updates++;
     }
-    // Its first update ran in the pass that won; 72 periods make 1200 ms, not
-    // yet more, so it ends on its 73rd.
-    EXPECT_EQ(updates, 72);
-    EXPECT_NE(entity_find(TAG_TRANSITION), nullptr);
+    // It sits after the referee, so its first update ran in the pass that won;
+    // the float sum of 72 periods runs a hair over 1200 ms, so the curtain
+    // comes with its 72nd update, 71 passes after the win.
+    EXPECT_EQ(updates, 71);
+    EXPECT_NE(entity_find(TAG_REPAIR), nullptr);
 }
 
 TEST_F(Referee, AGlidingHalfReachingTheRestingOneWinsInThatUpdate)

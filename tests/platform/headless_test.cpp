@@ -6,7 +6,10 @@
 #include "core/virtual_clock.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
+#include "game/history.h"
+#include "game/progress.h"
 #include "platform/headless/headless.h"
+#include "support/temp_dir.h"
 
 #include <stb/stb_image.h>
 
@@ -44,7 +47,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::filesystem::exists("assets/img/frame.px")) << "the game content is built into assets/";
+        // Every run as a first start: no progress from another test.
+        setenv("VELMORA_STATE_DIR", state.path().c_str(), 1);
+        progress_reset_for_tests();
+        history_reset();
     }
+    void TearDown() override { unsetenv("VELMORA_STATE_DIR"); }
+    TempDir state;
 };
 
 TEST_F(Headless, EscapeEndsTheOnlyLifetimeInTheFrameItIsReleased)

@@ -226,6 +226,17 @@ play)
     echo "pixels changed by the move: $moved"
     ((${moved%.*} > 1000)) || fail "the halves did not move"
 
+    # Backspace takes the move back: the board looks as it did before it.
+    xdotool key BackSpace
+    wait_event 1 5 undo || fail "Backspace did not undo the move; events: $(cat "$events")"
+    sleep 0.3
+    import -window root "$work/undone.png"
+    undone=$(compare -metric AE "$work/level.png" "$work/undone.png" null: 2>&1 | cut -d' ' -f1)
+    back=$(compare -metric AE "$work/moved.png" "$work/undone.png" null: 2>&1 | cut -d' ' -f1)
+    # The halves' idle animation alone changes some pixels between any two pictures.
+    echo "after the undo: $undone pixels differ from before the move, $back from after it"
+    ((${back%.*} > 1000 && ${undone%.*} < ${moved%.*})) || fail "the undo did not put the halves back"
+
     xdotool key r
     wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 1)) || fail "R played the intro again"
@@ -236,6 +247,26 @@ play)
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
     [[ ! -e "$state" ]] || fail "state.dat was left behind"
     [[ ! -e "$(dirname "$exe")/state.dat" ]] || fail "state.dat was written beside the data"
+    [[ -f "$work/state/progress.txt" ]] || fail "no progress.txt in the state folder: $(ls -la "$work/state" 2>&1)"
+
+    # Started again, the game opens on its menu; Down, Up and Enter continue at
+    # the level reached.
+    : >"$events"
+    VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+    wait_event 1 30 "menu main 0" || fail "no menu on the second start; events: $(cat "$events")"
+    sleep 1
+    xdotool key Down
+    wait_event 1 5 "menu main 1" || fail "Down did not move the choice; events: $(cat "$events")"
+    xdotool key Up
+    wait_event 2 5 "menu main 0" || fail "Up did not move the choice back; events: $(cat "$events")"
+    xdotool key Return
+    wait_event 1 10 "level 1" || fail "Enter did not continue; events: $(cat "$events")"
+    (($(grep -c -x intro "$events") == 0)) || fail "the menu led to the intro"
+    sleep 1
+    xdotool key Escape
+    wait_exit 60
+    [[ "$status" == 0 ]] || fail "Escape after the menu ended it with status $status"
     if [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then cp "$work/level.png" "$VELMORA_SCREENSHOT"; fi
     ;;
 places)

@@ -113,9 +113,23 @@ TEST_F(BuiltContent, TilesetHoldsEveryTileWithTheTogglesSideBySide)
     uint32_t columns = tiles->width / 10;
     // A toggle moves the picture one cell left or right: 15 and 16 share a row.
     EXPECT_EQ(15 / columns, 16 / columns);
-    // Every number from 2 on has a picture: a wall without one would be invisible.
-    for (uint32_t n = 2; n < columns * (tiles->height / 10); n++)
+    // Every number of the first row from 2 on has a picture: a wall without
+    // one would be invisible.
+    for (uint32_t n = 2; n < columns; n++)
         EXPECT_TRUE(cell_has_ink(tiles, (n % columns) * 10, (n / columns) * 10, 10, 10)) << "tile " << n;
+    // The row below holds the toggling spikes as they look at rest, each
+    // unlike the picture of its own number.
+    ASSERT_GE(tiles->height, 20u);
+    for (uint32_t n : {15u, 16u}) {
+        uint32_t x = (n % columns) * 10, y = (n / columns) * 10;
+        EXPECT_TRUE(cell_has_ink(tiles, x, y + 10, 10, 10)) << "tile " << n << " at rest";
+        int differing = 0;
+        for (uint16_t row = 0; row < 10; row++)
+            for (uint16_t col = 0; col < 10; col++)
+                differing += canvas_get(tiles, (uint16_t)(x + col), (uint16_t)(y + row)) !=
+                             canvas_get(tiles, (uint16_t)(x + col), (uint16_t)(y + 10 + row));
+        EXPECT_GT(differing, 3) << "tile " << n;
+    }
     canvas_free(tiles);
 }
 
@@ -194,7 +208,7 @@ TEST_F(BuiltContent, CuesAreShortUnclippedAndDistinct)
         double max_seconds;
     };
     const Case cases[] = {{"move", 0.6}, {"wall", 0.6}, {"slide", 0.6}, {"win", 0.6},
-                          {"died", 0.6}, {"start", 4.0}, {"end", 4.0}};
+                          {"died", 0.6}, {"undo", 0.6}, {"start", 4.0}, {"end", 4.0}};
     const int ceiling = (int)std::floor(32768.0 * std::pow(10.0, -1.0 / 20.0));  // -1 dBFS
     std::set<std::vector<uint8_t>> seen;
     for (const Case& c : cases) {

@@ -107,6 +107,12 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
     canvas_blit(screen, frame, Rect{0, 0, (float)frame->width, (float)frame->height},
                 Vec2{(float)(W / 2 - (int)frame->width / 2), (float)(H / 2 - (int)frame->height / 2)});
     canvas_blit(screen, strip, Rect{124, 0, 62, 110}, Vec2{(float)(W / 2 - 90 - 31), (float)(H / 2 + 11 - 55)});
+    // The numbers the game writes on the card: two moves made, par 9, no best.
+    const char* numbers[] = {"2", "9", "-"};
+    for (int row = 0; row < 3; row++) {
+        int nx = W / 2 - 90 - 31 + 57 - (int)text_width(font, numbers[row]) + 1;
+        text_draw(screen, font, numbers[row], nx, H / 2 + 11 - 55 + 73 + row * 11);
+    }
     const char* title = "''What a Freak!''";
     int tw = (int)text_width(font, title);
     text_draw(screen, font, title, W / 2 - tw / 2, H / 2 - 56 - font.line_height / 2);
@@ -149,12 +155,18 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
     paste(sheet, frame, 540, y, 2);
     y += 144 * 2 + MARGIN + 40;
 
-    label("tileset.px, x4: tile n in cell n", MARGIN);
+    label("tileset.px, x4: tile n in cell n; below 15 and 16, how they look while the halves rest", MARGIN);
     y += line;
-    paste(sheet, tiles, MARGIN, y, 4);
+    // The first row, numbered, then the rows below it.
+    paste(sheet, tiles, MARGIN, y, 4, 0, 0, (int)tiles->width, 10);
     for (uint32_t n = 0; n < tiles->width / 10; n++)
         text_draw(sheet, font, std::to_string(n), MARGIN + (int)n * 40 + 14, y + 44, rgba(0xa8, 0x98, 0xcc));
-    y += 40 + line + MARGIN;
+    y += 40 + line;
+    if (tiles->height >= 20) {
+        paste(sheet, tiles, MARGIN + 15 * 40, y, 4, 150, 10, 20, 10);
+        y += 40;
+    }
+    y += MARGIN;
 
     label("heart_left.px and heart_right.px, x6", MARGIN);
     label("heart_repair.px, x4: played 0 to 4, then 4 held", 300);

@@ -1,6 +1,9 @@
 // The levels step: each content/levels/levelN.txt, the grid people edit,
-// becomes assets/levels/levelN.tx, the records the game reads.
+// becomes assets/levels/levelN.tx, the records the game reads, and
+// assets/levels/levelN.par, its par: the length of its shortest solution under
+// the game's own rules, as the solver finds it.
 #include "content.h"
+#include "level_sim.h"
 #include "level_text.h"
 #include "steps.h"
 
@@ -19,6 +22,15 @@ void build_levels(ContentBuild& build)
             content_fail(build, source + ": " + error);
             continue;
         }
-        content_write(build, "levels/level" + std::to_string(n) + ".tx", level_records_bytes(level_text_records(level)));
+        std::vector<LevelRecord> records = level_text_records(level);
+        content_write(build, "levels/level" + std::to_string(n) + ".tx", level_records_bytes(records));
+        LevelSim sim;
+        SolveResult solved = sim_init(sim, records) ? sim_solve(sim) : SolveResult{false, "", 0};
+        if (!solved.solvable) {
+            content_fail(build, source + ": the solver finds no solution, so the level has no par");
+            continue;
+        }
+        std::string par = std::to_string(solved.moves.size()) + "\n";
+        content_write(build, "levels/level" + std::to_string(n) + ".par", std::vector<uint8_t>(par.begin(), par.end()));
     }
 }

@@ -143,6 +143,21 @@ Canvas* frame_draw(ContentBuild& build)
     int bx = frame_col(BOARD_LEFT), by = frame_row(BOARD_TOP);
     int bw = BOARD_RIGHT - BOARD_LEFT, bh = BOARD_TOP - BOARD_BOTTOM;
     draw_bevel(frame, pal, bx, by, bw, bh);
+    // The board wraps: every row and column has a door in the bevel at both
+    // ends, a teal dash across the middle of its cell.
+    uint32_t door = palette_colour(pal, 'c'), door_edge = palette_colour(pal, 'C');
+    for (int cell = 0; cell < 11; cell++) {
+        int along = cell * 10 + 3;
+        for (int d = 1; d <= 2; d++) {
+            uint32_t colour = d == 1 ? door : door_edge;
+            for (int k = 0; k < 4; k++) {
+                canvas_set(frame, (uint16_t)(bx + along + k), (uint16_t)(by - d), colour);
+                canvas_set(frame, (uint16_t)(bx + along + k), (uint16_t)(by + bh - 1 + d), colour);
+                canvas_set(frame, (uint16_t)(bx - d), (uint16_t)(by + along + k), colour);
+                canvas_set(frame, (uint16_t)(bx + bw - 1 + d), (uint16_t)(by + along + k), colour);
+            }
+        }
+    }
     // canvas_set never writes transparency, so the window is cleared by hand.
     for (int row = by; row < by + bh; row++)
         for (int col = bx; col < bx + bw; col++) frame->pixels[row * FRAME_W + col] = 0;
@@ -156,12 +171,13 @@ Canvas* frame_draw(ContentBuild& build)
     draw_card(frame, pal, px, py, STRIP_CELL_W, STRIP_CELL_H);
     int pcx = px + STRIP_CELL_W / 2;
     int line = build.font.line_height;
-    draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 8);
-    draw_runs(frame, build, {{"WASD", 'g'}, {": move", 'w'}}, pcx, py + 8 + line);
-    draw_runs(frame, build, {{"R", 'g'}, {": restart", 'w'}}, pcx, py + 14 + 2 * line);
-    draw_runs(frame, build, {{"Esc", 'g'}, {": quit", 'w'}}, pcx, py + 20 + 3 * line);
-    int heart_w = 26;
-    heart_paint(frame, pal, pcx - heart_w / 2, py + STRIP_CELL_H - heart_height(heart_w) - 12, heart_w,
+    draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 7);
+    draw_runs(frame, build, {{"WASD", 'g'}, {": move", 'w'}}, pcx, py + 7 + line);
+    draw_runs(frame, build, {{"Z", 'g'}, {": undo", 'w'}}, pcx, py + 12 + 2 * line);
+    draw_runs(frame, build, {{"R", 'g'}, {": restart", 'w'}}, pcx, py + 17 + 3 * line);
+    draw_runs(frame, build, {{"Esc", 'g'}, {": quit", 'w'}}, pcx, py + 22 + 4 * line);
+    int heart_w = 22;
+    heart_paint(frame, pal, pcx - heart_w / 2, py + STRIP_CELL_H - heart_height(heart_w) - 8, heart_w,
                 HeartPose{1.0f, 1.0f, 0, 0, 0, false});
 
     // The title's ribbon: the level's title is drawn over its middle.
@@ -196,24 +212,24 @@ Canvas* strip_draw(ContentBuild& build)
         HeartPose pose;
         pose.crack = 1.0f;
         pose.sealed = (float)(level - 1) / STRIP_LEVELS;
-        int heart_w = 52;
-        heart_paint(strip, pal, x0 + (STRIP_CELL_W - heart_w) / 2, 8, heart_w, pose);
+        int heart_w = 44;
+        heart_paint(strip, pal, x0 + (STRIP_CELL_W - heart_w) / 2, 5, heart_w, pose);
         std::string label = "Level " + std::to_string(level);
-        text_draw_centred(strip, build.font, label, x0 + STRIP_CELL_W / 2, 62, palette_colour(pal, 'l'));
+        text_draw_centred(strip, build.font, label, x0 + STRIP_CELL_W / 2, 47, palette_colour(pal, 'l'));
         int pips_x = x0 + (STRIP_CELL_W - (STRIP_LEVELS * 8 - 1)) / 2;
         for (int i = 0; i < STRIP_LEVELS; i++) {
             char body = i < level - 1 ? 'g' : i == level - 1 ? 'R' : 'd';
             char rim = i < level - 1 ? 'G' : i == level - 1 ? 'P' : 'p';
-            draw_pip(strip, pal, pips_x + i * 8, 80, body, rim);
+            draw_pip(strip, pal, pips_x + i * 8, 60, body, rim);
         }
-        // A small gold flourish to close the card.
+        // A sunk panel for the moves, the par and the best: the labels here,
+        // the numbers drawn by the game on its right half.
+        fill_rect(strip, x0 + 3, 70, STRIP_CELL_W - 6, 37, palette_colour(pal, 'n'));
         uint32_t gold = palette_colour(pal, 'g'), bronze = palette_colour(pal, 'G');
-        int fx = x0 + STRIP_CELL_W / 2, fy = 98;
-        for (int d = -12; d <= 12; d++) canvas_set(strip, (uint16_t)(fx + d), (uint16_t)fy, (d % 4 == 0) ? gold : bronze);
-        for (int d = -2; d <= 2; d++) {
-            canvas_set(strip, (uint16_t)(fx + d), (uint16_t)(fy - 2 + std::abs(d)), gold);
-            canvas_set(strip, (uint16_t)(fx + d), (uint16_t)(fy + 2 - std::abs(d)), gold);
-        }
+        for (int col = x0 + 3; col < x0 + STRIP_CELL_W - 3; col++) canvas_set(strip, (uint16_t)col, 70, bronze);
+        const char* labels[] = {"Moves", "Par", "Best"};
+        for (int row = 0; row < 3; row++)
+            text_draw(strip, build.font, labels[row], x0 + 6, 73 + row * 11, row == 0 ? palette_colour(pal, 'l') : gold);
     }
     return strip;
 }
@@ -237,11 +253,14 @@ void build_pictures(ContentBuild& build)
 
     if (Canvas* tiles = content_picture(build, "img/tileset")) {
         uint32_t columns = tiles->width / TILE_PX;
-        // A toggle moves a tile's picture one cell sideways between 15 and 16.
+        // A toggle moves a tile's picture one cell sideways between 15 and 16,
+        // and at rest the game shows the cells one row below them.
         bool toggles_share_row = columns > 0 && (15 / columns) == (16 / columns);
+        bool telegraph_row = columns > 0 && (tiles->height / TILE_PX) > 16 / columns + 1;
         if (tiles->width % TILE_PX || tiles->height % TILE_PX || columns > 255 || !toggles_share_row ||
-            columns * (tiles->height / TILE_PX) <= 17) {
-            content_fail(build, "img/tileset: needs 10 x 10 cells up to tile 17, with 15 and 16 in one row");
+            !telegraph_row || columns * (tiles->height / TILE_PX) <= 17) {
+            content_fail(build, "img/tileset: needs 10 x 10 cells up to tile 17, with 15 and 16 in one row "
+                                "and their pictures at rest in the row below");
             canvas_free(tiles);
         } else {
             write_sheet(build, "tileset", tiles);

@@ -173,14 +173,14 @@ std::vector<uint8_t> wave_encode(const SoundClip& clip)
 
 void build_sounds(ContentBuild& build)
 {
-    // The cues the game plays, and the longest each may run: the five played
+    // The cues the game plays, and the longest each may run: the six played
     // in play must stay short, the two with the videos may last as long as them.
     struct Cue {
         const char* name;
         double max_seconds;
     };
     static const Cue CUES[] = {{"move", 0.6}, {"wall", 0.6}, {"slide", 0.6}, {"win", 0.6},
-                               {"died", 0.6}, {"start", 4.0}, {"end", 4.0}};
+                               {"died", 0.6}, {"undo", 0.6}, {"start", 4.0}, {"end", 4.0}};
     for (const Cue& cue : CUES) {
         std::string source = std::string("sounds/") + cue.name + ".txt";
         std::string recipe = content_read_text(build, source);

@@ -42,7 +42,7 @@ struct HeadlessScript {
     std::vector<ScriptEvent> events;
 };
 
-// Virtual-key code for a key name in scripts: escape, enter, space, left, up,
+// Virtual-key code for a key name in scripts: escape, enter, space, backspace, left, up,
 // right, down, a letter or digit (the key that types it), or a decimal code
 // 1..255. -1 for anything else.
 int headless_key_code(const char* name);

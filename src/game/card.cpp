@@ -1,0 +1,87 @@
+// The left card's numbers.
+#include "game/card.h"
+
+#include "core/files.h"
+#include "core/pool.h"
+#include "game/assets.h"
+#include "game/history.h"
+#include "game/progress.h"
+#include "graphics/font.h"
+#include "graphics/screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+uint8_t card_level = 0;
+uint16_t level_par = 0;
+bool card_shows_moves = true;
+
+// Where the numbers go: the right half of the panel under the pips, three
+// rows 11 pixels apart, lined up with the labels in the strip's art.
+static constexpr uint32_t NUMBERS_W = 24, NUMBERS_H = 34, ROW_PITCH = 11;
+static constexpr Vec3 NUMBERS_AT = {-76.0f, -45.0f, 0.0f};
+
+uint16_t par_read(uint8_t level)
+{
+    char path[64];
+    snprintf(path, sizeof path, "assets/levels/level%i.par", (int)level);
+    char* text = file_read_text(path);
+    char* end = nullptr;
+    long par = strtol(text, &end, 10);
+    bool whole = end != text && (*end == '\0' || *end == '\n' || *end == '\r');
+    free(text);
+    return whole && par > 0 && par <= 65535 ? (uint16_t)par : 0;
+}
+
+const char* card_number_text(uint32_t value, bool zero_is_none, char* buffer)
+{
+    if (value == 0 && zero_is_none) return "-";
+    snprintf(buffer, 8, "%u", value > 9999 ? 9999u : value);
+    return buffer;
+}
+
+void card_add()
+{
+    Card* card = (Card*)calloc(1, sizeof(Card));
+    card->image = canvas_new(size_make(NUMBERS_W, NUMBERS_H));
+    entity_add(card, TAG_CARD, nullptr, card_draw, card_free, nullptr);
+}
+
+static void render(Card* card, const uint32_t values[3])
+{
+    const BitmapFont* font = game_assets.font;
+    canvas_clear(card->image);
+    for (int row = 0; row < 3; row++) {
+        char buffer[8];
+        const char* text = card_number_text(values[row], row > 0 || !card_shows_moves, buffer);
+        Canvas* line = canvas_new(font_measure(font, text));
+        font_render(font, text, line);
+        // The font's spacing trails the last glyph: right-align the ink.
+        float x = (float)NUMBERS_W - (float)line->width + (font ? (float)font->spacing : 0.0f);
+        canvas_blit(card->image, line, Rect{0, 0, (float)line->width, (float)line->height},
+                    Vec2{x, (float)(1 + row * ROW_PITCH)});
+        canvas_free(line);
+        card->shown[row] = values[row];
+    }
+    card->shown_moves = card_shows_moves;
+    card->drawn = true;
+}
+
+void card_draw(void* object)
+{
+    Card* card = (Card*)object;
+    uint8_t level = card_level;
+    uint32_t best = level >= 1 && level <= PROGRESS_LEVELS ? progress.best[level] : 0;
+    uint32_t values[3] = {card_shows_moves ? level_moves : 0u, level_par, best};
+    if (!card->drawn || card->shown_moves != card_shows_moves || memcmp(values, card->shown, sizeof values) != 0) render(card, values);
+    draw_cell(card->image, NUMBERS_AT, Rect{0, 0, (float)NUMBERS_W, (float)NUMBERS_H});
+}
+
+void card_free(void* object)
+{
+    Card* card = (Card*)object;
+    entity_remove(card);
+    canvas_free(card->image);
+    free(card);
+}

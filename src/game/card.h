@@ -1,0 +1,37 @@
+// The left card's numbers: the moves of the attempt, the level's par (its
+// shortest solution, found by the level solver when the content is built and
+// written beside the level file) and the player's best. An entity (TAG_CARD)
+// that draws them over the heart strip, beside the labels the strip's art
+// carries; it owns the picture it renders them into.
+#pragma once
+
+#include "core/types.h"
+#include "graphics/canvas.h"
+
+#include <cstdint>
+
+constexpr EntityTag TAG_CARD = 9;
+
+// The level the card speaks of and its par (0 when its par file is missing or
+// broken): the level being played, or the one the menu points at, which shows
+// no moves.
+extern uint8_t card_level;
+extern uint16_t level_par;
+extern bool card_shows_moves;
+
+// "assets/levels/level<n>.par": one whole number, the shortest solution.
+uint16_t par_read(uint8_t level);
+
+struct Card {
+    Canvas* image;       // the three numbers, right-aligned
+    uint32_t shown[3];   // what image holds: moves, par, best (0 for none)
+    bool shown_moves;
+    bool drawn;
+};
+
+void card_add();
+void card_draw(void* card);
+void card_free(void* card);
+// The text of a number on the card, at most four digits; "-" for a par or a
+// best not known (zero_is_none), while the moves read 0 before the first.
+const char* card_number_text(uint32_t value, bool zero_is_none, char* buffer);

@@ -1,0 +1,20 @@
+// The game's keys, in one place: the moves, undo, and the keys that confirm or
+// skip, named as in core/keys.h; letters are looked up in the player's layout,
+// so they sit where a player expects them on any keyboard.
+#pragma once
+
+#include "core/keys.h"
+
+#include <cstdint>
+
+// The one key that stands for undo: another input (a gamepad button) that
+// means undo sends this one. Z and U undo too.
+constexpr uint8_t KEY_UNDO = KEY_BACKSPACE;
+
+// The direction of the move key released since the last update pass, the
+// first of left, right, up, down; DIR_NONE for none.
+uint8_t controls_move_released();
+// Backspace, Z or U.
+bool controls_undo_released();
+// Enter or Space.
+bool controls_confirm_released();

@@ -1,0 +1,272 @@
+// The menu of a returning player.
+#include "game/menu.h"
+
+#include "core/clock.h"
+#include "core/platform.h"
+#include "core/pool.h"
+#include "game/assets.h"
+#include "game/card.h"
+#include "game/controls.h"
+#include "game/flow.h"
+#include "game/heart.h"
+#include "game/history.h"
+#include "game/level.h"
+#include "game/progress.h"
+#include "graphics/font.h"
+#include "graphics/screen.h"
+#include "scene/image.h"
+#include "scene/title.h"
+#include "scene/transition.h"
+
+#include <cstdlib>
+#include <string>
+
+// The board's window, where the lines go: 110 pixels wide around x = 0.
+static constexpr float LINE_PITCH = 12.0f;
+static constexpr float WINDOW_MIDDLE_Y = -11.0f;
+static constexpr float BAR_LEFT = -52.0f, BAR_RIGHT = 52.0f;
+static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
+static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
+static const char* const MOVE_CUE = "assets/sounds/move.wav";
+
+static MenuPage shown_page = MenuPage::Main;
+static uint8_t shown_selected = 0;
+
+static Canvas* render_text(const char* text)
+{
+    Canvas* canvas = canvas_new(font_measure(game_assets.font, text));
+    font_render(game_assets.font, text, canvas);
+    return canvas;
+}
+
+static void add_line(Menu* menu, std::initializer_list<std::pair<std::string, float>> cells, bool choosable)
+{
+    MenuLine line;
+    for (const auto& [text, centre] : cells) {
+        line.cells.push_back(render_text(text.c_str()));
+        line.centres.push_back(centre);
+    }
+    line.choosable = choosable;
+    menu->lines.push_back(std::move(line));
+}
+
+static void free_lines(Menu* menu)
+{
+    for (MenuLine& line : menu->lines)
+        for (Canvas* cell : line.cells) canvas_free(cell);
+    menu->lines.clear();
+}
+
+static std::string number_text(uint32_t value)
+{
+    char buffer[8];
+    return card_number_text(value, true, buffer);
+}
+
+static void build_page(Menu* menu, MenuPage page)
+{
+    free_lines(menu);
+    menu->page = page;
+    switch (page) {
+    case MenuPage::Main:
+        add_line(menu, {{"Continue: level " + std::to_string(progress.reached), 0}}, true);
+        add_line(menu, {{"Choose a level", 0}}, true);
+        add_line(menu, {{"New game", 0}}, true);
+        break;
+    case MenuPage::Levels:
+        add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
+        for (int level = 1; level <= progress.reached; level++)
+            add_line(menu, {{std::to_string(level), -28}, {number_text(par_read((uint8_t)level)), 10},
+                            {number_text(progress.best[level]), 34}},
+                     true);
+        add_line(menu, {{"Back", 0}}, true);
+        break;
+    case MenuPage::Confirm:
+        add_line(menu, {{"Forget your progress?", 0}}, false);
+        add_line(menu, {{"No, keep it", 0}}, true);
+        add_line(menu, {{"Yes, start over", 0}}, true);
+        break;
+    }
+    menu->selected = 0;
+    while (menu->selected < menu->lines.size() && !menu->lines[menu->selected].choosable) menu->selected++;
+    // The levels page opens on the furthest level.
+    if (page == MenuPage::Levels) menu->selected = progress.reached;
+}
+
+// The level the left card shows for the chosen line.
+static uint8_t pointed_level(const Menu* menu)
+{
+    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= progress.reached)
+        return menu->selected;
+    return progress.reached;
+}
+
+static void show_level_on_card(uint8_t level)
+{
+    if (level == card_level) return;
+    card_level = level;
+    card_shows_moves = false;
+    level_par = par_read(level);
+    Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
+    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
+}
+
+static void menu_leave_to_level(uint8_t level)
+{
+    first_start = false;
+    current_level = level;
+    history_reset();
+    game_note(("menu level " + std::to_string(level)).c_str());
+    level_start();
+}
+
+static void menu_new_game()
+{
+    first_start = false;
+    current_level = 0;
+    history_reset();
+    progress_forget();
+    intro_start();
+}
+
+static void step_selection(Menu* menu, int step)
+{
+    int count = (int)menu->lines.size();
+    int at = menu->selected;
+    for (int tries = 0; tries < count; tries++) {
+        at = (at + step + count) % count;
+        if (menu->lines[(size_t)at].choosable) break;
+    }
+    if (at != menu->selected) sound_play(MOVE_CUE);
+    menu->selected = (uint8_t)at;
+}
+
+static void note_page(const Menu* menu)
+{
+    static const char* const NAMES[] = {"main", "levels", "confirm"};
+    shown_page = menu->page;
+    shown_selected = menu->selected;
+    game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
+}
+
+// Returns false once the menu has handed over to another scene.
+static bool take(Menu* menu)
+{
+    switch (menu->page) {
+    case MenuPage::Main:
+        if (menu->selected == 0) {
+            menu_leave_to_level(progress.reached);
+            return false;
+        }
+        build_page(menu, menu->selected == 1 ? MenuPage::Levels : MenuPage::Confirm);
+        break;
+    case MenuPage::Levels:
+        if (menu->selected >= 1 && menu->selected <= progress.reached) {
+            menu_leave_to_level(menu->selected);
+            return false;
+        }
+        build_page(menu, MenuPage::Main);
+        break;
+    case MenuPage::Confirm:
+        if (menu->selected == 2) {
+            menu_new_game();
+            return false;
+        }
+        build_page(menu, MenuPage::Main);
+        menu->selected = 2;
+        break;
+    }
+    return true;
+}
+
+void menu_start()
+{
+    entity_destroy_all();
+    game_note("menu");
+    screen_add();
+    sprite_add(game_assets.frame, Vec3{0, 0, 0});
+    card_level = 0;
+    show_level_on_card(progress.reached);
+    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    card_add();
+    title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
+    Menu* menu = new Menu{};
+    build_page(menu, MenuPage::Main);
+    entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free, nullptr);
+    transition_add(nullptr, true);
+    note_page(menu);
+}
+
+void menu_update(void* object)
+{
+    Menu* menu = (Menu*)object;
+    uint8_t before_selected = menu->selected;
+    MenuPage before_page = menu->page;
+    uint8_t direction = controls_move_released();
+    if (controls_confirm_released()) {
+        if (!take(menu)) return;
+    } else if (direction == DIR_UP) {
+        step_selection(menu, -1);
+    } else if (direction == DIR_DOWN) {
+        step_selection(menu, 1);
+    } else if ((direction == DIR_LEFT || key_released(KEY_BACKSPACE)) && menu->page != MenuPage::Main) {
+        MenuPage from = menu->page;
+        build_page(menu, MenuPage::Main);
+        menu->selected = from == MenuPage::Levels ? 1 : 2;
+    }
+    if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
+    show_level_on_card(pointed_level(menu));
+}
+
+static void draw_bar(float top)
+{
+    for (float y = top; y > top - LINE_PITCH + 1; y--)
+        for (float x = BAR_LEFT; x < BAR_RIGHT; x++) screen_plot(Vec3{x, y, -1.0f}, BAR_COLOUR);
+}
+
+// A small arrow at each end of the chosen line, so the choice reads without
+// colour.
+static void draw_markers(float top)
+{
+    float middle = top - 5.0f;
+    for (int i = 0; i < 3; i++)
+        for (int d = -i; d <= i; d++) {
+            screen_plot(Vec3{BAR_LEFT + 5.0f - (float)i, middle + (float)d, 0.0f}, MARKER_COLOUR);
+            screen_plot(Vec3{BAR_RIGHT - 6.0f + (float)i, middle + (float)d, 0.0f}, MARKER_COLOUR);
+        }
+}
+
+void menu_draw(void* object)
+{
+    const Menu* menu = (const Menu*)object;
+    float count = (float)menu->lines.size();
+    float top = WINDOW_MIDDLE_Y + count * LINE_PITCH / 2.0f;
+    for (size_t i = 0; i < menu->lines.size(); i++) {
+        const MenuLine& line = menu->lines[i];
+        float line_top = top - (float)i * LINE_PITCH;
+        if (i == menu->selected) {
+            draw_bar(line_top);
+            draw_markers(line_top);
+        }
+        for (size_t c = 0; c < line.cells.size(); c++) {
+            const Canvas* cell = line.cells[c];
+            // The cell's top row on line_top - 1.
+            float x = line.centres[c];
+            float y = line_top - 1.0f - (float)(cell->height >> 1);
+            draw_image(cell, Vec3{x, y, 0.0f});
+        }
+    }
+}
+
+void menu_free(void* object)
+{
+    Menu* menu = (Menu*)object;
+    entity_remove(menu);
+    free_lines(menu);
+    delete menu;
+    // The card speaks of the level being played again.
+    card_shows_moves = true;
+}
+
+MenuPage menu_page() { return shown_page; }
+uint8_t menu_selected() { return shown_selected; }

@@ -1,0 +1,189 @@
+// The player's progress file.
+#include "game/progress.h"
+
+#include "core/files.h"
+#include "core/platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+Progress progress = {};
+
+static bool loaded = false;
+static bool write_failure_said = false;
+
+static void say(const std::string& line) { warning(line.c_str()); }
+
+std::string progress_path() { return user_file(PROGRESS_SAVE_NAME); }
+
+std::string progress_text(const Progress& p)
+{
+    std::string text = "velmora progress " + std::to_string(PROGRESS_VERSION) + "\n";
+    text += "reached " + std::to_string(p.reached) + "\n";
+    for (int level = 1; level <= PROGRESS_LEVELS; level++)
+        if (p.best[level]) text += "best " + std::to_string(level) + " " + std::to_string(p.best[level]) + "\n";
+    return text + "end\n";
+}
+
+// A whole decimal number in 0..limit and nothing else.
+static bool whole_number(const std::string& word, unsigned long limit, unsigned long& value)
+{
+    if (word.empty() || word.size() > 9) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    value = strtoul(word.c_str(), nullptr, 10);
+    return value <= limit;
+}
+
+bool progress_parse(const std::string& text, Progress& p, std::string& why)
+{
+    p = Progress{};
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line.rfind("velmora progress ", 0) != 0) {
+        why = text.empty() ? "it is empty" : "it is not a progress file";
+        return false;
+    }
+    unsigned long version = 0;
+    if (!whole_number(line.substr(17), 1000000, version) || version == 0) {
+        why = "its version line is broken";
+        return false;
+    }
+    if (version != PROGRESS_VERSION) {
+        why = "it is of version " + std::to_string(version) + ", this game reads version " +
+              std::to_string(PROGRESS_VERSION);
+        return false;
+    }
+    bool reached = false, ended = false;
+    for (int number = 2; std::getline(lines, line); number++) {
+        std::istringstream words(line);
+        std::string key, first, second, extra;
+        words >> key >> first >> second >> extra;
+        unsigned long level = 0, moves = 0;
+        bool fine = false;
+        if (ended) {
+            fine = false;
+        } else if (key == "reached" && second.empty()) {
+            fine = whole_number(first, 255, level) && level >= 1;
+            p.reached = (uint8_t)(level > PROGRESS_LEVELS ? PROGRESS_LEVELS : level);
+            reached = fine;
+        } else if (key == "best" && extra.empty()) {
+            fine = whole_number(first, 255, level) && level >= 1 && whole_number(second, 65535, moves) && moves >= 1;
+            // A level this game does not have keeps no best.
+            if (fine && level <= PROGRESS_LEVELS) p.best[level] = (uint16_t)moves;
+        } else if (key == "end" && first.empty()) {
+            fine = ended = true;
+        }
+        if (!fine) {
+            why = "line " + std::to_string(number) + " is not understood";
+            return false;
+        }
+    }
+    if (!ended || !reached) {
+        why = "it is cut short";
+        return false;
+    }
+    return true;
+}
+
+void progress_load()
+{
+    if (loaded) return;
+    loaded = true;
+    progress = Progress{};
+    std::string path = progress_path();
+    std::error_code error;
+    // No state folder: the host has said why, and nothing is kept.
+    if (path.empty() || !fs::exists(path, error)) return;
+    char* text = file_read_text(path.c_str());
+    std::string why;
+    bool parsed = progress_parse(text, progress, why);
+    free(text);
+    if (parsed) return;
+    progress = Progress{};
+    std::string aside = path + ".bad";
+    fs::rename(path, aside, error);
+    if (error) {
+        say("the progress file " + path + " cannot be read (" + why + ") and cannot be set aside; starting fresh");
+        return;
+    }
+    say("the progress file " + path + " cannot be read (" + why + "); set aside as " + aside + ", starting fresh");
+    game_note("progress set aside");
+}
+
+bool progress_write()
+{
+    std::string path = progress_path();
+    if (path.empty()) return false;
+    std::string temporary = path + ".tmp";
+    std::string text = progress_text(progress);
+    std::error_code error;
+    bool written = false;
+    errno = 0;
+    if (FILE* file = fopen(temporary.c_str(), "wb")) {
+        written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        written = fflush(file) == 0 && written;
+        written = fclose(file) == 0 && written;
+    }
+    if (written) {
+        fs::rename(temporary, path, error);
+        written = !error;
+    }
+    if (!written) {
+        std::string why = error ? error.message() : errno ? strerror(errno) : "a short write";
+        fs::remove(temporary, error);
+        if (!write_failure_said) say("cannot save the progress to " + path + ": " + why + " (play goes on)");
+        write_failure_said = true;
+        return false;
+    }
+    game_note(("progress saved " + std::to_string(progress.reached)).c_str());
+    return true;
+}
+
+void progress_level_reached(uint8_t level)
+{
+    progress_load();
+    if (level < 1 || level > PROGRESS_LEVELS || level <= progress.reached) return;
+    progress.reached = level;
+    progress_write();
+}
+
+void progress_level_won(uint8_t level, uint16_t moves)
+{
+    progress_load();
+    if (level < 1 || level > PROGRESS_LEVELS) return;
+    bool changed = false;
+    if (moves > 0 && (progress.best[level] == 0 || moves < progress.best[level])) {
+        progress.best[level] = moves;
+        changed = true;
+    }
+    uint8_t next = level < PROGRESS_LEVELS ? (uint8_t)(level + 1) : level;
+    if (next > progress.reached) {
+        progress.reached = next;
+        changed = true;
+    }
+    if (changed) progress_write();
+}
+
+void progress_forget()
+{
+    progress_load();
+    progress = Progress{};
+    std::error_code error;
+    std::string path = progress_path();
+    if (!path.empty()) fs::remove(path, error);
+    game_note("progress forgotten");
+}
+
+void progress_reset_for_tests()
+{
+    loaded = false;
+    write_failure_said = false;
+    progress = Progress{};
+}

@@ -1,0 +1,51 @@
+// The player's progress: the furthest level reached and the best move count of
+// every level won, kept in a small versioned text file in the user's state
+// folder and written whole or not at all (a temporary file, then a rename).
+// A file that cannot be trusted is set aside, never read in part. It lives
+// beside "state.dat", which keeps its own meaning (the level being played).
+//
+//   velmora progress 1
+//   reached 5
+//   best 1 6
+//   best 2 9
+//   end
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr const char* PROGRESS_SAVE_NAME = "progress.txt";
+constexpr int PROGRESS_VERSION = 1;
+constexpr uint8_t PROGRESS_LEVELS = 7;
+
+struct Progress {
+    uint8_t reached;                       // 0: nothing saved yet
+    uint16_t best[PROGRESS_LEVELS + 1];    // by level, 1-based; 0: not won yet
+};
+
+extern Progress progress;
+
+// In the player's state folder, beside "state.dat" (user_file); empty when the
+// host has no usable folder, and then nothing is kept.
+std::string progress_path();
+
+// The text of a progress, and back. A text that is empty, cut short, of
+// another version or not of this form gives false and why; a level beyond the
+// last is brought back to it.
+std::string progress_text(const Progress& p);
+bool progress_parse(const std::string& text, Progress& p, std::string& why);
+
+// Reads the file once per program (later calls do nothing). A file that does
+// not parse is renamed to "progress.txt.bad" with one line saying so, and the
+// game starts fresh.
+void progress_load();
+// Writes the file; a failure says so once per program, and play goes on.
+bool progress_write();
+
+// A level start and a win, as the course of the game sees them.
+void progress_level_reached(uint8_t level);
+void progress_level_won(uint8_t level, uint16_t moves);
+// A new game: the progress and its file are forgotten.
+void progress_forget();
+// For tests: forget what was loaded, so the next progress_load reads again.
+void progress_reset_for_tests();

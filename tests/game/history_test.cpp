@@ -1,0 +1,198 @@
+// Undo and the keys the halves answer together, on boards built by hand.
+#include "game/history.h"
+
+#include "game/board_frames.h"
+#include "game/controls.h"
+#include "game/heart.h"
+#include "game/referee.h"
+#include "game/tiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Undo : public BoardFrames {
+protected:
+    void SetUp() override
+    {
+        BoardFrames::SetUp();
+        history_reset();
+        history_level_begin(3, false);
+        queued_command = HEART_NO_COMMAND;
+    }
+    void TearDown() override
+    {
+        history_reset();
+        BoardFrames::TearDown();
+    }
+
+    // Releases a key and updates until both halves rest again.
+    void play(uint8_t key)
+    {
+        release(key);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 1000; i++) {
+            update();
+            if (hearts_rest() || !entity_find(TAG_HEART)) return;
+        }
+        FAIL() << "the halves never came to rest";
+    }
+};
+
+bool at(const HeartPiece* piece, float x, float y) { return piece->position.x == x && piece->position.y == y; }
+
+TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
+{
+    HeartPiece* a = add_heart(0, 0);
+    HeartPiece* b = add_heart(3, 3);
+    Tile* spikes = add_tile(-4, -4, TILE_TOGGLE_HIGH);
+    add_tile(4, 3, 2);  // b is blocked on the right
+    referee_add();
+
+    play(KEY_RIGHT);  // a moves, b bumps the wall: counts, spikes toggle
+    play(KEY_UP);
+    ASSERT_TRUE(at(a, 1, 1));
+    ASSERT_TRUE(at(b, 3, 4));
+    EXPECT_EQ(level_moves, 2);
+    EXPECT_EQ(spikes->number, TILE_TOGGLE_HIGH) << "toggled twice";
+    EXPECT_FALSE(spikes->deadly);
+
+    play(KEY_UNDO);
+    EXPECT_TRUE(at(a, 1, 0));
+    EXPECT_TRUE(at(b, 3, 3));
+    EXPECT_EQ(spikes->number, TILE_TOGGLE_LOW);
+    EXPECT_TRUE(spikes->deadly);
+    EXPECT_EQ(level_moves, 1);
+    EXPECT_EQ(b->last_direction, DIR_NONE) << "as the blocked move left it";
+
+    play(key_for_char('z'));
+    EXPECT_TRUE(at(a, 0, 0));
+    EXPECT_EQ(spikes->number, TILE_TOGGLE_HIGH);
+    EXPECT_TRUE(spikes->deadly) << "a 16 before the level's first toggle";
+    EXPECT_EQ(level_moves, 0);
+    EXPECT_EQ(moved_flag, 0);
+    EXPECT_EQ(move_attempts, 0);
+
+    // Nothing left: U does nothing, not even a cue.
+    played_cues.clear();
+    play(key_for_char('u'));
+    EXPECT_TRUE(at(a, 0, 0));
+    EXPECT_TRUE(played_cues.empty());
+
+    // The undone board plays on as the original did.
+    play(KEY_RIGHT);
+    EXPECT_TRUE(at(a, 1, 0));
+    EXPECT_EQ(spikes->number, TILE_TOGGLE_LOW);
+    EXPECT_EQ(level_moves, 1);
+}
+
+TEST_F(Undo, ABumpIntoTwoWallsIsNoMove)
+{
+    add_heart(0, 0);
+    add_heart(3, 0);
+    add_tile(1, 0, 2);
+    add_tile(4, 0, 2);
+    referee_add();
+    play(KEY_RIGHT);
+    EXPECT_EQ(level_moves, 0);
+    EXPECT_EQ(history_size(), 0u);
+}
+
+TEST_F(Undo, UndoWaitsUntilBothHalvesRest)
+{
+    HeartPiece* a = add_heart(0, 0);
+    add_heart(3, 3);
+    referee_add();
+    release(KEY_LEFT);
+    update();
+    ASSERT_TRUE(a->moving);
+    release(KEY_BACKSPACE);
+    update();
+    EXPECT_TRUE(a->moving) << "not while gliding";
+    settle();
+    update();
+    EXPECT_TRUE(at(a, 0, 0)) << "then the kept undo acts";
+}
+
+// A release while one half glides and the other rests is kept and played once
+// both rest, so both halves answer it together.
+struct GlideCase {
+    const char* name;
+    bool a_glides, b_glides;
+};
+
+TEST_F(Undo, AKeyReleasedDuringAGlideIsPlayedByBothOnceTheyRest)
+{
+    const GlideCase CASES[] = {
+        {"right half glides", true, false},
+        {"left half glides", false, true},
+        {"both glide", true, true},
+        {"both rest", false, false},
+    };
+    for (const GlideCase& c : CASES) {
+        SCOPED_TRACE(c.name);
+        start(60);
+        history_level_begin(4, false);
+        HeartPiece* a = add_heart(0, 0);
+        HeartPiece* b = add_heart(-3, -3);
+        // A wall to the right of whichever half must stay put.
+        if (!c.a_glides) add_tile(1, 0, 2);
+        if (!c.b_glides) add_tile(-2, -3, 2);
+        referee_add();
+        if (c.a_glides || c.b_glides) {
+            release(KEY_RIGHT);
+            update();
+            ASSERT_EQ(a->moving, c.a_glides);
+            ASSERT_EQ(b->moving, c.b_glides);
+            update();
+        }
+        float ax = a->target.x, bx = b->target.x;
+        release(KEY_UP);
+        update();
+        if (c.a_glides || c.b_glides) {
+            EXPECT_EQ(a->target.y, 0) << "the resting half waits for the gliding one";
+            EXPECT_EQ(b->target.y, -3);
+            settle();
+            update();
+        }
+        EXPECT_EQ(a->target.y, 1) << "both answer the kept key";
+        EXPECT_EQ(b->target.y, -2);
+        EXPECT_EQ(a->target.x, ax);
+        EXPECT_EQ(b->target.x, bx);
+    }
+}
+
+TEST_F(Undo, TheLatestOfSeveralKeysDuringAGlideIsKept)
+{
+    HeartPiece* a = add_heart(0, 0);
+    add_heart(-3, -3);
+    referee_add();
+    release(KEY_RIGHT);
+    update();
+    release(KEY_UP);
+    update();
+    release(KEY_DOWN);
+    settle();
+    update();
+    EXPECT_EQ(a->target.y, -1);
+    EXPECT_EQ(a->target.x, 1);
+}
+
+TEST_F(Undo, AfterADeathTheHalvesAnswerNoKey)
+{
+    HeartPiece* a = add_heart(0, 0);
+    add_heart(3, 3);
+    add_tile(0, -1, TILE_DEADLY);
+    referee_add();
+    release(KEY_DOWN);
+    for (int i = 0; i < 30; i++) update();
+    release(KEY_LEFT);
+    update();
+    EXPECT_FALSE(a->moving);
+    EXPECT_EQ(history_size(), 1u) << "the board before the fatal move, for undo after the restart";
+}
+
+}  // namespace

@@ -8,17 +8,12 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
+import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.VELMORA_WEB_SITE || join(root, 'build/web/site');
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
-const chromium = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
 // Level 1's shortest solution (README, "Levels").
 const LEVEL_1 = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
 // Conditions are waited on, never slept for; this only bounds a wait that fails.
@@ -26,69 +21,6 @@ const PATIENCE = 120_000;
 // Frames to let pass at rest before a picture, and to watch for a move that
 // must not come: a glide takes 12.
 const STILL_FRAMES = 20;
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-// The built folder as any static web host would serve it.
-function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = join(folder, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(folder) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-// In every page before its scripts: the game's notes, whether each frame's
-// board is at rest, and a way to hold the game on one frame.
-function watchGame() {
-  const watch = { notes: [], frames: 0, moving: 0, still: 0, sample: false, changes: 0, times: [],
-                  holdAt: null, held: null, release: null, afterNote: null, sinceNote: -1e9 };
-  let copy = null, last = null;
-  window.velmoraTest = watch;
-  window.velmoraHooks = {
-    note(event) {
-      watch.notes.push(event);
-      if (event === watch.afterNote) watch.sinceNote = 0;
-    },
-    frame(atRest) {
-      watch.frames++;
-      watch.sinceNote++;
-      watch.times.push(performance.now());
-      if (atRest) {
-        watch.still++;
-      } else {
-        watch.moving++;
-        watch.still = 0;
-      }
-      if (watch.sample) {
-        // A quarter-size copy of the frame as drawn: does the picture move?
-        const canvas = document.getElementById('canvas');
-        copy = copy || Object.assign(document.createElement('canvas'), { width: 256, height: 144 });
-        const context = copy.getContext('2d', { willReadFrequently: true });
-        context.imageSmoothingEnabled = false;
-        context.drawImage(canvas, 0, 0, 256, 144);
-        const pixels = context.getImageData(0, 0, 256, 144).data;
-        let same = last !== null;
-        for (let i = 0; same && i < pixels.length; i++) same = pixels[i] === last[i];
-        if (!same) watch.changes++;
-        last = pixels;
-      }
-      if (watch.holdAt !== null && watch.afterNote !== null && watch.sinceNote - 1 === watch.holdAt) {
-        watch.holdAt = null;
-        watch.held = watch.sinceNote - 1;
-        return new Promise((resolve) => { watch.release = resolve; });
-      }
-      return null;
-    },
-  };
-}
 
 async function note(page, text) {
   await page.waitForFunction((wanted) => window.velmoraTest.notes.includes(wanted), { timeout: PATIENCE }, text);
@@ -135,7 +67,7 @@ function differingPixels(a, b) {
 }
 
 describe('the web build in headless Chromium', () => {
-  let server, browser, page, work, base, reference, captureFrame;
+  let server, browser, profile, page, work, base, reference, captureFrame;
   const problems = [];
   let cannotStart = null;
 
@@ -145,18 +77,8 @@ describe('the web build in headless Chromium', () => {
     reference = join(work, 'headless.png');
     server = await serve(site);
     base = `http://127.0.0.1:${server.address().port}/`;
-    const args = [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-gpu-vsync', '--disable-frame-rate-limit',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--autoplay-policy=no-user-gesture-required',
-    ];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     try {
-      browser = await puppeteer.launch({
-        executablePath: chromium, headless: true, args,
-        userDataDir: join(work, 'profile'), timeout: 60_000,
-      });
+      ({ browser, profile } = await launch());
     } catch (error) {
       cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
       return;
@@ -172,7 +94,7 @@ describe('the web build in headless Chromium', () => {
   after(async () => {
     if (browser) await browser.close();
     if (server) server.close();
-    if (work) rmSync(work, { recursive: true, force: true });
+    for (const folder of [work, profile]) if (folder) rmSync(folder, { recursive: true, force: true });
   });
 
   it('loads with no console error and plays the intro', async (t) => {
@@ -254,10 +176,11 @@ describe('the web build in headless Chromium', () => {
     await page.keyboard.up('ArrowRight');
     const frames = await page.evaluate(() => window.velmoraTest.frames);
     const moving = await page.evaluate(() => window.velmoraTest.moving);
-    await page.waitForFunction((f) => window.velmoraTest.frames > f + 2 * STILL_FRAMES, { timeout: PATIENCE }, frames);
+    await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
+                               frames + 2 * STILL_FRAMES);
     assert.equal(await page.evaluate(() => window.velmoraTest.moving), moving, 'the halves stayed');
-    // The keys still move the halves afterwards.
-    await move(page, 'ArrowLeft');
+    // The keys still move the halves afterwards (up is level 2's first move).
+    await move(page, 'ArrowUp');
   });
 
   it('pauses on Escape and goes on with the level', async (t) => {
@@ -291,27 +214,6 @@ describe('the web build in headless Chromium', () => {
     for (const request of held) await request.continue();
     await note(page, 'intro');
     assert.deepEqual(problems, []);
-  });
-
-  it('measures the frame rate', async (t) => {
-    if (cannotStart) return t.skip(cannotStart);
-    await note(page, 'level 1');
-    await rest(page);
-    // Sampling costs time of its own: off while counting.
-    const rate = await page.evaluate(async () => {
-      const watch = window.velmoraTest;
-      watch.sample = false;
-      const first = watch.times.length;
-      await new Promise((done) => setTimeout(done, 3000));
-      const times = watch.times.slice(first);
-      watch.sample = true;
-      return (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000);
-    });
-    const sizes = ['velmora.wasm', 'velmora.data', 'velmora.js']
-      .map((name) => `${name} ${readFileSync(join(site, name)).length} bytes`).join(', ');
-    t.diagnostic(`frame rate ${rate.toFixed(1)} frames a second; download ${sizes}`);
-    writeFileSync(join(root, 'build/web/figures.txt'), `frame rate ${rate.toFixed(1)}\n${sizes}\n`);
-    assert.ok(rate > 0);
   });
 
   it('says clearly when the browser has no WebGL', async (t) => {

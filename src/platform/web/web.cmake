@@ -19,8 +19,7 @@ add_executable(velmora
   ${_web}/web_page.cpp
   ${_web}/web_sound.cpp
   ${_web}/web_storage.cpp)
-target_include_directories(velmora PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(velmora PRIVATE velmora_engine)
+target_link_libraries(velmora PRIVATE velmora_host)
 add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES
   SUFFIX ".html"

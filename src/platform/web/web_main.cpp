@@ -9,10 +9,9 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
-#include "core/pool.h"
-#include "game/heart.h"
-#include "game/level.h"
+#include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "platform/host.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_storage.h"
@@ -21,7 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <string>
 
 // The game reached its ending in the lifetime that just stopped.
 static bool game_ended = false;
@@ -48,22 +47,12 @@ EM_JS(void, page_note, (const char* event), {
 });
 // clang-format on
 
-// Both halves on the board and still, and no curtain or repair under way: the
-// moment a player would take for the next move. The same question the
-// headless host's scripts wait on.
-static bool board_at_rest()
-{
-    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_TRANSITION) || entity_find(TAG_REPAIR)) return false;
-    PtrList* hearts = entity_list(TAG_HEART);
-    bool rest = true;
-    for (uint32_t i = 0; i < hearts->count; i++) rest = rest && !((HeartPiece*)hearts->items[i])->moving;
-    ptrlist_free(hearts);
-    return rest;
-}
+// The player's files live in the folder the browser keeps.
+static std::string web_user_file(const char* name) { return std::string(WEB_STATE_DIR) + "/" + name; }
 
 static void web_frame_present()
 {
-    web_present(board_at_rest());
+    web_present(game_at_rest());
     web_storage_flush();
 }
 
@@ -83,10 +72,11 @@ int main()
     services.sound_play = web_sound_play;
     services.fatal_error = web_fatal;
     services.note = web_note;
+    services.user_file = web_user_file;
     platform_install(services);
 
     // The content is preloaded into the page's file system at /assets.
-    chdir("/");
+    host_enter_data_dir("/", nullptr);
     web_storage_open();
 
     char message[512];
@@ -97,13 +87,14 @@ int main()
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
     web_sound_open();  // without audio the game plays silent
 
+    game_set_hooks(game_lifetime_hooks());
     for (;;) {
         game_ended = false;
         host_run(HostSteps{web_pump_events, web_frame_present});
         web_storage_flush();
         if (game_ended) {
             web_wait_on_card(WebCard::play_again);
-            current_level = 1;
+            game_start_at_level(1);
         } else {
             web_wait_on_card(WebCard::paused);
         }

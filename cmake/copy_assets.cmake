@@ -1,5 +1,5 @@
 # Copies the folder FROM over TO when FROM exists (cmake -DFROM= -DTO= -P):
-# the Windows build takes its runtime files from the native build.
+# a cross-build (Windows, web) takes its runtime files from the native build.
 cmake_minimum_required(VERSION 3.25)
 if(EXISTS "${FROM}")
   file(MAKE_DIRECTORY "${TO}")

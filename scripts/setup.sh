@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/packages.txt that are missing
-# (apt-get as root, sudo otherwise). Safe to run again: installed ones are skipped.
+# (apt-get as root, sudo otherwise), and any more named on its command line.
+# Safe to run again: installed ones are skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-wanted=$(sed -e 's/#.*//' "$here/packages.txt" | tr -s ' \t' '\n' | grep -v '^$' || true)
+wanted=$( (sed -e 's/#.*//' "$here/packages.txt"; printf '%s\n' "$@") | tr -s ' \t' '\n' | grep -v '^$' || true)
 missing=()
 for pkg in $wanted; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

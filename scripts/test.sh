@@ -16,6 +16,16 @@ cmake --build --preset default -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
+# The web build, played in Debian's headless Chromium by tests/web (node's own
+# test runner, driving the browser with puppeteer-core, which downloads no
+# browser of its own). Its content comes from the default build too.
+echo "== web build, then the browser test"
+command -v npm >/dev/null || scripts/setup.sh npm
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+node --test tests/web/web_test.mjs
+
 for preset in default asan; do
     echo "== $preset build and tests"
     cmake --preset "$preset" >/dev/null

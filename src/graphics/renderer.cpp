@@ -35,6 +35,16 @@ uint8_t view_scale()
     return (uint8_t)scale;
 }
 
+uint8_t view_fit_scale(uint32_t width, uint32_t height)
+{
+    uint32_t across = width / VIRTUAL_WIDTH;
+    uint32_t down = height / VIRTUAL_HEIGHT;
+    uint32_t scale = across < down ? across : down;
+    if (scale < 1) return 1;
+    if (scale > 255) return 255;
+    return (uint8_t)scale;
+}
+
 void view_update()
 {
     float scale = (float)view_scale();

@@ -54,6 +54,11 @@ extern const float QUAD_TEXCOORDS[12];
 
 // The whole pixel scale for the display (1 .. 255) and view_half from it.
 uint8_t view_scale();
+// The largest whole scale at which the whole VIRTUAL_WIDTH x VIRTUAL_HEIGHT
+// picture fits inside width x height pixels, 1 when not even one does, at
+// most 255. A host that sizes its own drawing surface (the web page) picks
+// that surface's size with it.
+uint8_t view_fit_scale(uint32_t width, uint32_t height);
 void view_update();
 void renderer_init();
 void renderer_clear();

@@ -65,6 +65,23 @@ TEST(ViewUpdate, ScaleIsTheWholeNumberOfVirtualScreensWithinOneAndByte)
     }
 }
 
+// A page sized to this scale shows the whole frame art: width and height both
+// hold it, unlike the height-only rule above.
+TEST(ViewFitScale, LargestScaleAtWhichTheWholeFrameFits)
+{
+    struct Case {
+        uint32_t width, height;
+        uint8_t scale;
+    };
+    const Case cases[] = {
+        {1280, 720, 5}, {1280, 1024, 5}, {800, 600, 3}, {1366, 768, 5}, {1920, 1080, 7},
+        {2560, 1080, 7}, {1080, 1920, 4}, {1279, 720, 4}, {1280, 719, 4},
+        {255, 500, 1},         // not one frame wide: still one pixel per pixel
+        {100000, 50000, 255},  // beyond what a byte holds
+    };
+    for (const Case& c : cases) EXPECT_EQ(view_fit_scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
 TEST(QuadDraw, FillsTheDisplayAt720pAndLeavesAOnePixelBorderAt1080p)
 {
     record_gl();

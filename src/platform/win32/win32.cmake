@@ -1,10 +1,7 @@
 # velmora.exe, cross-built with MinGW-w64 (cmake/mingw-w64.cmake, preset
 # "windows"). Statically linked: it needs no DLL that Windows does not have.
 
-# The native build whose assets/ the Windows build takes (the asset compiler
-# runs there), and the icon the content makes in it.
-set(VELMORA_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/default CACHE PATH
-  "Native build folder whose assets/ the Windows build copies")
+# The icon the content makes in the native build (VELMORA_NATIVE_BUILD).
 set(VELMORA_WIN_ICON ${VELMORA_NATIVE_BUILD}/assets/icon/velmora.ico CACHE FILEPATH
   "The program's icon; a placeholder is drawn while the file does not exist")
 
@@ -15,13 +12,6 @@ add_custom_target(velmora_rc
   COMMAND ${CMAKE_COMMAND} -DICON=${VELMORA_WIN_ICON} -DOUTPUT=${_rc} -P ${PROJECT_SOURCE_DIR}/cmake/win_icon.cmake
   BYPRODUCTS ${_rc}
   COMMENT "Writing the icon resource")
-
-# The runtime files: a copy of the native build's assets, when there is one.
-add_custom_target(velmora_native_assets
-  COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_NATIVE_BUILD}/assets -DTO=${VELMORA_ASSETS_DIR}
-    -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake
-  COMMENT "Copying the native build's assets")
-add_dependencies(velmora_shaders velmora_native_assets)
 
 # The Windows host, split like the SDL one: window and messages, GL context,
 # sound; its entry is the executable.

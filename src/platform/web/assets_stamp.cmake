@@ -1,0 +1,18 @@
+# Writes STAMP with the size and time of every file under DIR, only when that
+# list differs from the one already there (cmake -DDIR= -DSTAMP= -P).
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE _files LIST_DIRECTORIES false "${DIR}/*")
+list(SORT _files)
+set(_list "")
+foreach(_file IN LISTS _files)
+  file(SIZE "${_file}" _size)
+  file(TIMESTAMP "${_file}" _time "%Y%m%d%H%M%S" UTC)
+  string(APPEND _list "${_file} ${_size} ${_time}\n")
+endforeach()
+set(_old "")
+if(EXISTS "${STAMP}")
+  file(READ "${STAMP}" _old)
+endif()
+if(NOT _old STREQUAL _list)
+  file(WRITE "${STAMP}" "${_list}")
+endif()

@@ -1,0 +1,102 @@
+// velmora in a browser: the page's canvas and WebGL context, then the engine's
+// host loop with the page's queued events as its input step and a wait for the
+// browser's next frame as its present step. The loop blocks as on the desktop;
+// ASYNCIFY lets the browser run while the present step waits.
+//
+// In a page there is nothing to quit to: Escape ends the lifetime as on the
+// desktop and the page shows a "Paused" card that goes on with the level; the
+// end of the game shows a "Play again" card that starts again at level 1.
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "game/host_api.h"
+#include "graphics/renderer.h"
+#include "platform/host.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_sound.h"
+#include "platform/web/web_storage.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// The game reached its ending in the lifetime that just stopped.
+static bool game_ended = false;
+
+static uint64_t web_counter() { return (uint64_t)(emscripten_get_now() * 1000.0); }
+static uint64_t web_frequency() { return 1000000; }
+// A thread sleep would spin the page's only thread; this one lets the browser run.
+static void web_sleep(uint64_t us) { emscripten_sleep((unsigned)(us / 1000)); }
+
+static void web_fatal(const char* message)
+{
+    fprintf(stderr, "velmora: %s\n", message);
+    web_page_fail(message);
+    // The page keeps the message up; there is no process to end.
+    for (;;) emscripten_sleep(60 * 1000);
+}
+
+// clang-format off
+EM_JS(void, page_note, (const char* event), {
+    // A test hook, as the event report is on the desktop: the page itself
+    // never sets it.
+    const hooks = window.velmoraHooks;
+    if (hooks && hooks.note) hooks.note(UTF8ToString(event));
+});
+// clang-format on
+
+// The player's files live in the folder the browser keeps.
+static std::string web_user_file(const char* name) { return std::string(WEB_STATE_DIR) + "/" + name; }
+
+static void web_frame_present()
+{
+    web_present(game_at_rest());
+    web_storage_flush();
+}
+
+static void web_note(const char* event)
+{
+    if (strcmp(event, "ending") == 0) game_ended = true;
+    page_note(event);
+}
+
+int main()
+{
+    PlatformServices services = platform();
+    services.counter = web_counter;
+    services.counter_frequency = web_frequency;
+    services.sleep_us = web_sleep;
+    services.key_for_char = web_key_for_char;
+    services.sound_play = web_sound_play;
+    services.fatal_error = web_fatal;
+    services.note = web_note;
+    services.user_file = web_user_file;
+    platform_install(services);
+
+    // The content is preloaded into the page's file system at /assets.
+    host_enter_data_dir("/", nullptr);
+    web_storage_open();
+
+    char message[512];
+    if (!web_page_open(message, sizeof message)) fatal_error(message);
+    // The browser refreshes at its own rate and says nothing of it; the
+    // present step holds the game to 60 frames a second on any display.
+    frame_ms = frame_ms_for_rate(60);
+    if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
+    web_sound_open();  // without audio the game plays silent
+
+    game_set_hooks(game_lifetime_hooks());
+    for (;;) {
+        game_ended = false;
+        host_run(HostSteps{web_pump_events, web_frame_present});
+        web_storage_flush();
+        if (game_ended) {
+            web_wait_on_card(WebCard::play_again);
+            game_start_at_level(1);
+        } else {
+            web_wait_on_card(WebCard::paused);
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// What the browser test and the frame-rate benchmark share: the built site
+// served as a static host would, Debian's Chromium started headless with the
+// flags this machine needs, and the hooks a page gets before its scripts.
+import { createServer } from 'node:http';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.VELMORA_WEB_SITE || join(root, 'build/web/site');
+export const chromium = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+// The built folder as any static web host would serve it.
+export function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// A fresh profile in its own folder: no first-run pages, no updates, no sync,
+// nothing fetched from outside 127.0.0.1. Throws when the browser cannot start.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'velmora-browser-'));
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    // Animation frames at the page's own pace, not throttled for a headless screen.
+    '--disable-gpu-vsync', '--disable-frame-rate-limit',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+  ];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+                                           userDataDir: profile, timeout: 60_000 });
+  return { browser, profile };
+}
+
+// In every page before its scripts: the game's notes, whether each frame's
+// board is at rest, and a way to hold the game on one frame.
+export function watchGame() {
+  const watch = { notes: [], frames: 0, moving: 0, still: 0, sample: false, changes: 0, times: [],
+                  holdAt: null, held: null, release: null, afterNote: null, sinceNote: -1e9 };
+  let copy = null, last = null;
+  window.velmoraTest = watch;
+  window.velmoraHooks = {
+    note(event) {
+      watch.notes.push(event);
+      if (event === watch.afterNote) watch.sinceNote = 0;
+    },
+    frame(atRest) {
+      watch.frames++;
+      watch.sinceNote++;
+      watch.times.push(performance.now());
+      if (atRest) {
+        watch.still++;
+      } else {
+        watch.moving++;
+        watch.still = 0;
+      }
+      if (watch.sample) {
+        // A quarter-size copy of the frame as drawn: does the picture move?
+        const canvas = document.getElementById('canvas');
+        copy = copy || Object.assign(document.createElement('canvas'), { width: 256, height: 144 });
+        const context = copy.getContext('2d', { willReadFrequently: true });
+        context.imageSmoothingEnabled = false;
+        context.drawImage(canvas, 0, 0, 256, 144);
+        const pixels = context.getImageData(0, 0, 256, 144).data;
+        let same = last !== null;
+        for (let i = 0; same && i < pixels.length; i++) same = pixels[i] === last[i];
+        if (!same) watch.changes++;
+        last = pixels;
+      }
+      if (watch.holdAt !== null && watch.afterNote !== null && watch.sinceNote - 1 === watch.holdAt) {
+        watch.holdAt = null;
+        watch.held = watch.sinceNote - 1;
+        return new Promise((resolve) => { watch.release = resolve; });
+      }
+      return null;
+    },
+  };
+}
+

@@ -1,0 +1,236 @@
+// The web build played in Debian's headless Chromium, as a person would: the
+// page served from 127.0.0.1, keys sent as key events, the picture read from
+// the screen. Run by scripts/test.sh after the web preset is built:
+//   node --test tests/web/web_test.mjs
+// VELMORA_WEB_SITE (default build/web/site), VELMORA_HEADLESS (default
+// build/default/velmora-headless) and VELMORA_CHROMIUM (default
+// /usr/bin/chromium) say where things are.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
+
+const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
+// Level 1's shortest solution (README, "Levels").
+const LEVEL_1 = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
+// Conditions are waited on, never slept for; this only bounds a wait that fails.
+const PATIENCE = 120_000;
+// Frames to let pass at rest before a picture, and to watch for a move that
+// must not come: a glide takes 12.
+const STILL_FRAMES = 20;
+
+async function note(page, text) {
+  await page.waitForFunction((wanted) => window.velmoraTest.notes.includes(wanted), { timeout: PATIENCE }, text);
+}
+
+// Both halves still, no curtain or repair: the moment to press the next key.
+async function rest(page) {
+  await page.waitForFunction(() => window.velmoraTest.still >= 2, { timeout: PATIENCE });
+}
+
+// A key pressed and let go, then the halves moving and coming to rest.
+async function move(page, key) {
+  const before = await page.evaluate(() => window.velmoraTest.moving);
+  await page.keyboard.press(key);
+  await page.waitForFunction((count) => window.velmoraTest.moving > count, { timeout: PATIENCE }, before);
+  await rest(page);
+}
+
+// The progress file as the browser keeps it, read from IndexedDB itself.
+function storedProgress() {
+  return new Promise((done) => {
+    const open = indexedDB.open('/state');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/state.dat');
+      get.onsuccess = () => done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      get.onerror = () => done(null);
+    };
+  });
+}
+
+function differingPixels(a, b) {
+  // ImageMagick prints the count on stderr and exits 1 when pictures differ.
+  try {
+    execFileSync('compare', ['-metric', 'AE', '-alpha', 'off', a, b, 'null:'], { stdio: 'pipe' });
+    return 0;
+  } catch (error) {
+    const count = Number(String(error.stderr).trim().split(/\s/)[0]);
+    if (Number.isNaN(count)) throw error;
+    return count;
+  }
+}
+
+describe('the web build in headless Chromium', () => {
+  let server, browser, profile, page, work, base, reference, captureFrame;
+  const problems = [];
+  let cannotStart = null;
+
+  before(async () => {
+    assert.ok(existsSync(join(site, 'velmora.html')), `no web build at ${site}: build the web preset first`);
+    work = mkdtempSync(join(tmpdir(), 'velmora-web-'));
+    reference = join(work, 'headless.png');
+    server = await serve(site);
+    base = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      ({ browser, profile } = await launch());
+    } catch (error) {
+      cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
+      return;
+    }
+    page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    await page.evaluateOnNewDocument(watchGame);
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+    for (const folder of [work, profile]) if (folder) rmSync(folder, { recursive: true, force: true });
+  });
+
+  it('loads with no console error and plays the intro', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    // The moment the picture test takes, counted in frames from the level's
+    // start as the headless host counts them.
+    const log = execFileSync(headless, ['--display-size', '--size', '1280x720', '--frames', '3000',
+      '-e', 'until level 1', '-e', 'until rest', '-e', `+${STILL_FRAMES} capture ${reference}`,
+      '-e', '+1 key escape'], { cwd: work, encoding: 'utf8' });
+    const frameOf = (pattern) => Number(log.split('\n').find((line) => pattern.test(line)).split(' ')[0]);
+    captureFrame = frameOf(/ capture /) - frameOf(/^\d+ level 1$/);
+
+    await page.goto(base, { waitUntil: 'load', timeout: PATIENCE });
+    await page.evaluate((frame) => Object.assign(window.velmoraTest, { afterNote: 'level 1', holdAt: frame,
+                                                                       sample: true }), captureFrame);
+    await note(page, 'intro');
+    // The intro is a moving picture: frames change while it plays.
+    await page.waitForFunction(() => window.velmoraTest.changes >= 10, { timeout: PATIENCE });
+    await page.evaluate(() => { window.velmoraTest.sample = false; });
+    assert.equal(await page.$eval('#loading', (card) => card.hidden), true, 'the loading card is gone');
+    await note(page, 'level 1');
+    assert.deepEqual(problems, []);
+  });
+
+  it('fills the page at a whole scale, pixel for pixel as the headless host draws it', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const canvas = await page.$eval('#canvas', (c) => ({ width: c.width, height: c.height,
+      box: c.getBoundingClientRect().toJSON() }));
+    assert.deepEqual([canvas.width, canvas.height], [1280, 720], 'scale 5 in a 1280 x 720 page');
+    assert.deepEqual([canvas.box.x, canvas.box.y, canvas.box.width, canvas.box.height], [0, 0, 1280, 720]);
+
+    // Held on the frame the headless host captured: the page shows that frame.
+    await page.waitForFunction(() => window.velmoraTest.held !== null, { timeout: PATIENCE });
+    const shot = join(work, 'browser.png');
+    await page.screenshot({ path: shot, clip: { x: 0, y: 0, width: 1280, height: 720 } });
+    await page.evaluate(() => window.velmoraTest.release());
+    const differing = differingPixels(shot, reference);
+    assert.equal(differing, 0,
+      `level 1, ${captureFrame} frames in: ${differing} pixels differ (${shot} against ${reference})`);
+    await rest(page);
+  });
+
+  it('sizes the drawing buffer in device pixels on a high-density page', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    // 1000 x 700 CSS pixels at 1.5 are 1500 x 1050 device pixels: scale 5
+    // across (1500 / 256) and 7 down, so 5, and 1280 x 720 device pixels.
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 1280, { timeout: PATIENCE });
+    const placed = await page.$eval('#canvas', (c) => {
+      const box = c.getBoundingClientRect();
+      const ratio = devicePixelRatio;
+      return { buffer: [c.width, c.height], device: [box.x * ratio, box.y * ratio, box.width * ratio,
+        box.height * ratio] };
+    });
+    assert.deepEqual(placed.buffer, [1280, 720]);
+    // Centred on whole device pixels: (1500 - 1280) / 2 and (1050 - 720) / 2.
+    // The layout keeps positions in 64ths of a CSS pixel; painting snaps them
+    // to the device pixels asked for.
+    assert.deepEqual(placed.device.map((v) => Math.round(v)), [110, 165, 1280, 720]);
+    for (const v of placed.device) assert.ok(Math.abs(v - Math.round(v)) < 0.02, `${v} is a whole device pixel`);
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('canvas').getBoundingClientRect().x === 0,
+                               { timeout: PATIENCE });
+  });
+
+  it('wins level 1 by its solution sent as key events', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    for (const key of LEVEL_1) await move(page, key);
+    await note(page, 'win');
+    await note(page, 'level 2');
+    await note(page, 'progress write 2');
+    await rest(page);
+  });
+
+  it('takes no move from a key let go after the page lost focus', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    await page.keyboard.down('ArrowRight');
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await page.keyboard.up('ArrowRight');
+    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    const moving = await page.evaluate(() => window.velmoraTest.moving);
+    await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
+                               frames + 2 * STILL_FRAMES);
+    assert.equal(await page.evaluate(() => window.velmoraTest.moving), moving, 'the halves stayed');
+    // The keys still move the halves afterwards (up is level 2's first move).
+    await move(page, 'ArrowUp');
+  });
+
+  it('pauses on Escape and goes on with the level', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const levels = await page.evaluate(() => window.velmoraTest.notes.filter((n) => n === 'level 2').length);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('cover').hidden, { timeout: PATIENCE });
+    assert.equal(await page.$eval('#cover h1', (h) => h.textContent), 'Paused');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((n) => window.velmoraTest.notes.filter((e) => e === 'level 2').length > n,
+                               { timeout: PATIENCE }, levels);
+    assert.equal(await page.$eval('#cover', (c) => c.hidden), true);
+    await rest(page);
+  });
+
+  it('keeps the progress in the browser storage over a reload', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    await page.waitForFunction(storedProgress, { timeout: PATIENCE, polling: 200 });
+    assert.deepEqual(await page.evaluate(storedProgress), [2]);
+    // The reloaded page is read before the game's script runs, so what is seen
+    // is what the browser kept, not what the game writes anew.
+    await page.setRequestInterception(true);
+    const held = [];
+    const hold = (request) => (request.url().endsWith('/velmora.js') ? held.push(request) : request.continue());
+    page.on('request', hold);
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: PATIENCE });
+    await page.waitForFunction(() => true);
+    assert.deepEqual(await page.evaluate(storedProgress), [2], 'state.dat after the reload');
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    for (const request of held) await request.continue();
+    await note(page, 'intro');
+    assert.deepEqual(problems, []);
+  });
+
+  it('says clearly when the browser has no WebGL', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    });
+    const requested = [];
+    bare.on('request', (request) => requested.push(request.url()));
+    await bare.goto(base, { waitUntil: 'load', timeout: PATIENCE });
+    assert.equal(await bare.$eval('#problem', (card) => card.hidden), false);
+    assert.match(await bare.$eval('#problem p', (p) => p.textContent), /no WebGL/);
+    assert.ok(!requested.some((url) => /velmora\.(js|data|wasm)$/.test(url)), 'nothing of the game is downloaded');
+    await bare.close();
+  });
+});

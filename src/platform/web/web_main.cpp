@@ -64,7 +64,7 @@ static void web_note(const char* event)
 
 int main()
 {
-    PlatformServices services = platform();
+    PlatformServices services = platform_defaults();
     services.counter = web_counter;
     services.counter_frequency = web_frequency;
     services.sleep_us = web_sleep;
@@ -73,6 +73,8 @@ int main()
     services.fatal_error = web_fatal;
     services.note = web_note;
     services.user_file = web_user_file;
+    services.pump_events = web_pump_events;
+    services.present = web_frame_present;
     platform_install(services);
 
     // The content is preloaded into the page's file system at /assets.
@@ -90,7 +92,7 @@ int main()
     game_set_hooks(game_lifetime_hooks());
     for (;;) {
         game_ended = false;
-        host_run(HostSteps{web_pump_events, web_frame_present});
+        host_run();
         web_storage_flush();
         if (game_ended) {
             web_wait_on_card(WebCard::play_again);

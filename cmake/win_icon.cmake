@@ -1,6 +1,8 @@
-# Writes the Windows resource script with the program's icon, a group icon named
-# "IDI_APPLICATION". Run at build time:
-#   cmake -DICON=<file.ico> -DOUTPUT=<velmora.rc> -P win_icon.cmake
+# Writes the Windows resource script: the program's icon, a group icon named
+# "IDI_APPLICATION", then the version block and the application manifest from
+# their templates. Run at build time:
+#   cmake -DICON=<file.ico> -DOUTPUT=<velmora.rc> -DTEMPLATE=<velmora.rc.in>
+#         -DMANIFEST=<velmora.manifest> -DVERSION=<major.minor[.patch]> -P win_icon.cmake
 # With the content's icon file present the script points at it; until then it
 # carries a placeholder drawn here (a red heart at 16, 32 and 48 pixels) as raw
 # resource data, so the Windows build never needs a file that may not exist yet.
@@ -73,6 +75,18 @@ else()
   set(_text "// placeholder icon\n${_images}IDI_APPLICATION 14\nBEGIN\n${_group}END\n")
 endif()
 
-file(WRITE "${OUTPUT}.new" "${_text}")
+# Windows wants four numbers in a version; the missing ones are 0.
+string(REPLACE "." ";" _parts "${VERSION}")
+list(APPEND _parts 0 0 0 0)
+list(SUBLIST _parts 0 4 _parts)
+list(JOIN _parts "," VERSION_COMMAS)
+list(JOIN _parts "." VERSION_QUAD)
+get_filename_component(_dir "${OUTPUT}" DIRECTORY)
+configure_file("${MANIFEST}" "${_dir}/velmora.manifest" @ONLY)
+file(MD5 "${_dir}/velmora.manifest" _manifest_hash)
+# The hash changes the script when the manifest does, so the resource is rebuilt.
+set(ICON_RESOURCE "// manifest ${_manifest_hash}\n${_text}")
+set(MANIFEST "${_dir}/velmora.manifest")
+configure_file("${TEMPLATE}" "${OUTPUT}.new" @ONLY)
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -40,10 +40,11 @@ std::string hex(uint64_t value)
 uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
-int run_assetc(const fs::path& content, const fs::path& out)
+int run_assetc(const fs::path& content, const fs::path& out, const fs::path& desktop = {})
 {
     std::string command = std::string("\"") + VELMORA_ASSETC + "\" build \"" + content.string() + "\" \"" +
                           out.string() + "\"";
+    if (!desktop.empty()) command += " \"" + desktop.string() + "\"";
     return std::system(command.c_str());
 }
 
@@ -51,7 +52,10 @@ int run_assetc(const fs::path& content, const fs::path& out)
 // side by side never share one.
 class BuiltContent : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, out()), 0) << "assetc build failed"; }
+    void SetUp() override
+    {
+        ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, out(), desktop()), 0) << "assetc build failed";
+    }
 
     Canvas* load(const std::string& relative) const
     {
@@ -61,6 +65,7 @@ protected:
         return canvas;
     }
     fs::path out() const { return temp_.path() / "assets"; }
+    fs::path desktop() const { return temp_.path() / "desktop"; }
 
 private:
     TempDir temp_;
@@ -235,7 +240,7 @@ TEST_F(BuiltContent, CuesAreShortUnclippedAndDistinct)
 
 TEST_F(BuiltContent, IconHoldsTheNineSizes)
 {
-    std::vector<uint8_t> ico = read_bytes(out() / "icon/velmora.ico");
+    std::vector<uint8_t> ico = read_bytes(desktop() / "velmora.ico");
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u);
@@ -262,6 +267,30 @@ TEST_F(BuiltContent, IconHoldsTheNineSizes)
         }
     }
     EXPECT_EQ(sizes, (std::set<uint32_t>{16, 24, 32, 48, 64, 72, 96, 128, 256}));
+}
+
+// One PNG per size for the desktop, and the window's own icon among the
+// runtime files; nothing only a desktop reads travels with the game.
+TEST_F(BuiltContent, IconSizesForTheDesktopStayOutOfTheGamesFiles)
+{
+    for (uint32_t side : {16u, 24u, 32u, 48u, 64u, 72u, 96u, 128u, 256u}) {
+        std::string name = std::to_string(side) + "x" + std::to_string(side);
+        std::string error;
+        Canvas* picture = png_read((desktop() / "hicolor" / name / "apps/velmora.png").string(), error);
+        ASSERT_NE(picture, nullptr) << name << ": " << error;
+        EXPECT_EQ(picture->width, side);
+        EXPECT_EQ(picture->height, side);
+        canvas_free(picture);
+    }
+    Canvas* window_icon = load("img/icon.px");
+    EXPECT_EQ(window_icon->width, 64u);
+    EXPECT_EQ(window_icon->height, 64u);
+    canvas_free(window_icon);
+    for (const auto& entry : fs::recursive_directory_iterator(out())) {
+        EXPECT_NE(entry.path().extension(), ".ico") << entry.path();
+        EXPECT_NE(entry.path().extension(), ".desktop") << entry.path();
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+    }
 }
 
 TEST(AssetCompiler, TwoBuildsGiveIdenticalBytes)

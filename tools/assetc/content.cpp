@@ -107,15 +107,26 @@ std::vector<uint8_t> px_encode(const Canvas* canvas)
     return bytes;
 }
 
-void content_write(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes)
+static void write_under(ContentBuild& build, const std::filesystem::path& root, const std::string& relative,
+                        const std::vector<uint8_t>& bytes)
 {
-    std::filesystem::path path = build.out / relative;
+    std::filesystem::path path = root / relative;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     file_write(bytes.data(), (uint32_t)bytes.size(), path.string().c_str());
     // file_write stays silent by design; the build may not.
     if (!std::filesystem::is_regular_file(path) || std::filesystem::file_size(path) != bytes.size())
         content_fail(build, path.string() + ": could not be written");
+}
+
+void content_write(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes)
+{
+    write_under(build, build.out, relative, bytes);
+}
+
+void content_write_desktop(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes)
+{
+    write_under(build, build.desktop, relative, bytes);
 }
 
 void content_write_px(ContentBuild& build, const std::string& relative, const Canvas* canvas)

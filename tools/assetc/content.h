@@ -16,6 +16,9 @@
 struct ContentBuild {
     std::filesystem::path content;  // the editable sources
     std::filesystem::path out;      // the runtime files, in the layout the game reads
+    // Files for the desktop the game is installed on, never read by the game
+    // (the Windows icon, the freedesktop icon sizes); none written when empty.
+    std::filesystem::path desktop;
     Palette palette;                // content/palette.txt, shared by every picture
     TextFont font;                  // the game's font, once the font step has run
     std::vector<std::string> errors;
@@ -52,4 +55,6 @@ std::string content_read_text(ContentBuild& build, const std::string& relative);
 std::vector<uint8_t> px_encode(const Canvas* canvas);
 // Writes a runtime file under out, making its folder.
 void content_write(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes);
+// The same under desktop.
+void content_write_desktop(ContentBuild& build, const std::string& relative, const std::vector<uint8_t>& bytes);
 void content_write_px(ContentBuild& build, const std::string& relative, const Canvas* canvas);

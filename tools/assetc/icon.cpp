@@ -1,4 +1,5 @@
-// The icon step: velmora.ico, velmora.png and the Linux desktop entry.
+// The icon step: the window icon among the runtime assets, and for the desktop
+// the Windows .ico and one PNG per size.
 #include "icon.h"
 #include "core/bytes.h"
 
@@ -101,11 +102,23 @@ void build_icon(ContentBuild& build)
                 break;
             }
     }
-    content_write(build, "icon/velmora.ico", ico_encode(std::vector<const Canvas*>(pictures.begin(), pictures.end())));
-    content_write(build, "icon/velmora.png", png_encode(pictures.back()));
+    // The window icon the game sets itself, from the runtime assets.
+    for (Canvas* p : pictures)
+        if (p->width == WINDOW_ICON_SIZE) content_write_px(build, "img/icon.px", p);
+    if (!build.desktop.empty()) {
+        content_write_desktop(build, "velmora.ico",
+                              ico_encode(std::vector<const Canvas*>(pictures.begin(), pictures.end())));
+        for (Canvas* p : pictures) {
+            std::string side = std::to_string(p->width);
+            content_write_desktop(build, "hicolor/" + side + "x" + side + "/apps/velmora.png", png_encode(p));
+        }
+    }
     for (Canvas* p : pictures) canvas_free(p);
     for (Canvas* s : sources) canvas_free(s);
 
-    std::string entry = content_read_text(build, "linux/velmora.desktop");
-    if (!entry.empty()) content_write(build, "velmora.desktop", std::vector<uint8_t>(entry.begin(), entry.end()));
+    // Build folders made before the desktop files moved out of the runtime
+    // assets still hold them; they must not travel with the game.
+    std::error_code ec;
+    std::filesystem::remove_all(build.out / "icon", ec);
+    std::filesystem::remove(build.out / "velmora.desktop", ec);
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 constexpr uint32_t ICON_SIZES[] = {16, 24, 32, 48, 64, 72, 96, 128, 256};
+// The size the game hands its own window (img/icon.px): large enough for a
+// task bar, small enough to stay a few kilobytes.
+constexpr uint32_t WINDOW_ICON_SIZE = 64;
 
 // Nearest-neighbour enlargement by a whole factor.
 Canvas* canvas_scaled(const Canvas* canvas, uint32_t factor);

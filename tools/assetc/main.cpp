@@ -1,6 +1,6 @@
 // assetc: builds the game's runtime files from content/, renders the contact
 // sheet, and converts single pictures.
-//   assetc build <content dir> <assets dir>
+//   assetc build <content dir> <assets dir> [<desktop dir>]
 //   assetc contact <assets dir> <out.png>
 //   assetc png2px <in.png> <out.px>
 //   assetc manifest <assets dir> <file>...
@@ -15,7 +15,7 @@
 static int usage()
 {
     fprintf(stderr,
-            "usage: assetc build <content dir> <assets dir>\n"
+            "usage: assetc build <content dir> <assets dir> [<desktop dir>]\n"
             "       assetc contact <assets dir> <out.png>\n"
             "       assetc png2px <in.png> <out.px>\n"
             "       assetc manifest <assets dir> <file>...\n");
@@ -32,11 +32,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc != 4) return usage();
-    if (strcmp(argv[1], "build") == 0) {
+    bool building = argc >= 2 && strcmp(argv[1], "build") == 0;
+    if (argc != 4 && !(building && argc == 5)) return usage();
+    if (building) {
         ContentBuild build;
         build.content = argv[2];
         build.out = argv[3];
+        if (argc == 5) build.desktop = argv[4];
         bool ok = content_build(build);
         content_free(build);
         for (const std::string& error : build.errors) fprintf(stderr, "assetc: %s\n", error.c_str());

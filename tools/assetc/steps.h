@@ -7,5 +7,5 @@ void build_font(ContentBuild& build);      // fonts/normal.fnt, fonts/normal.px
 void build_pictures(ContentBuild& build);  // img/*.px
 void build_videos(ContentBuild& build);    // videos/start.px, videos/end.px
 void build_sounds(ContentBuild& build);    // sounds/*.wav
-void build_icon(ContentBuild& build);
-void build_levels(ContentBuild& build);    // levels/level1.tx .. level7.tx      // icon/velmora.ico, icon/velmora.png, velmora.desktop
+void build_icon(ContentBuild& build);      // img/icon.px; velmora.ico, hicolor/*/apps/velmora.png
+void build_levels(ContentBuild& build);    // levels/level1.tx .. level7.tx

@@ -106,6 +106,7 @@ int main(int, char**)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];
     if (!sdl_window_open(&window, message, sizeof message)) fatal_error(message);
+    sdl_window_set_icon(&window, "assets/img/icon.px");
     services.display_width = window.width;
     services.display_height = window.height;
     services.refresh_hz = window.refresh_hz;

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include "core/keys.h"
+#include "graphics/canvas.h"
 #include "graphics/gl.h"
 
 #include <cctype>
@@ -212,4 +213,21 @@ uint8_t sdl_key_for_char(char c)
     if (SDL_GetScancodeFromKey(key) == SDL_SCANCODE_UNKNOWN) return KEY_NONE;
     uint8_t code = sdl_virtual_key(key);
     return code ? code : (uint8_t)KEY_NONE;
+}
+
+void sdl_window_set_icon(SdlWindow* window, const char* path)
+{
+    bool loaded = false;
+    Canvas* picture = canvas_load(path, &loaded);
+    // Canvas colours are R, G, B, A bytes in memory: SDL's RGBA32 on any byte order.
+    SDL_Surface* surface = loaded ? SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels, (int)picture->width,
+                                                                        (int)picture->height, 32,
+                                                                        (int)picture->width * 4,
+                                                                        SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
+    if (surface) {
+        SDL_SetWindowIcon(window->window, surface);
+        SDL_FreeSurface(surface);
+    }
+    canvas_free(picture);
 }

@@ -22,6 +22,9 @@ struct SdlWindow {
 // why in message and returns false, with everything it opened closed again.
 bool sdl_window_open(SdlWindow* out, char* message, size_t message_size);
 void sdl_window_close(SdlWindow* window);
+// Gives the window the picture at path (a .px file) as its icon, the one task
+// bars and window switchers show. Without the file the window keeps none.
+void sdl_window_set_icon(SdlWindow* window, const char* path);
 
 // The virtual-key code of an SDL key, 0 for a key the game has no code for.
 uint8_t sdl_virtual_key(SDL_Keycode key);

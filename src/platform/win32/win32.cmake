@@ -2,14 +2,17 @@
 # "windows"). Statically linked: it needs no DLL that Windows does not have.
 
 # The icon the content makes in the native build (VELMORA_NATIVE_BUILD).
-set(VELMORA_WIN_ICON ${VELMORA_NATIVE_BUILD}/assets/icon/velmora.ico CACHE FILEPATH
+set(VELMORA_WIN_ICON ${VELMORA_NATIVE_BUILD}/desktop/velmora.ico CACHE FILEPATH
   "The program's icon; a placeholder is drawn while the file does not exist")
 
-# The resource script is written at every build: it follows the icon file as it
-# appears or changes, and is left untouched when nothing did.
+# The resource script (icon, version block, manifest) is written at every
+# build: it follows the icon file as it appears or changes, and is left
+# untouched when nothing did.
 set(_rc ${CMAKE_CURRENT_BINARY_DIR}/velmora.rc)
 add_custom_target(velmora_rc
-  COMMAND ${CMAKE_COMMAND} -DICON=${VELMORA_WIN_ICON} -DOUTPUT=${_rc} -P ${PROJECT_SOURCE_DIR}/cmake/win_icon.cmake
+  COMMAND ${CMAKE_COMMAND} -DICON=${VELMORA_WIN_ICON} -DOUTPUT=${_rc}
+    -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/velmora.rc.in -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/velmora.manifest
+    -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/win_icon.cmake
   BYPRODUCTS ${_rc}
   COMMENT "Writing the icon resource")
 

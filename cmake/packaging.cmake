@@ -20,8 +20,6 @@ endif()
 include(GNUInstallDirs)
 
 if(WIN32)
-  # Stripped: the symbols would triple the size of what people download.
-  target_link_options(velmora PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
   install(TARGETS velmora RUNTIME DESTINATION .)
   install(DIRECTORY ${VELMORA_ASSETS_DIR} DESTINATION .)
 else()
@@ -46,6 +44,7 @@ set(CPACK_PACKAGE_DESCRIPTION "A small full-screen puzzle game. One key moves bo
 cell the same way, each on its own, until they meet: walls block, slides push a half on, spikes rise and fall, \
 and the board wraps round at its edges. Seven levels between an intro and an ending.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Packages carry stripped executables (CMAKE_STRIP, the cross strip for Windows).
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 

@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# install_test.sh CASE ARGS...: the game as people get it, installed and
+# packaged, run from where a person would run it. The cases that start the game
+# need a display (run them under tests/platform/xvfb_run.sh).
+#   install BUILD       cmake --install to one prefix, the tree moved to another;
+#                       what goes where; then the game run from there
+#   desktop BUILD       the desktop entry and the metainfo pass their validators,
+#                       the icons have their sizes
+#   deb BUILD           cpack's .deb: its dependencies, its files, and the game run
+#                       from the tree dpkg-deb -x unpacks
+#   tarball BUILD       cpack's .tar.gz, unpacked and run
+#   windows_zip WINDOWS_BUILD PREFIX
+#                       the Windows .zip: velmora.exe and assets/ only, its
+#                       resources (icon, version, manifest) read back, and the
+#                       game run under wine from another folder, in wine prefix
+#                       PREFIX
+#   play SOURCE         scripts/play.sh in a fresh copy of the source tree, called
+#                       from another folder: the intro shows
+# A Linux game is run as an unprivileged user (nobody), with its data folder
+# read-only, from a folder holding a decoy assets/, its state folder named by
+# VELMORA_STATE_DIR: the window appears with the game's icon, a level starts and
+# "state.dat" appears in the state folder holding the level, and Escape ends it
+# with exit code 0.
+# Exits 77 (skipped) when a tool or a build it needs is missing.
+set -u
+check=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+    exit 1
+}
+need() {
+    for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The unprivileged player must reach what is unpacked in here.
+chmod 755 "$work"
+
+# A folder to start the game from, with an assets/ that is not the game's.
+decoy=$work/decoy
+mkdir -p "$decoy/assets/img" "$decoy/assets/fonts"
+echo "not a picture" >"$decoy/assets/img/heart_left.px"
+chmod -R a+rwX "$decoy"
+
+# Waits up to $2 seconds for a line reading $1 in the file $3 while $pid lives.
+wait_line() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -q -x -- "$1" "$3" 2>/dev/null && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the game to end; sets status ("timeout" if not).
+wait_exit() {
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        status=timeout
+    else
+        wait "$pid"
+        status=$?
+    fi
+}
+
+# The game's window id, once it is mapped (up to 60 s: wine starts slowly).
+find_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# play_checks LABEL STATE_DIR: the running game ($pid, output in $out, events
+# in $events) opens its window, starts level 1 with "state.dat" holding 1 in
+# STATE_DIR, and ends on Escape with exit code 0.
+play_checks() {
+    local label=$1 state=$2 window
+    window=$(find_window) || fail "$label: no window titled Velmora appeared; output: $(cat "$out")"
+    wait_line intro 60 "$events" || fail "$label: no intro; output: $(cat "$out"); events: $(cat "$events" 2>/dev/null)"
+    wait_line "level 1" 60 "$events" || fail "$label: no level after the intro; events: $(cat "$events")"
+    wait_line "progress write 1" 10 "$events" || fail "$label: no progress written; events: $(cat "$events")"
+    [[ -f "$state/state.dat" ]] || fail "$label: no state.dat in the state folder $state; output: $(cat "$out")"
+    local level
+    level=$(od -An -tu1 "$state/state.dat" | tr -d ' \n')
+    [[ "$level" == 1 ]] || fail "$label: state.dat holds \"$level\", not the level 1"
+    [[ ! -e "$decoy/state.dat" ]] || fail "$label: state.dat was written in the working folder"
+    if [[ -n "${icon_check:-}" ]]; then
+        xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "$label: the window carries no 64 x 64 icon"
+    fi
+    xdotool key Escape
+    wait_exit 20
+    echo "$label: exit status $status; events: $(tr '\n' ',' <"$events")"
+    [[ "$status" == 0 ]] || fail "$label: Escape ended it with status $status; output: $(cat "$out")"
+}
+
+# run_linux LABEL EXE DATA_DIR: EXE run as nobody from the decoy folder, with
+# DATA_DIR read-only.
+run_linux() {
+    local label=$1 exe=$2 data=$3
+    need xdotool xprop setpriv
+    [[ -n "${DISPLAY:-}" ]] || fail "no display: run under xvfb_run.sh"
+    [[ -x "$exe" ]] || fail "$label: no executable $exe"
+    [[ -f "$data/assets/img/frame.px" ]] || fail "$label: no game content in $data"
+    chmod -R a-w "$data"
+    local home=$work/home-$label state=$work/state-$label
+    mkdir -p "$home" "$state"
+    chown nobody "$home" "$state"
+    events=$state/events.txt
+    out=$work/out-$label
+    (cd "$decoy" && exec setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" VELMORA_STATE_DIR="$state" \
+        VELMORA_EVENT_REPORT="$events" ASAN_OPTIONS=detect_leaks=0 "$exe") >"$out" 2>&1 &
+    pid=$!
+    icon_check=1 play_checks "$label" "$state"
+    chmod -R u+w "$data"
+}
+
+# cpack_make BUILD GENERATOR: makes the package from BUILD into $work/pkg.
+cpack_make() {
+    need cpack
+    [[ -f "$1/CPackConfig.cmake" ]] || skip "no configured build at $1"
+    cpack --config "$1/CPackConfig.cmake" -G "$2" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+        fail "cpack -G $2 failed: $(cat "$work/cpack.log")"
+}
+
+case "$check" in
+install)
+    build=$1
+    [[ -x "$build/velmora" ]] || skip "no game built in $build"
+    cmake --install "$build" --prefix "$work/first" >"$work/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$work/install.log")"
+    mv "$work/first" "$work/moved"
+    root=$work/moved
+    for file in bin/velmora share/velmora/assets/img/frame.px share/velmora/assets/img/icon.px \
+        share/velmora/assets/shaders/pixel.fs share/applications/velmora.desktop \
+        share/metainfo/velmora.metainfo.xml share/doc/velmora/README.md share/doc/velmora/LICENSE \
+        share/icons/hicolor/256x256/apps/velmora.png; do
+        [[ -f "$root/$file" ]] || fail "the install has no $file"
+    done
+    # The data folder holds what the game reads, and nothing of the sources or
+    # of the desktop.
+    strays=$(find "$root/share/velmora" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cmake' \
+        -o -name CMakeLists.txt -o -name '*.desktop' -o -name '*.ico' -o -name '*.png' \))
+    [[ -z "$strays" ]] || fail "files that are no game content in the data folder: $strays"
+    outside=$(find "$root" -mindepth 1 -maxdepth 2 | sed "s|^$root/||" | sort | tr '\n' ' ')
+    [[ "$outside" == "bin bin/velmora share share/applications share/doc share/icons share/metainfo share/velmora " ]] ||
+        fail "the install holds more than its parts: $outside"
+    run_linux install "$root/bin/velmora" "$root/share/velmora"
+    ;;
+desktop)
+    build=$1
+    need desktop-file-validate appstreamcli identify
+    cmake --install "$build" --prefix "$work/root" >"$work/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$work/install.log")"
+    desktop-file-validate "$work/root/share/applications/velmora.desktop" || fail "the desktop entry is not valid"
+    appstreamcli validate --no-net "$work/root/share/metainfo/velmora.metainfo.xml" || fail "the metainfo is not valid"
+    grep -q '^Icon=velmora$' "$work/root/share/applications/velmora.desktop" || fail "the desktop entry names another icon"
+    sizes=""
+    for png in "$work"/root/share/icons/hicolor/*/apps/velmora.png; do
+        folder=$(basename "$(dirname "$(dirname "$png")")")
+        drawn=$(identify -format '%wx%h' "$png")
+        [[ "$drawn" == "$folder" ]] || fail "the $folder icon is $drawn"
+        sizes+="$folder "
+    done
+    echo "icons: $sizes"
+    for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+        [[ "$sizes" == *"$size "* ]] || fail "no $size icon"
+    done
+    ;;
+deb)
+    build=$1
+    need dpkg-deb dpkg-shlibdeps
+    cpack_make "$build" DEB
+    deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
+    [[ -n "$deb" ]] || fail "cpack made no .deb: $(cat "$work/cpack.log")"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for package in libsdl2-2.0-0 libgl1 libc6; do
+        [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the .deb does not depend on $package"
+    done
+    [[ "$depends" != *-dev* ]] || fail "the .deb depends on a development package"
+    dpkg-deb -I "$deb" | grep -q "Depends: .*libsdl2-2.0-0" || fail "dpkg-deb -I lists no SDL2 dependency"
+    files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+    for file in ./usr/bin/velmora ./usr/share/velmora/assets/img/frame.px ./usr/share/applications/velmora.desktop \
+        ./usr/share/metainfo/velmora.metainfo.xml ./usr/share/doc/velmora/LICENSE; do
+        grep -q -x -- "$file" <<<"$files" || fail "the .deb has no $file"
+    done
+    dpkg-deb -x "$deb" "$work/unpacked"
+    run_linux deb "$work/unpacked/usr/bin/velmora" "$work/unpacked/usr/share/velmora"
+    ;;
+tarball)
+    build=$1
+    cpack_make "$build" TGZ
+    tarball=$(ls "$work"/pkg/*.tar.gz 2>/dev/null | head -1)
+    [[ -n "$tarball" ]] || fail "cpack made no .tar.gz: $(cat "$work/cpack.log")"
+    mkdir "$work/unpacked"
+    tar -xzf "$tarball" -C "$work/unpacked"
+    top=$(ls "$work/unpacked")
+    [[ $(wc -w <<<"$top") == 1 ]] || fail "the tarball holds more than one folder: $top"
+    run_linux tarball "$work/unpacked/$top/bin/velmora" "$work/unpacked/$top/share/velmora"
+    ;;
+windows_zip)
+    build=$1
+    export WINEPREFIX=$2
+    need wine winepath wrestool icotool x86_64-w64-mingw32-nm xdotool
+    [[ -f "$build/velmora.exe" && -f "$build/CPackConfig.cmake" ]] || skip "no Windows build at $build"
+    cpack_make "$build" ZIP
+    zip=$(ls "$work"/pkg/*.zip 2>/dev/null | head -1)
+    [[ -n "$zip" ]] || fail "cpack made no .zip: $(cat "$work/cpack.log")"
+    mkdir "$work/unpacked"
+    (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the .zip does not unpack"
+    top=$(ls "$work/unpacked")
+    [[ $(wc -w <<<"$top") == 1 ]] || fail "the zip holds more than one folder: $top"
+    game=$work/unpacked/$top
+    # velmora.exe and its data folder, nothing else.
+    others=$(cd "$game" && find . -type f ! -path './assets/*' ! -name velmora.exe)
+    [[ -z "$others" && -f "$game/velmora.exe" && -f "$game/assets/img/frame.px" ]] ||
+        fail "the zip holds more or less than velmora.exe and assets/: $(cd "$game" && find . -maxdepth 2)"
+    strays=$(find "$game/assets" -type f \( -name '*.desktop' -o -name '*.ico' -o -name '*.png' \))
+    [[ -z "$strays" ]] || fail "desktop files in the Windows copy: $strays"
+    exe=$game/velmora.exe
+    x86_64-w64-mingw32-nm "$exe" 2>&1 | grep -q 'no symbols' || fail "velmora.exe is not stripped"
+
+    # The resources, read back from the executable.
+    wrestool -x --type=14 --name=IDI_APPLICATION "$exe" >"$work/velmora.ico" || fail "no group icon IDI_APPLICATION"
+    icons=$(icotool -l "$work/velmora.ico" | grep -o -- '--width=[0-9]*' | cut -d= -f2 | sort -n | tr '\n' ' ')
+    echo "icon sizes: $icons"
+    [[ "$icons" == "16 24 32 48 64 72 96 128 256 " ]] || fail "the icon holds the sizes $icons"
+    wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c >"$work/version.txt"
+    for text in ProductName Velmora FileVersion 0.1 OriginalFilename velmora.exe; do
+        grep -q -a -- "$text" "$work/version.txt" || fail "the version block lacks $text"
+    done
+    wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest.xml" || fail "no application manifest"
+    grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' "$work/manifest.xml" ||
+        fail "the manifest declares no per-monitor DPI awareness: $(cat "$work/manifest.xml")"
+    for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+        1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+        grep -q "supportedOS Id=\"{$os}\"" "$work/manifest.xml" || fail "the manifest does not name the OS $os"
+    done
+    if command -v xmllint >/dev/null; then
+        xmllint --noout "$work/manifest.xml" || fail "the manifest is not well-formed XML"
+    fi
+
+    # Played from another folder.
+    [[ -n "${DISPLAY:-}" ]] || fail "no display: run under xvfb_run.sh"
+    "$here/../platform/wine_setup.sh" "$WINEPREFIX" >/dev/null || fail "no wine prefix"
+    export WINEDEBUG=-all
+    state=$work/state-windows
+    mkdir -p "$state"
+    events=$state/events.txt
+    out=$work/out-windows
+    (cd "$decoy" && VELMORA_STATE_DIR=$(winepath -w "$state") VELMORA_EVENT_REPORT="$events" exec wine "$exe") \
+        >"$out" 2>&1 &
+    pid=$!
+    play_checks windows "$state"
+    ;;
+play)
+    source=$1
+    need git xdotool
+    [[ -n "${DISPLAY:-}" ]] || fail "no display: run under xvfb_run.sh"
+    # What a clone of this tree would hold: the tracked files and the new ones
+    # not ignored, never a build folder.
+    mkdir "$work/clone"
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        tar --null --ignore-failed-read -T - -cf -) 2>/dev/null | tar -xf - -C "$work/clone" ||
+        fail "could not copy the source tree"
+    state=$work/state-play
+    mkdir -p "$state"
+    events=$state/events.txt
+    out=$work/out-play
+    # The first build is a whole one: up to 15 minutes on a busy machine.
+    (cd / && CMAKE_BUILD_PARALLEL_LEVEL=2 VELMORA_STATE_DIR="$state" VELMORA_EVENT_REPORT="$events" \
+        exec "$work/clone/scripts/play.sh") >"$out" 2>&1 &
+    pid=$!
+    for _ in $(seq 9000); do
+        [[ -s "$events" ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -d "$work/clone/build/play" ]] || fail "play.sh made no build/play: $(tail -20 "$out")"
+    built=$(find "$work/clone/build/play" -maxdepth 3 \( -name '*_tests' -o -name engine_bench -o -name velmora.exe \) | head -3)
+    [[ -z "$built" ]] || fail "play.sh built tests or benchmarks: $built"
+    play_checks play "$state"
+    ;;
+*)
+    echo "unknown check $check"
+    exit 2
+    ;;
+esac
+echo "PASS: $check"

@@ -14,7 +14,7 @@ add_custom_target(velmora_rc
     -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/velmora.rc.in -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/velmora.manifest
     -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/win_icon.cmake
   BYPRODUCTS ${_rc}
-  COMMENT "Writing the icon resource")
+  COMMENT "Writing the resource script")
 
 # The Windows host, split like the SDL one: window and messages, GL context,
 # sound; its entry is the executable.

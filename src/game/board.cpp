@@ -1,8 +1,6 @@
 // Board geometry and the vector helpers of the board's pieces.
 #include "game/board.h"
 
-#include "graphics/screen.h"
-
 #include <cmath>
 
 Vec3 vec3_scale(Vec3 v, float f) { return Vec3{v.x * f, v.y * f, v.z * f}; }

@@ -4,11 +4,17 @@
 #pragma once
 
 #include "core/types.h"
+#include "graphics/screen.h"
 
 #include <cstdint>
 
 constexpr uint32_t BOARD_SIZE = 11;    // cells per side
 constexpr float BOARD_CELL_PX = 10.0f;  // world pixels per cell
+// The centre of the board, in world coordinates.
+constexpr Vec2 BOARD_CENTER = {0.0f, -11.0f};
+// What a piece on the board may cover: -55 <= x < 55 and -66 < y <= 44, so a
+// half gliding over the edge is cut off there before it comes in at the far side.
+constexpr ClipWindow BOARD_CLIP = {-55.0, 55.0, 44.0, -66.0};
 
 Vec3 vec3_scale(Vec3 v, float f);
 Vec3 vec3_add(Vec3 a, Vec3 b);

@@ -184,7 +184,7 @@ void heart_draw(void* object)
     const HeartPiece* piece = (const HeartPiece*)object;
     Rect source = anim_cell(piece->anim, piece->image ? piece->image->width : 0,
                             size_make(HEART_CELL_PX, HEART_CELL_PX));
-    draw_cell_clipped(piece->image, board_to_world(piece->position), source);
+    draw_cell_clipped(piece->image, board_to_world(piece->position), source, BOARD_CLIP);
 }
 
 void heart_free(void* object)

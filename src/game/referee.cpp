@@ -133,7 +133,7 @@ void repair_draw(void* object)
     if (!repair->image) return;
     uint32_t h = repair->image->height;
     Rect source = anim_cell(repair->anim, repair->image->width, size_make(h, h));
-    draw_cell_clipped(repair->image, board_to_world(repair->position), source);
+    draw_cell_clipped(repair->image, board_to_world(repair->position), source, BOARD_CLIP);
 }
 
 void repair_free(void* object)

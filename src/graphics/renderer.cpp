@@ -181,28 +181,67 @@ static bool compiled(GLuint shader)
     return status != GL_FALSE;
 }
 
-uint16_t shader_build(const char* vertex_source, const char* fragment_source)
+// The first line of a GL info log, for a one-line message.
+static void first_log_line(char* out, size_t size, GLsizei length)
 {
-    // A failed compile does not stop the build: the link then fails instead.
-    GLuint vertex = shader_compile(GL_VERTEX_SHADER, vertex_source);
-    compiled(vertex);
-    GLuint fragment = shader_compile(GL_FRAGMENT_SHADER, fragment_source);
-    compiled(fragment);
+    if (length < 0) length = 0;
+    if ((size_t)length >= size) length = (GLsizei)size - 1;
+    out[length] = '\0';
+    char* end = strpbrk(out, "\r\n");
+    if (end) *end = '\0';
+}
 
-    uint16_t program = (uint16_t)gl.CreateProgram();
-    gl.AttachShader(program, vertex);
-    gl.AttachShader(program, fragment);
-    gl.LinkProgram(program);
-    GLint linked = GL_FALSE;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_FALSE) {
-        gl.DeleteProgram(program);
-        program = 0;
+// The one way a program is built, for the game and for the start-up check:
+// compile both shaders, link, let the shaders go. On failure returns 0 and, when
+// a message is asked for, names the file (names[0] the vertex shader's, names[1]
+// the fragment shader's) and the first line of the driver's log.
+static GLuint program_build(const char* const sources[2], const char* const names[2], char* message,
+                            size_t message_size)
+{
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    GLuint shaders[2] = {0, 0};
+    char log[512] = "";
+    GLsizei length = 0;
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; k++) {
+        shaders[k] = shader_compile(kinds[k], sources[k]);
+        if (compiled(shaders[k])) continue;
+        ok = false;
+        if (!message) continue;
+        gl.GetShaderInfoLog(shaders[k], sizeof log, &length, log);
+        first_log_line(log, sizeof log, length);
+        snprintf(message, message_size, "the shader %s does not compile: %s", names[k], log);
     }
-    gl.DeleteShader(vertex);
-    gl.DeleteShader(fragment);
+    GLuint program = 0;
+    if (ok) {
+        program = gl.CreateProgram();
+        gl.AttachShader(program, shaders[0]);
+        gl.AttachShader(program, shaders[1]);
+        gl.LinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked == GL_FALSE) {
+            if (message) {
+                gl.GetProgramInfoLog(program, sizeof log, &length, log);
+                first_log_line(log, sizeof log, length);
+                snprintf(message, message_size, "the shaders %s and %s do not link: %s", names[0], names[1], log);
+            }
+            gl.DeleteProgram(program);
+            program = 0;
+        }
+    }
+    for (GLuint shader : shaders) {
+        if (shader) gl.DeleteShader(shader);
+    }
     gl.UseProgram(0);
     return program;
+}
+
+uint16_t shader_build(const char* vertex_source, const char* fragment_source)
+{
+    const char* const sources[2] = {vertex_source, fragment_source};
+    const char* const names[2] = {"vertex", "fragment"};
+    return (uint16_t)program_build(sources, names, nullptr, 0);
 }
 
 void shader_free(ShaderProgram* shader)
@@ -272,16 +311,6 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-// The first line of a GL info log, for a one-line message.
-static void first_log_line(char* out, size_t size, GLsizei length)
-{
-    if (length < 0) length = 0;
-    if ((size_t)length >= size) length = (GLsizei)size - 1;
-    out[length] = '\0';
-    char* end = strpbrk(out, "\r\n");
-    if (end) *end = '\0';
-}
-
 bool shader_check(const char* base, char* message, size_t message_size)
 {
     if (!message || message_size == 0) return false;
@@ -291,55 +320,29 @@ bool shader_check(const char* base, char* message, size_t message_size)
         snprintf(message, message_size, "the shader path %s is too long", base ? base : "");
         return false;
     }
-    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    GLuint shaders[2] = {0, 0};
+    char* texts[2] = {file_read_text(paths[0]), file_read_text(paths[1])};
     bool ok = true;
     for (int k = 0; k < 2 && ok; k++) {
-        char* text = file_read_text(paths[k]);
-        if (text[0] == '\0') {
-            snprintf(message, message_size, "cannot read the shader file %s", paths[k]);
-            ok = false;
-        } else {
-            shaders[k] = shader_compile(kinds[k], text);
-            if (!compiled(shaders[k])) {
-                char log[512] = "";
-                GLsizei length = 0;
-                gl.GetShaderInfoLog(shaders[k], sizeof log, &length, log);
-                first_log_line(log, sizeof log, length);
-                snprintf(message, message_size, "the shader %s does not compile: %s", paths[k], log);
-                ok = false;
-            }
-        }
-        free(text);
+        if (texts[k][0] != '\0') continue;
+        snprintf(message, message_size, "cannot read the shader file %s", paths[k]);
+        ok = false;
     }
+    GLuint program = 0;
     if (ok) {
-        GLuint program = gl.CreateProgram();
-        gl.AttachShader(program, shaders[0]);
-        gl.AttachShader(program, shaders[1]);
-        gl.LinkProgram(program);
-        GLint linked = GL_FALSE;
-        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked == GL_FALSE) {
-            char log[512] = "";
-            GLsizei length = 0;
-            gl.GetProgramInfoLog(program, sizeof log, &length, log);
-            first_log_line(log, sizeof log, length);
-            snprintf(message, message_size, "the shaders %s and %s do not link: %s", paths[0], paths[1], log);
+        const char* const sources[2] = {texts[0], texts[1]};
+        const char* const names[2] = {paths[0], paths[1]};
+        program = program_build(sources, names, message, message_size);
+        ok = program != 0;
+    }
+    const char* needed[2] = {"vertex_location", "texture_location"};
+    for (const char* name : needed) {
+        if (ok && gl.GetAttribLocation(program, name) < 0) {
+            snprintf(message, message_size, "the shader %s has no attribute %s", paths[0], name);
             ok = false;
-        } else {
-            const char* needed[2] = {"vertex_location", "texture_location"};
-            for (const char* name : needed) {
-                if (ok && gl.GetAttribLocation(program, name) < 0) {
-                    snprintf(message, message_size, "the shader %s has no attribute %s", paths[0], name);
-                    ok = false;
-                }
-            }
         }
-        gl.DeleteProgram(program);
     }
-    for (GLuint shader : shaders) {
-        if (shader) gl.DeleteShader(shader);
-    }
-    gl.UseProgram(0);
+    if (program) gl.DeleteProgram(program);
+    free(texts[0]);
+    free(texts[1]);
     return ok;
 }

@@ -13,11 +13,6 @@
 
 ScreenBuffer* current_screen = nullptr;
 
-// Bounds of the board clip window, half-open on the right and at the bottom.
-constexpr double CLIP_LEFT = -55.0;
-constexpr double CLIP_RIGHT = 55.0;
-constexpr double CLIP_TOP = 44.0;
-constexpr double CLIP_BOTTOM = -66.0;
 
 void screen_add()
 {
@@ -54,10 +49,9 @@ void screen_destroy(void* object)
     if (current_screen == screen) current_screen = nullptr;
 }
 
-bool board_clip_contains(float x, float y)
+bool clip_contains(const ClipWindow& clip, float x, float y)
 {
-    return (double)x >= CLIP_LEFT && (double)x < CLIP_RIGHT && (double)y > CLIP_BOTTOM &&
-           (double)y <= CLIP_TOP;
+    return (double)x >= clip.left && (double)x < clip.right && (double)y > clip.bottom && (double)y <= clip.top;
 }
 
 // Truncation toward zero, and a cell index only when it falls inside 0 .. limit-1.
@@ -139,8 +133,8 @@ struct Axis {
 // Kept from draw to draw so that drawing allocates nothing once warm.
 static Axis columns_axis, rows_axis;
 
-static bool clip_x(float x) { return (double)x >= CLIP_LEFT && (double)x < CLIP_RIGHT; }
-static bool clip_y(float y) { return (double)y > CLIP_BOTTOM && (double)y <= CLIP_TOP; }
+static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }
+static bool clip_y(const ClipWindow& clip, float y) { return (double)y > clip.bottom && (double)y <= clip.top; }
 
 // Where a cell's column (row) is read from the sheet; false where it falls
 // outside, which reads as transparent and so draws nothing.
@@ -171,7 +165,7 @@ struct AxisPlan {
     uint32_t source_limit;  // the source picture's width (height)
     bool sheet;             // read through the cell rectangle's origin
     bool rising;            // x: the world coordinate grows with k
-    bool clip;              // inside the board clip window only
+    const ClipWindow* clip;  // inside this window only; null for no clipping
 };
 
 // The axis when every position on it is whole and small: the run of steps
@@ -184,12 +178,19 @@ static bool place_whole(const AxisPlan& plan, uint32_t centre, uint32_t canvas_l
     int64_t base = plan.rising ? (int64_t)centre + corner : (int64_t)centre - corner;
     int64_t lo = std::max<int64_t>({0, -base, -origin});
     int64_t hi = std::min<int64_t>({plan.steps, (int64_t)canvas_limit - base, (int64_t)plan.source_limit - origin});
-    if (plan.clip && plan.rising) {  // -55 <= x < 55
-        lo = std::max(lo, (int64_t)CLIP_LEFT - corner);
-        hi = std::min(hi, (int64_t)CLIP_RIGHT - corner);
-    } else if (plan.clip) {  // -66 < y <= 44
-        lo = std::max(lo, corner - (int64_t)CLIP_TOP);
-        hi = std::min(hi, corner - (int64_t)CLIP_BOTTOM);
+    // Integer bounds hold only for a window on whole pixels; any other takes
+    // the step-by-step path.
+    if (plan.clip) {
+        const ClipWindow& clip = *plan.clip;
+        for (double edge : {clip.left, clip.right, clip.top, clip.bottom})
+            if (!small_whole((float)edge) || (double)(float)edge != edge) return false;
+    }
+    if (plan.clip && plan.rising) {  // left <= x < right
+        lo = std::max(lo, (int64_t)plan.clip->left - corner);
+        hi = std::min(hi, (int64_t)plan.clip->right - corner);
+    } else if (plan.clip) {  // bottom < y <= top
+        lo = std::max(lo, corner - (int64_t)plan.clip->top);
+        hi = std::min(hi, corner - (int64_t)plan.clip->bottom);
     }
     axis.clear();
     if (hi > lo) {
@@ -206,7 +207,7 @@ static void place_steps(const AxisPlan& plan, uint32_t centre, uint32_t canvas_l
     float centre_f = (float)centre;
     for (uint32_t k = 0; k < plan.steps; k++) {
         float world = plan.rising ? plan.corner + (float)k : plan.corner - (float)k;
-        if (plan.clip && !(plan.rising ? clip_x(world) : clip_y(world))) continue;
+        if (plan.clip && !(plan.rising ? clip_x(*plan.clip, world) : clip_y(*plan.clip, world))) continue;
         uint32_t source = k;
         if (plan.sheet && !sheet_index((float)k + plan.origin, plan.source_limit, &source)) continue;
         uint32_t landing;
@@ -295,7 +296,7 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
     }
 }
 
-static void draw_image_at(const Canvas* image, Vec3 pos, bool clip)
+static void draw_image_at(const Canvas* image, Vec3 pos, const ClipWindow* clip)
 {
     if (!current_screen || !image || !image->pixels) return;
     const Canvas* canvas = current_screen->canvas;
@@ -310,8 +311,8 @@ static void draw_image_at(const Canvas* image, Vec3 pos, bool clip)
     draw_axes(image->pixels, image->width, pos.z, columns_axis, rows_axis);
 }
 
-void draw_image(const Canvas* image, Vec3 pos) { draw_image_at(image, pos, false); }
-void draw_image_clipped(const Canvas* image, Vec3 pos) { draw_image_at(image, pos, true); }
+void draw_image(const Canvas* image, Vec3 pos) { draw_image_at(image, pos, nullptr); }
+void draw_image_clipped(const Canvas* image, Vec3 pos, const ClipWindow& clip) { draw_image_at(image, pos, &clip); }
 
 // A sheet is at most 65535 pixels on a side, and so is any cell worth drawing.
 constexpr float CELL_LIMIT = 65536.0f;
@@ -323,7 +324,7 @@ static uint32_t cell_steps(float size)
     return (uint32_t)std::min(std::ceil(size), CELL_LIMIT);
 }
 
-static void draw_cell_at(const Canvas* sheet, Vec3 pos, Rect cell, bool clip)
+static void draw_cell_at(const Canvas* sheet, Vec3 pos, Rect cell, const ClipWindow* clip)
 {
     if (!current_screen || !sheet || !sheet->pixels) return;
     const Canvas* canvas = current_screen->canvas;
@@ -339,8 +340,11 @@ static void draw_cell_at(const Canvas* sheet, Vec3 pos, Rect cell, bool clip)
     draw_axes(sheet->pixels, sheet->width, pos.z, columns_axis, rows_axis);
 }
 
-void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell) { draw_cell_at(sheet, pos, cell, false); }
-void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell) { draw_cell_at(sheet, pos, cell, true); }
+void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell) { draw_cell_at(sheet, pos, cell, nullptr); }
+void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell, const ClipWindow& clip)
+{
+    draw_cell_at(sheet, pos, cell, &clip);
+}
 
 constexpr uint32_t BLACK = 0xFF000000u;
 constexpr float BLACK_DEPTH = 1.0f;

@@ -16,9 +16,6 @@ struct ScreenBuffer {
     float* depth;      // one value per canvas pixel, indexed like pixels
 };
 
-// The centre of the 11 x 11 board of 10-pixel cells, in world coordinates.
-constexpr Vec2 BOARD_CENTER = {0.0f, -11.0f};
-
 // The live screen, or null; every drawing operation does nothing without one.
 extern ScreenBuffer* current_screen;
 
@@ -27,14 +24,18 @@ void screen_add();
 void screen_draw(void* screen);
 void screen_destroy(void* screen);
 
-// Inside the board clip window: -55 <= x < 55 and -66 < y <= 44.
-bool board_clip_contains(float x, float y);
+// A window in world coordinates that clipped drawing keeps to: half-open on the
+// right and at the bottom, left <= x < right and bottom < y <= top.
+struct ClipWindow {
+    double left, right, top, bottom;
+};
+bool clip_contains(const ClipWindow& clip, float x, float y);
 
 void screen_plot(Vec3 point, uint32_t colour);
 void draw_image(const Canvas* image, Vec3 pos);
-void draw_image_clipped(const Canvas* image, Vec3 pos);
+void draw_image_clipped(const Canvas* image, Vec3 pos, const ClipWindow& clip);
 void draw_cell(const Canvas* sheet, Vec3 pos, Rect cell);
-void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell);
+void draw_cell_clipped(const Canvas* sheet, Vec3 pos, Rect cell, const ClipWindow& clip);
 void draw_black_column(float x);
 // Every whole world column from left to right, each as draw_black_column would
 // paint it, in one pass over the rows.

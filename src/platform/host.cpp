@@ -192,6 +192,14 @@ void host_pace_present()
     presented++;
 }
 
+void host_pace_reset()
+{
+    last_due_us = 0;
+    first_present_us = 0;
+    last_present_us = 0;
+    presented = 0;
+}
+
 void host_report_frames()
 {
     const char* path = getenv("VELMORA_FRAME_REPORT");

@@ -34,6 +34,8 @@ std::string host_user_file(const char* name);
 // sync) is held back here with wait_us until the period is over, so game time
 // never runs ahead of real time.
 void host_pace_present();
+// Forgets the schedule and the count: the next present starts both afresh.
+void host_pace_reset();
 
 // When the environment names a file in VELMORA_FRAME_REPORT, host_report_frames
 // writes the number of presented frames and the seconds they took to it (a

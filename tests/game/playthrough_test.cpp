@@ -44,16 +44,18 @@ LevelSim shipped(int n)
     return sim;
 }
 
-// The shortest solutions, found once for every test here.
+// The shortest solutions, found once per build by velmora-solve (one line per
+// level, "-" for a level with none).
 const std::vector<std::string>& solutions()
 {
     static std::vector<std::string> found;
     if (found.empty()) {
-        for (int n = 1; n <= LEVELS; n++) {
-            SolveResult result = sim_solve(shipped(n));
-            EXPECT_TRUE(result.solvable) << "level " << n;
-            found.push_back(result.moves);
-        }
+        std::ifstream file(VELMORA_SHIPPED_SOLUTIONS);
+        EXPECT_TRUE(file.good()) << "cannot read " << VELMORA_SHIPPED_SOLUTIONS;
+        for (std::string line; std::getline(file, line);) found.push_back(line);
+        EXPECT_EQ(found.size(), (size_t)LEVELS) << VELMORA_SHIPPED_SOLUTIONS;
+        for (size_t n = 0; n < found.size(); n++) EXPECT_NE(found[n], "-") << "level " << n + 1 << " has no solution";
+        found.resize(LEVELS);
     }
     return found;
 }

@@ -207,8 +207,13 @@ TEST_F(Screen, CellReadsItsRectangleOfTheSheetAndSkipsTransparentPixels)
     canvas_free(sheet);
 }
 
+// The board's clip window, and one whose edges fall between pixels.
+const ClipWindow BOARD_LIKE = {-55.0, 55.0, 44.0, -66.0};
+const ClipWindow BETWEEN_PIXELS = {-20.5, 31.25, 12.75, -40.5};
+
 TEST_F(Screen, ClipWindowIsHalfOpenOnTheRightAndAtTheBottom)
 {
+    const ClipWindow& clip = BOARD_LIKE;
     Canvas* dot = canvas_new(size_make(1, 1));
     dot->pixels[0] = RED;
     struct Case {
@@ -225,9 +230,9 @@ TEST_F(Screen, ClipWindowIsHalfOpenOnTheRightAndAtTheBottom)
             open(1280, 720);
             if (cell) {
                 // A 1 x 1 cell sits half a pixel off; place it so it lands on (x, y).
-                draw_cell_clipped(dot, Vec3{c.x + 0.5f, c.y - 0.5f, 0}, Rect{0, 0, 1, 1});
+                draw_cell_clipped(dot, Vec3{c.x + 0.5f, c.y - 0.5f, 0}, Rect{0, 0, 1, 1}, clip);
             } else {
-                draw_image_clipped(dot, Vec3{c.x, c.y, 0});
+                draw_image_clipped(dot, Vec3{c.x, c.y, 0}, clip);
             }
             EXPECT_EQ(drawn().size(), c.inside ? 1u : 0u)
                 << (cell ? "cell" : "image") << " at (" << c.x << ", " << c.y << ")";
@@ -269,27 +274,27 @@ TEST_F(Screen, BlackColumnCoversEveryRowAtDepthOne)
 
 // The drawings by their definition: every source pixel plotted on its own,
 // columns outer and rows inner.
-void plot_image(const Canvas* image, Vec3 pos, bool clip)
+void plot_image(const Canvas* image, Vec3 pos, const ClipWindow* clip)
 {
     float corner_x = pos.x - (float)(image->width >> 1);
     float corner_y = pos.y + (float)(image->height >> 1);
     for (uint32_t i = 0; i < image->width; i++) {
         for (uint32_t j = 0; j < image->height; j++) {
             float x = corner_x + (float)i, y = corner_y - (float)j;
-            if (clip && !board_clip_contains(x, y)) continue;
+            if (clip && !clip_contains(*clip, x, y)) continue;
             screen_plot(Vec3{x, y, pos.z}, canvas_get(image, (uint16_t)i, (uint16_t)j));
         }
     }
 }
 
-void plot_cell(const Canvas* sheet, Vec3 pos, Rect cell, bool clip)
+void plot_cell(const Canvas* sheet, Vec3 pos, Rect cell, const ClipWindow* clip)
 {
     float corner_x = pos.x - cell.w / 2.0f;
     float corner_y = pos.y + cell.h / 2.0f;
     for (uint32_t i = 0; (float)i < cell.w; i++) {
         for (uint32_t j = 0; (float)j < cell.h; j++) {
             float x = corner_x + (float)i, y = corner_y - (float)j;
-            if (clip && !board_clip_contains(x, y)) continue;
+            if (clip && !clip_contains(*clip, x, y)) continue;
             float sx = (float)i + cell.x, sy = (float)j + cell.y;
             uint32_t colour = 0;
             if (sx > -1.0f && sy > -1.0f && sx < 65536.0f && sy < 65536.0f)
@@ -322,26 +327,30 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
     };
     struct Draw {
         int kind;  // 0 image, 1 cell, 2 black band
-        bool clip;
+        const ClipWindow* clip;
         Vec3 pos;
         Rect cell;
     };
+    const ClipWindow* const none = nullptr;
     std::vector<Draw> draws = {
-        {0, false, {0, 0, 1}, {}},           {0, true, {-50.5f, 40.25f, 1}, {}},
-        {0, false, {-130.3f, 70.7f, 2}, {}}, {0, false, {127.5f, -71.5f, 0}, {}},
-        {1, false, {0.5f, 0, 1}, {2, 3, 7, 5}},       {1, true, {54, -60, 1}, {0, 0, 23, 17}},
-        {1, false, {3, 4, 2}, {20.5f, 15.5f, 6, 6}},  {1, false, {1e6f, 0, 2}, {0, 0, 5, 5}},
-        {1, false, {-3, -2, 1}, {-2, -3, 8, 8}},      {2, false, {-40, 7, 0}, {}},
-        {2, false, {-300, 300, 0}, {}},               {2, false, {100, 129, 0}, {}},
+        {0, none, {0, 0, 1}, {}},           {0, &BOARD_LIKE, {-50.5f, 40.25f, 1}, {}},
+        {0, none, {-130.3f, 70.7f, 2}, {}}, {0, none, {127.5f, -71.5f, 0}, {}},
+        {1, none, {0.5f, 0, 1}, {2, 3, 7, 5}},       {1, &BOARD_LIKE, {54, -60, 1}, {0, 0, 23, 17}},
+        {1, none, {3, 4, 2}, {20.5f, 15.5f, 6, 6}},  {1, none, {1e6f, 0, 2}, {0, 0, 5, 5}},
+        {1, none, {-3, -2, 1}, {-2, -3, 8, 8}},      {2, none, {-40, 7, 0}, {}},
+        {2, none, {-300, 300, 0}, {}},               {2, none, {100, 129, 0}, {}},
         // Half a pixel off the top-left corner: two columns and two rows land on
         // column 0 and row 0, so the order of the plots decides what stays.
-        {1, false, {-128, 72, 5}, {0, 0, 5, 5}},      {1, false, {-136.5f, 77.5f, 5}, {1, 1, 4, 6}},
+        {1, none, {-128, 72, 5}, {0, 0, 5, 5}},      {1, none, {-136.5f, 77.5f, 5}, {1, 1, 4, 6}},
+        // Whole positions in a window whose edges fall between pixels.
+        {0, &BETWEEN_PIXELS, {-20, 12, 1}, {}},      {1, &BETWEEN_PIXELS, {31, -40, 1}, {0, 0, 23, 17}},
     };
     for (int k = 0; k < 300; k++) {
         Rect cell = {(float)(random() % 30) - 4.0f, (float)(random() % 24) - 4.0f, (float)(random() % 12),
                      (float)(random() % 12)};
         if (k % 3 == 1) cell.x += 0.5f;
-        draws.push_back({k % 3 == 2 ? 2 : k % 3, k % 2 == 0, position(k < 150 ? 70.0f : 150.0f), cell});
+        const ClipWindow* clip = k % 4 == 0 ? &BOARD_LIKE : k % 4 == 2 ? &BETWEEN_PIXELS : none;
+        draws.push_back({k % 3 == 2 ? 2 : k % 3, clip, position(k < 150 ? 70.0f : 150.0f), cell});
     }
 
     struct Display {
@@ -357,8 +366,10 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
         screen_draw(plotted_screen);
         for (const Draw& d : draws) {
             current_screen = drawn_screen;
-            if (d.kind == 0) (d.clip ? draw_image_clipped : draw_image)(sheet, d.pos);
-            if (d.kind == 1) (d.clip ? draw_cell_clipped : draw_cell)(sheet, d.pos, d.cell);
+            if (d.kind == 0 && d.clip) draw_image_clipped(sheet, d.pos, *d.clip);
+            if (d.kind == 0 && !d.clip) draw_image(sheet, d.pos);
+            if (d.kind == 1 && d.clip) draw_cell_clipped(sheet, d.pos, d.cell, *d.clip);
+            if (d.kind == 1 && !d.clip) draw_cell(sheet, d.pos, d.cell);
             if (d.kind == 2) draw_black_columns((int32_t)d.pos.x, (int32_t)d.pos.y);
             current_screen = plotted_screen;
             if (d.kind == 0) plot_image(sheet, d.pos, d.clip);

@@ -16,7 +16,10 @@
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
 # Exits 77 (skipped) when a tool it needs is not installed, or when EXE is the
-# Windows executable and the Windows build has not made it.
+# Windows executable and the Windows build has not made it. Nothing here sleeps
+# for a fixed time and hopes: every step waits for what it needs (the window
+# mapped, an event reported, the picture changed, the process ended), with
+# generous limits for a busy machine.
 set -u
 check=$1
 if [[ "$2" == *.exe && ! -f "$2" ]]; then
@@ -30,11 +33,9 @@ for tool in xdotool xwininfo import convert; do
 done
 
 runner=()
-settle=3
 if [[ "$exe" == *.exe ]]; then
     command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
     runner=(wine)
-    settle=6
     export WINEDEBUG=-all
     : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
 fi
@@ -60,11 +61,43 @@ fail() {
     exit 1
 }
 
-# Starts the game in the background; pid and its log in $work/out.
+events="$work/events.txt"
+
+# Starts the game in the background; pid and its log in $work/out, the events
+# it reports in $events.
 start_game() {
-    VELMORA_FRAME_REPORT="$work/frames.txt" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+    VELMORA_FRAME_REPORT="$work/frames.txt" VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
     pid=$!
 }
+
+# Waits up to $2 seconds for the $1-th line reading $3 in the event report.
+wait_event() {
+    for _ in $(seq $(($2 * 10))); do
+        (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# The colour a person sees at a point of the screen, as #RRGGBB.
+colour_at() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+# Screenshots into $2 until the command after them holds, for up to $1 seconds.
+shoot_until() {
+    local limit=$1 shot=$2
+    shift 2
+    for _ in $(seq $((limit * 4))); do
+        import -window root "$shot"
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+
+# How many pixels two screenshots differ in.
+pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 
 # The game's window id, once it is mapped (waits up to 60 s: wine's first start is slow).
 find_window() {
@@ -78,13 +111,18 @@ find_window() {
     return 1
 }
 
-# A viewable window titled Velmora, found through xwininfo: SDL's message box
-# names itself in UTF-8 only, which xdotool's search does not read.
+# A viewable window titled Velmora smaller than the screen (the game hides its
+# own full-screen window before it shows the box), found through xwininfo: SDL's
+# message box names itself in UTF-8 only, which xdotool's search does not read.
 find_box() {
-    local id
-    for _ in $(seq 100); do
+    local id info
+    for _ in $(seq 300); do
         for id in $(xwininfo -root -tree | awk '/"Velmora"/ {print $1}'); do
-            xwininfo -id "$id" | grep -q 'IsViewable' && { echo "$id"; return 0; }
+            info=$(xwininfo -id "$id" 2>/dev/null) || continue
+            grep -q 'IsViewable' <<<"$info" || continue
+            [[ "$(awk '/Width:/ {print $2}' <<<"$info")" == 1280 ]] && continue
+            echo "$id"
+            return 0
         done
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
@@ -114,7 +152,8 @@ case "$check" in
 escape)
     start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    sleep "$settle"
+    # The intro begins once the window and its context are made and placed.
+    wait_event 1 60 intro || fail "the game did not start; output: $(cat "$work/out")"
     geometry=$(xwininfo -id "$window")
     width=$(awk '/Width:/ {print $2}' <<<"$geometry")
     height=$(awk '/Height:/ {print $2}' <<<"$geometry")
@@ -142,7 +181,7 @@ close)
     [[ -x "$closer" ]] || fail "no x11_close helper"
     start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    sleep "$settle"
+    wait_event 1 60 intro || fail "the game did not start; output: $(cat "$work/out")"
     "$closer" "$window" || fail "could not send the close request"
     wait_exit 60
     echo "exit status $status after ${elapsed_ms} ms"
@@ -165,16 +204,21 @@ errors)
         sleep 0.1
     done
     grep -q 'pixel.fs' "$work/out" || fail "no message naming the shader file: $(cat "$work/out")"
-    sleep 1
     box=$(find_box) || fail "no message box; output: $(cat "$work/out")"
-    # Click its OK button, centred in the lower part of the box.
-    geometry=$(xwininfo -id "$box")
-    bx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
-    by=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
-    bw=$(awk '/Width:/ {print $2}' <<<"$geometry")
-    bh=$(awk '/Height:/ {print $2}' <<<"$geometry")
-    xdotool mousemove $((bx + bw / 2)) $((by + bh * 72 / 100)) click 1
-    wait_exit 60
+    # Click its OK button, centred in the lower part of the box, until the box
+    # takes the click and the program ends: a box just mapped may not have laid
+    # out its button yet.
+    for _ in $(seq 30); do
+        geometry=$(xwininfo -id "$box" 2>/dev/null) || break
+        bx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+        by=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+        bw=$(awk '/Width:/ {print $2}' <<<"$geometry")
+        bh=$(awk '/Height:/ {print $2}' <<<"$geometry")
+        xdotool mousemove $((bx + bw / 2)) $((by + bh * 72 / 100)) click 1
+        wait_exit 2
+        [[ "$status" == timeout ]] || break
+    done
+    [[ "$status" == timeout ]] && wait_exit 60
     echo "broken shader: exit status $status; $(grep pixel.fs "$work/out")"
     [[ "$status" != 0 && "$status" != timeout ]] || fail "a broken shader ended with status $status"
 
@@ -186,61 +230,50 @@ errors)
     grep -q 'cannot open a window' "$work/out" || fail "no message naming the missing display: $(cat "$work/out")"
     ;;
 play)
-    events="$work/events.txt"
     state="$work/state/state.dat"
-    VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
-    pid=$!
+    start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    # Waits up to $2 seconds for the $1-th line reading $3 in the event report.
-    wait_event() {
-        for _ in $(seq $(($2 * 10))); do
-            (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
-            kill -0 "$pid" 2>/dev/null || return 1
-            sleep 0.1
-        done
-        return 1
-    }
-    # The colour a person sees at a point of the screen, as #RRGGBB.
-    colour_at() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 
-    wait_event 1 30 intro || fail "no intro; events: $(cat "$events" 2>/dev/null)"
-    sleep 1
-    import -window root "$work/intro.png"
-    wait_event 1 30 "level 1" || fail "no level after the intro; events: $(cat "$events")"
+    wait_event 1 60 intro || fail "no intro; events: $(cat "$events" 2>/dev/null)"
+    # The display is cleared to black; the intro's sky is drawn over it.
+    shoot_until 30 "$work/intro.png" eval '[[ $(colour_at "$work/intro.png" 100 400) != 000000 ]]' ||
+        fail "the intro never showed"
+    intro_left=$(colour_at "$work/intro.png" 100 400)
+    wait_event 1 60 "level 1" || fail "no level after the intro; events: $(cat "$events")"
     [[ -f "$state" && "$(od -An -tu1 "$state" | tr -d ' ')" == 1 ]] ||
         fail "no state.dat holding 1 in the state folder during level 1: $(ls -la "$work/state" 2>&1)"
-    sleep 1.5  # the curtain opens
-    import -window root "$work/level.png"
+    # The curtain opens on the level, then the picture holds still until a key.
+    cp "$work/intro.png" "$work/level.png"
+    shoot_until 30 "$work/level.next.png" eval \
+        '(($(pixels_changed "$work/level.png" "$work/level.next.png") == 0)) || { mv "$work/level.next.png" "$work/level.png"; false; }' ||
+        fail "the level's picture never held still"
     # The picture around the board fills the screen's left side in a level,
     # where the intro is night sky.
-    intro_left=$(colour_at "$work/intro.png" 100 400)
     level_left=$(colour_at "$work/level.png" 100 400)
     echo "left of the board: $intro_left in the intro, $level_left in level 1"
     [[ "$intro_left" != "$level_left" ]] || fail "the level looks like the intro"
 
     xdotool key Left
-    wait_event 1 5 "sound assets/sounds/wall.wav" || fail "Left did not reach the halves; events: $(cat "$events")"
-    sleep 0.6  # one glide
-    import -window root "$work/moved.png"
-    moved=$(compare -metric AE "$work/level.png" "$work/moved.png" null: 2>&1 | cut -d' ' -f1)
+    wait_event 1 20 "sound assets/sounds/wall.wav" || fail "Left did not reach the halves; events: $(cat "$events")"
+    shoot_until 20 "$work/moved.png" eval '(($(pixels_changed "$work/level.png" "$work/moved.png") > 1000))' ||
+        fail "the halves did not move"
+    moved=$(pixels_changed "$work/level.png" "$work/moved.png")
     echo "pixels changed by the move: $moved"
-    ((${moved%.*} > 1000)) || fail "the halves did not move"
 
-    # Backspace takes the move back: the board looks as it did before it.
+    # Backspace takes the move back: the board looks as it did before it. The
+    # halves' idle animation alone changes some pixels between any two pictures.
     xdotool key BackSpace
-    wait_event 1 5 undo || fail "Backspace did not undo the move; events: $(cat "$events")"
-    sleep 0.3
-    import -window root "$work/undone.png"
-    undone=$(compare -metric AE "$work/level.png" "$work/undone.png" null: 2>&1 | cut -d' ' -f1)
-    back=$(compare -metric AE "$work/moved.png" "$work/undone.png" null: 2>&1 | cut -d' ' -f1)
-    # The halves' idle animation alone changes some pixels between any two pictures.
-    echo "after the undo: $undone pixels differ from before the move, $back from after it"
-    ((${back%.*} > 1000 && ${undone%.*} < ${moved%.*})) || fail "the undo did not put the halves back"
+    wait_event 1 20 undo || fail "Backspace did not undo the move; events: $(cat "$events")"
+    undone() {
+        (($(pixels_changed "$work/moved.png" "$work/undone.png") > 1000)) &&
+            (($(pixels_changed "$work/level.png" "$work/undone.png") < moved))
+    }
+    shoot_until 20 "$work/undone.png" undone || fail "the undo did not put the halves back"
+    echo "after the undo: $(pixels_changed "$work/level.png" "$work/undone.png") pixels differ from before the move"
 
     xdotool key r
     wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 1)) || fail "R played the intro again"
-    sleep 1
     xdotool key Escape
     wait_exit 60
     echo "exit status $status; events: $(tr '\n' ',' <"$events")"
@@ -254,16 +287,14 @@ play)
     : >"$events"
     VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
     pid=$!
-    wait_event 1 30 "menu main 0" || fail "no menu on the second start; events: $(cat "$events")"
-    sleep 1
+    wait_event 1 60 "menu main 0" || fail "no menu on the second start; events: $(cat "$events")"
     xdotool key Down
-    wait_event 1 5 "menu main 1" || fail "Down did not move the choice; events: $(cat "$events")"
+    wait_event 1 20 "menu main 1" || fail "Down did not move the choice; events: $(cat "$events")"
     xdotool key Up
-    wait_event 2 5 "menu main 0" || fail "Up did not move the choice back; events: $(cat "$events")"
+    wait_event 2 20 "menu main 0" || fail "Up did not move the choice back; events: $(cat "$events")"
     xdotool key Return
-    wait_event 1 10 "level 1" || fail "Enter did not continue; events: $(cat "$events")"
+    wait_event 1 20 "level 1" || fail "Enter did not continue; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 0)) || fail "the menu led to the intro"
-    sleep 1
     xdotool key Escape
     wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape after the menu ended it with status $status"

@@ -18,6 +18,7 @@ constexpr uint32_t LABEL = rgba(0xf4, 0xc4, 0x5a);
 
 struct Loaded {
     std::vector<Canvas*> all;
+    TextFont font;
     std::string missing;
 
     Canvas* load(const std::string& path)
@@ -30,23 +31,22 @@ struct Loaded {
     }
     ~Loaded()
     {
+        text_font_free(font);
         for (Canvas* c : all) canvas_free(c);
     }
 };
 
-bool font_read(const std::string& base, Loaded& loaded, TextFont& font)
+// The built font, read by the game's own reader; the sheet stays the font's.
+bool font_read(const std::string& base, Loaded& loaded)
 {
+    TextFont& font = loaded.font;
     FileBlob* table = file_read_blob((base + ".fnt").c_str());
-    for (int64_t at = 0; at + 16 <= table->size; at += 16) {
-        const uint8_t* r = table->data + at;
-        auto u16 = [r](int i) { return (uint16_t)(r[i] | (r[i + 1] << 8)); };
-        font.glyphs.push_back({u16(0), u16(2), u16(4), u16(6), u16(8), (int16_t)u16(10), (int16_t)u16(12),
-                               (int16_t)u16(14)});
-        font.line_height = std::max(font.line_height, u16(8));
-    }
+    bool ok = false;
+    Canvas* sheet = canvas_load((base + ".px").c_str(), &ok);
+    if (!ok) loaded.missing += (loaded.missing.empty() ? "" : ", ") + base + ".px";
+    font = text_font(table->data, (size_t)table->size, sheet, 0, 0);
     blob_free(table);
-    font.sheet = loaded.load(base + ".px");
-    return !font.glyphs.empty();
+    return font.font->glyph_count > 0;
 }
 
 // Transparent pixels show as a dark checker, so holes read as holes.
@@ -115,7 +115,7 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
     }
     const char* title = "''What a Freak!''";
     int tw = (int)text_width(font, title);
-    text_draw(screen, font, title, W / 2 - tw / 2, H / 2 - 56 - font.line_height / 2);
+    text_draw(screen, font, title, W / 2 - tw / 2, H / 2 - 56 - font.font->line_height / 2);
     return screen;
 }
 
@@ -124,8 +124,8 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
 bool contact_sheet_write(const std::string& assets, const std::string& out_png, std::string& error)
 {
     Loaded loaded;
-    TextFont font;
-    bool have_font = font_read(assets + "/fonts/normal", loaded, font);
+    bool have_font = font_read(assets + "/fonts/normal", loaded);
+    const TextFont& font = loaded.font;
     Canvas* tiles = loaded.load(assets + "/img/tileset.px");
     Canvas* left = loaded.load(assets + "/img/heart_left.px");
     Canvas* right = loaded.load(assets + "/img/heart_right.px");
@@ -143,7 +143,7 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
     for (uint32_t i = 0; i < sheet->pixel_count; i++) sheet->pixels[i] = BACK;
     int y = MARGIN;
     auto label = [&](const std::string& text, int x) { text_draw(sheet, font, text, x, y, LABEL); };
-    const int line = font.line_height + 3;
+    const int line = font.font->line_height + 3;
 
     // A level screen, doubled, beside the frame on its own.
     label("A level as the game shows it (256 x 144, x2)", MARGIN);
@@ -180,12 +180,12 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
     label("normal.px: the font", 470);
     y += line;
     paste(sheet, strip, MARGIN, y, 1);
-    paste(sheet, font.sheet, 470, y, 2);
+    paste(sheet, font.font->sheet, 470, y, 2);
     text_draw(sheet, font, "The quick brown fox jumps over the lazy dog. 0123456789", 470,
-              y + (int)font.sheet->height * 2 + 6);
-    text_draw(sheet, font, "Arrows or WASD: move   R: restart   Esc: quit", 470, y + (int)font.sheet->height * 2 + 20);
-    text_draw(sheet, font, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 470, y + (int)font.sheet->height * 2 + 34);
-    y += std::max(110, (int)font.sheet->height * 2 + 46) + MARGIN + 6;
+              y + (int)font.font->sheet->height * 2 + 6);
+    text_draw(sheet, font, "Arrows or WASD: move   R: restart   Esc: quit", 470, y + (int)font.font->sheet->height * 2 + 20);
+    text_draw(sheet, font, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 470, y + (int)font.font->sheet->height * 2 + 34);
+    y += std::max(110, (int)font.font->sheet->height * 2 + 46) + MARGIN + 6;
 
     auto frames = [&](Canvas* video, const char* name, std::initializer_list<int> picks) {
         int count = (int)video->width / 256;

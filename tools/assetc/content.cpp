@@ -43,8 +43,7 @@ bool content_build(ContentBuild& build)
 
 void content_free(ContentBuild& build)
 {
-    canvas_free(build.font.sheet);
-    build.font = TextFont{};
+    text_font_free(build.font);
 }
 
 bool content_exists(const ContentBuild& build, const std::string& relative)

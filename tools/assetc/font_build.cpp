@@ -87,11 +87,9 @@ void build_font(ContentBuild& build)
     for (const SourceGlyph& glyph : glyphs) cell_w = std::max(cell_w, (int)glyph.rows[0].size() + 1);
     int sheet_rows = ((int)glyphs.size() + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
 
-    TextFont font;
-    font.sheet = canvas_new(size_make(SHEET_COLUMNS * cell_w, sheet_rows * cell_h));
-    font.ink = palette_colour(build.palette, ink_key);
-    font.shadow = palette_colour(build.palette, shadow_key);
-    font.line_height = (uint16_t)(height + 1);
+    Canvas* sheet = canvas_new(size_make(SHEET_COLUMNS * cell_w, sheet_rows * cell_h));
+    const uint32_t ink = palette_colour(build.palette, ink_key);
+    const uint32_t shadow = palette_colour(build.palette, shadow_key);
 
     std::vector<uint8_t> table;
     for (size_t i = 0; i < glyphs.size(); i++) {
@@ -103,12 +101,11 @@ void build_font(ContentBuild& build)
         };
         for (int row = 0; row <= height; row++)
             for (int col = 0; col < width; col++) {
-                uint32_t colour = inked(col, row) ? font.ink : inked(col, row - 1) ? font.shadow : 0;
-                canvas_set(font.sheet, (uint16_t)(x0 + col), (uint16_t)(y0 + row), colour);
+                uint32_t colour = inked(col, row) ? ink : inked(col, row - 1) ? shadow : 0;
+                canvas_set(sheet, (uint16_t)(x0 + col), (uint16_t)(y0 + row), colour);
             }
-        TextGlyph glyph{(uint16_t)(uint8_t)source_glyph.code, (uint16_t)x0, (uint16_t)y0, (uint16_t)width,
-                        (uint16_t)(height + 1), 0, 0, (int16_t)width};
-        font.glyphs.push_back(glyph);
+        Glyph glyph{(uint16_t)(uint8_t)source_glyph.code, (uint16_t)x0, (uint16_t)y0, (uint16_t)width,
+                    (uint16_t)(height + 1), 0, 0, (int16_t)width};
         put_u16(table, glyph.code);
         put_u16(table, glyph.x);
         put_u16(table, glyph.y);
@@ -119,7 +116,8 @@ void build_font(ContentBuild& build)
         put_u16(table, (uint16_t)glyph.x_advance);
     }
     content_write(build, "fonts/normal.fnt", table);
-    content_write_px(build, "fonts/normal.px", font.sheet);
-    canvas_free(build.font.sheet);
-    build.font = font;
+    content_write_px(build, "fonts/normal.px", sheet);
+    // The later steps write with the font exactly as the game will read it.
+    text_font_free(build.font);
+    build.font = text_font(table.data(), table.size(), sheet, ink, shadow);
 }

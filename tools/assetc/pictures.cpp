@@ -170,7 +170,7 @@ Canvas* frame_draw(ContentBuild& build)
     int px = frame_col(-STRIP_X - STRIP_CELL_W / 2), py = sy;
     draw_card(frame, pal, px, py, STRIP_CELL_W, STRIP_CELL_H);
     int pcx = px + STRIP_CELL_W / 2;
-    int line = build.font.line_height;
+    int line = build.font.font->line_height;
     draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 7);
     draw_runs(frame, build, {{"WASD", 'g'}, {": move", 'w'}}, pcx, py + 7 + line);
     draw_runs(frame, build, {{"Z", 'g'}, {": undo", 'w'}}, pcx, py + 12 + 2 * line);

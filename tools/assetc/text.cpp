@@ -1,46 +1,47 @@
-// Text drawing over the font's glyph records.
+// A line of text set by the game's font code, recoloured and placed.
 #include "text.h"
 
-const TextGlyph* text_glyph(const TextFont& font, char character)
+TextFont text_font(const uint8_t* table, size_t size, Canvas* sheet, uint32_t ink, uint32_t shadow)
 {
-    // Compared as a signed byte, as the game does: bytes above 127 never match.
-    for (const TextGlyph& glyph : font.glyphs)
-        if ((int)glyph.code == (int)(signed char)character) return &glyph;
-    return nullptr;
+    TextFont text;
+    text.font = font_parse(table, size, sheet);
+    text.font->spacing = TEXT_SPACING;
+    text.ink = ink;
+    text.shadow = shadow;
+    return text;
 }
 
-uint32_t text_width(const TextFont& font, std::string_view text, int spacing)
+void text_font_free(TextFont& font)
 {
-    int width = 0;
-    for (char c : text)
-        if (const TextGlyph* glyph = text_glyph(font, c)) width += glyph->x_advance + spacing;
-    return width > 0 ? (uint32_t)width : 0;
+    font_free(font.font);
+    font = TextFont{};
 }
 
-void text_draw(Canvas* dst, const TextFont& font, std::string_view text, int x, int y, uint32_t ink,
-               uint32_t shadow, int spacing)
+uint32_t text_width(const TextFont& font, const std::string& text)
 {
-    if (!dst || !font.sheet) return;
-    int pen = x;
-    for (char c : text) {
-        const TextGlyph* glyph = text_glyph(font, c);
-        if (!glyph) continue;
-        for (int row = 0; row < glyph->height; row++) {
-            for (int col = 0; col < glyph->width; col++) {
-                uint32_t colour = canvas_get(font.sheet, (uint16_t)(glyph->x + col), (uint16_t)(glyph->y + row));
-                if (!colour_visible(colour)) continue;
-                if (ink && colour == font.ink) colour = ink;
-                else if (shadow && colour == font.shadow) colour = shadow;
-                int dx = pen + glyph->x_offset + col;
-                int dy = y + glyph->y_offset + row;
-                if (dx >= 0 && dy >= 0) canvas_set(dst, (uint16_t)dx, (uint16_t)dy, colour);
-            }
-        }
-        pen += glyph->x_advance + spacing;
+    return size_width(font_measure(font.font, text.c_str()));
+}
+
+void text_draw(Canvas* dst, const TextFont& font, const std::string& text, int x, int y, uint32_t ink,
+               uint32_t shadow)
+{
+    if (!dst || !font.font) return;
+    Size size = font_measure(font.font, text.c_str());
+    if (size_width(size) == 0 || size_height(size) == 0) return;
+    Canvas* line = canvas_new(size);
+    font_render(font.font, text.c_str(), line);
+    for (uint32_t i = 0; i < line->pixel_count; i++) {
+        uint32_t& colour = line->pixels[i];
+        if (!colour_visible(colour)) continue;
+        if (ink && colour == font.ink) colour = ink;
+        else if (shadow && colour == font.shadow) colour = shadow;
     }
+    Rect whole = {0.0f, 0.0f, (float)line->width, (float)line->height};
+    canvas_blit(dst, line, whole, Vec2{(float)x, (float)y});
+    canvas_free(line);
 }
 
-void text_draw_centred(Canvas* dst, const TextFont& font, std::string_view text, int cx, int y, uint32_t ink,
+void text_draw_centred(Canvas* dst, const TextFont& font, const std::string& text, int cx, int y, uint32_t ink,
                        uint32_t shadow)
 {
     // The trailing spacing is not ink: leave it out when centring.

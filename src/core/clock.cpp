@@ -17,6 +17,15 @@ double clock_ms()
     return (double)clock_us() / 1000.0;
 }
 
+double clock_precise_ms()
+{
+    const PlatformServices& host = platform();
+    uint64_t count = host.counter(), frequency = host.counter_frequency();
+    // Whole seconds apart from the rest, so a counter of many days keeps its
+    // fraction.
+    return (double)(count / frequency) * 1000.0 + (double)(count % frequency) * 1000.0 / (double)frequency;
+}
+
 void sleep_us(uint64_t us)
 {
     platform().sleep_us(us);

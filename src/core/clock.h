@@ -8,6 +8,9 @@
 uint64_t clock_us();
 // clock_us in milliseconds: whole microseconds divided by 1000.
 double clock_ms();
+// The counter in milliseconds, not rounded to whole microseconds: for measuring
+// the time between frames, where a microsecond lost per frame would add up.
+double clock_precise_ms();
 // Sleep for 90 % of us, then spin until us have passed since the call.
 void wait_us(uint64_t us);
 void sleep_us(uint64_t us);

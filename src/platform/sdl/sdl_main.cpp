@@ -113,7 +113,7 @@ int main(int, char**)
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
 
 #if VELMORA_SDL_SOUND
-    sdl_sound_open();  // without a device the game plays silent
+    if (!sdl_sound_open()) fprintf(stderr, "velmora: no sound device: the game plays silently\n");
 #endif
     SDL_ShowCursor(SDL_DISABLE);
 

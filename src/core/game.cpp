@@ -107,6 +107,7 @@ void host_run()
                 quit_requested = true;
                 restart_requested = true;
             }
+            if (key_released(key_for_char('m'))) sound_toggle_mute();
             game_frame();
             platform().present();
         }

@@ -33,11 +33,12 @@ std::string joined(const HeadlessResult& result)
     return text;
 }
 
-HeadlessScript script_of(std::initializer_list<const char*> lines)
+HeadlessScript script_of(std::initializer_list<std::string> lines)
 {
     HeadlessScript script;
     std::string error;
-    for (const char* line : lines) EXPECT_TRUE(headless_script_line(script, line, &error)) << line << ": " << error;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(headless_script_line(script, line.c_str(), &error)) << line << ": " << error;
     return script;
 }
 
@@ -179,6 +180,50 @@ TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
         canvas_free(drawn_at_40);
         drawn_at_40 = nullptr;
     }
+}
+
+// The left card's lower right corner, where the muted mark sits, in a
+// one-pixel-per-canvas-pixel capture at 1280 x 720: how many of its pixels are
+// the mark's gold.
+int gold_in_mark_corner(const std::string& path)
+{
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!png) return -1;
+    int gold = 0;
+    for (int y = 120; y < 134; y++)
+        for (int x = 52; x < 66; x++) {
+            const unsigned char* p = png + ((size_t)y * w + x) * 3;
+            if (p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A) gold++;
+        }
+    stbi_image_free(png);
+    return gold;
+}
+
+TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
+{
+    std::string muted_shot = testing::TempDir() + "headless_muted.png";
+    std::string sound_shot = testing::TempDir() + "headless_sound.png";
+    HeadlessOptions options;
+    options.frame_limit = 4000;
+    HeadlessResult result = headless_run(options, script_of({
+        "5 key m", "until level 1", "+40 capture " + muted_shot, "+1 key m", "+2 capture " + sound_shot,
+        "+1 key r", "until level 1", "+5 key escape",
+    }));
+    // Every line after the muted note until the unmuted one: no cue.
+    bool muted = false, cue_while_muted = false, cue_after = false, stopped = false;
+    for (const std::string& line : result.log) {
+        if (line.find(" muted") != std::string::npos && line.find("unmuted") == std::string::npos) muted = true;
+        else if (line.find(" unmuted") != std::string::npos) muted = false;
+        else if (line.find(" sound-stop") != std::string::npos) stopped = true;
+        else if (line.find(" sound ") != std::string::npos) (muted ? cue_while_muted : cue_after) = true;
+    }
+    EXPECT_TRUE(has_line(result, "5 muted")) << joined(result);
+    EXPECT_TRUE(stopped) << "muting stops the cue playing\n" << joined(result);
+    EXPECT_FALSE(cue_while_muted) << joined(result);
+    EXPECT_TRUE(cue_after) << "the level's cue after unmuting\n" << joined(result);
+    EXPECT_GT(gold_in_mark_corner(muted_shot), 8) << "the mark shows while muted";
+    EXPECT_EQ(gold_in_mark_corner(sound_shot), 0) << "and goes with the sound back";
 }
 
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)

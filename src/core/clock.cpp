@@ -54,6 +54,8 @@ void input_key_up(uint32_t code)
     keys_released[code & 0xFF] = true;
 }
 
+void input_key_cancel(uint32_t code) { keys_held[code & 0xFF] = false; }
+
 bool key_released(uint8_t code) { return keys_released[code]; }
 bool key_held(uint8_t code) { return keys_held[code]; }
 

@@ -18,6 +18,8 @@ void sleep_us(uint64_t us);
 // Keyboard, indexed by the low byte of the Windows virtual-key code.
 void input_key_down(uint32_t code);
 void input_key_up(uint32_t code);
+// The key is no longer held, without a release: its device went away.
+void input_key_cancel(uint32_t code);
 bool key_released(uint8_t code);
 bool key_held(uint8_t code);
 void input_reset();

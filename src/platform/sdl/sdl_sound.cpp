@@ -129,6 +129,14 @@ void sdl_sound_play(const char* path)
     SDL_UnlockAudioDevice(device);
 }
 
+void sdl_sound_stop()
+{
+    if (!device) return;
+    SDL_LockAudioDevice(device);
+    SDL_ClearQueuedAudio(device);
+    SDL_UnlockAudioDevice(device);
+}
+
 void sdl_sound_close()
 {
     if (!device) return;

@@ -62,7 +62,6 @@ WindowSize view_window_size(uint32_t room_width, uint32_t room_height)
 
 void view_resize(uint32_t width, uint32_t height)
 {
-    if (width == screen_width && height == screen_height) return;
     screen_width = width;
     screen_height = height;
     view_update();

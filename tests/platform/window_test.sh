@@ -10,11 +10,15 @@
 #           box, a non-zero exit code; no display: the message, non-zero exit
 #   play    played as a person would: the intro shows, level 1 follows and
 #           state.dat (holding 1) appears in the state folder, an arrow key
-#           moves the halves, R restarts the level without the intro, Escape
-#           quits with exit code 0 and leaves no state.dat
+#           moves the halves, R restarts the level without the intro, M mutes
+#           (no cue while muted) and unmutes, Escape quits with exit code 0 and
+#           leaves no state.dat
 #   places  started from the repository root, from / and from a folder whose
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
+#   windowed  F11 turns the full-screen window into a centred window of the
+#           largest whole scale that fits (1024x576 on the 1280x720 screen),
+#           remembered at the next start; Alt+Enter goes back to full screen
 # Exits 77 (skipped) when a tool it needs is not installed, or when EXE is the
 # Windows executable and the Windows build has not made it.
 set -u
@@ -137,6 +141,49 @@ escape)
     frames=$(tr -d '\r' <"$work/frames.txt" | awk '/^frames/ {print $2}')
     echo "$frames frames presented"
     ((frames > 0)) || fail "the frame report counts no presented frame"
+    if [[ -z "${runner[*]}" ]]; then
+        # Nothing on the terminal but, where there is no sound device, the one
+        # line that says so (no lines of the sound library's own).
+        others=$(grep -v -x 'velmora: no sound device: the game plays silently' "$work/out")
+        [[ -z "$others" ]] || fail "the terminal shows more than one line: $(cat "$work/out")"
+    fi
+    ;;
+windowed)
+    # geometry WINDOW: "WxH+X+Y" as xwininfo reads it.
+    geometry() {
+        xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+            /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s+%s+%s", w, h, x, y}'
+    }
+    # Waits up to 10 s for the window to take a geometry.
+    wait_geometry() {
+        for _ in $(seq 100); do
+            [[ "$(geometry "$1")" == "$2" ]] && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    start_game
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    sleep "$settle"
+    wait_geometry "$window" 1280x720+0+0 || fail "it did not start full screen: $(geometry "$window")"
+    xdotool key F11
+    wait_geometry "$window" 1024x576+128+72 || fail "F11 gave $(geometry "$window"), not a 1024x576 window centred"
+    echo "F11: $(geometry "$window")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
+
+    start_game
+    window=$(find_window) || fail "no window at the second start; output: $(cat "$work/out")"
+    wait_geometry "$window" 1024x576+128+72 || fail "the window was not remembered: $(geometry "$window")"
+    echo "second start: $(geometry "$window")"
+    sleep 1
+    xdotool key alt+Return
+    wait_geometry "$window" 1280x720+0+0 || fail "Alt+Enter gave $(geometry "$window"), not full screen"
+    echo "Alt+Enter: $(geometry "$window")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 close)
     [[ -x "$closer" ]] || fail "no x11_close helper"
@@ -240,6 +287,19 @@ play)
     xdotool key r
     wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 1)) || fail "R played the intro again"
+    sleep 1
+
+    # Muted, a restart plays no cue; unmuted, the next one does.
+    xdotool key m
+    wait_event 1 5 muted || fail "M did not mute; events: $(cat "$events")"
+    xdotool key r
+    wait_event 3 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
+    sed -n '/^muted$/,$p' "$events" | grep -q '^sound ' && fail "a cue played while muted: $(cat "$events")"
+    xdotool key m
+    wait_event 1 5 unmuted || fail "M did not unmute; events: $(cat "$events")"
+    xdotool key r
+    wait_event 4 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
+    sed -n '/^unmuted$/,$p' "$events" | grep -q '^sound ' || fail "no cue after unmuting: $(cat "$events")"
     sleep 1
     xdotool key Escape
     wait_exit 60

@@ -58,7 +58,7 @@ static void switch_window()
     sdl_window_set_windowed(&window, !window.windowed);
     settings.windowed = window.windowed;
     settings_save();
-    view_resize(window.width, window.height);
+    host_set_display(window.width, window.height);
 }
 
 static void sdl_pump_events()
@@ -76,7 +76,7 @@ static void sdl_pump_events()
             // The window manager may size the window as it likes: the picture
             // follows the drawable, at its whole scale.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_window_measure(&window))
-                view_resize(window.width, window.height);
+                host_set_display(window.width, window.height);
             break;
         case SDL_KEYDOWN:  // auto-repeat included: each just sets the held flag again
         case SDL_KEYUP: {
@@ -140,6 +140,7 @@ int main(int, char**)
     services.display_height = window.height;
     services.refresh_hz = window.refresh_hz;
     platform_install(services);
+    host_set_display(window.width, window.height);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
 
 #if VELMORA_SDL_SOUND

@@ -10,6 +10,7 @@
 #include "game/controls.h"
 #include "game/heart.h"
 #include "game/history.h"
+#include "game/key_hints.h"
 #include "game/level.h"
 #include "game/menu.h"
 #include "game/mute_mark.h"
@@ -165,6 +166,7 @@ void level_start()
     sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
     card_add();
     mute_mark_add();
+    key_hints_add();
     level_build();
     referee_add();
     transition_add(nullptr, true);

@@ -8,6 +8,7 @@
 #include "graphics/screen.h"
 #include "game/history.h"
 #include "game/progress.h"
+#include "game/host_api.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,6 +226,51 @@ TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
     EXPECT_TRUE(cue_after) << "the level's cue after unmuting\n" << joined(result);
     EXPECT_GT(gold_in_mark_corner(muted_shot), 8) << "the mark shows while muted";
     EXPECT_EQ(gold_in_mark_corner(sound_shot), 0) << "and goes with the sound back";
+}
+
+// The rows and columns where two captures differ, as a box; empty when equal.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box differing(const std::string& a_path, const std::string& b_path)
+{
+    int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+    unsigned char* a = stbi_load(a_path.c_str(), &w, &h, &n, 3);
+    unsigned char* b = stbi_load(b_path.c_str(), &w2, &h2, &n, 3);
+    Box box;
+    for (int y = 0; a && b && w == w2 && h == h2 && y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (memcmp(a + ((size_t)y * w + x) * 3, b + ((size_t)y * w + x) * 3, 3) != 0) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    stbi_image_free(a);
+    stbi_image_free(b);
+    return box;
+}
+
+TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
+{
+    std::string qwerty = testing::TempDir() + "headless_wasd.png";
+    std::string azerty = testing::TempDir() + "headless_zqsd.png";
+    for (const auto& [labels, shot] : {std::pair{"WASD", qwerty}, std::pair{"ZQSD", azerty}}) {
+        game_set_move_key_labels(labels);
+        HeadlessOptions options;
+        options.frame_limit = 4000;
+        game_start_at_level(1);
+        headless_run(options, script_of({"until rest", "+1 capture " + shot, "+1 key escape"}));
+    }
+    game_set_move_key_labels("WASD");
+    Box box = differing(qwerty, azerty);
+    // Only the line "WASD: move" on the right card (x 195..242, y 46..53 of
+    // the 256 x 144 picture) changes.
+    ASSERT_GE(box.right, 0) << "the labels are drawn";
+    EXPECT_GE(box.left, 190);
+    EXPECT_LE(box.right, 250);
+    EXPECT_GE(box.top, 44);
+    EXPECT_LE(box.bottom, 56);
 }
 
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)

@@ -16,6 +16,9 @@
 #   places  started from the repository root, from / and from a folder whose
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
+#   layout  on an AZERTY keyboard (setxkbmap fr): the controls card says ZQSD
+#           where QWERTY says WASD, the key in the A place (labelled Q) moves
+#           left and the key labelled A (in the Q place) does not
 #   windowed  F11 turns the full-screen window into a centred window of the
 #           largest whole scale that fits (1024x576 on the 1280x720 screen),
 #           remembered at the next start; Alt+Enter goes back to full screen
@@ -147,6 +150,47 @@ escape)
         others=$(grep -v -x 'velmora: no sound device: the game plays silently' "$work/out")
         [[ -z "$others" ]] || fail "the terminal shows more than one line: $(cat "$work/out")"
     fi
+    ;;
+layout)
+    command -v setxkbmap >/dev/null || { echo "setxkbmap is not installed"; exit 77; }
+    events="$work/events.txt"
+    wait_event() {
+        for _ in $(seq $(($2 * 10))); do
+            (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
+            kill -0 "$pid" 2>/dev/null || return 1
+            sleep 0.1
+        done
+        return 1
+    }
+    # The controls card's movement line, as the screen shows it in level 1.
+    card_line() {
+        rm -f "$events"
+        VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+        pid=$!
+        find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+        wait_event 1 30 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+        sleep 1.5  # the curtain opens
+        import -window root -crop 300x60+950+220 +repage "$1"
+    }
+    setxkbmap -layout us
+    card_line "$work/us.png"
+    xdotool key Escape
+    wait_exit 10
+    setxkbmap -layout fr
+    card_line "$work/fr.png"
+    differ=$(compare -metric AE "$work/us.png" "$work/fr.png" null: 2>&1 | cut -d' ' -f1)
+    echo "the movement line differs in $differ pixels between QWERTY and AZERTY"
+    ((${differ%.*} > 20)) || fail "the controls card names the same keys on AZERTY"
+    # xdotool presses the key that carries a label: on AZERTY "a" is the key in
+    # the Q place and "q" the one in the A place.
+    xdotool key a
+    sleep 1
+    grep -q -x "sound assets/sounds/wall.wav" "$events" && fail "the key labelled A moved the halves on AZERTY"
+    xdotool key q
+    wait_event 1 5 "sound assets/sounds/wall.wav" || fail "the key in the A place did not move left; events: $(cat "$events")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 windowed)
     # geometry WINDOW: "WxH+X+Y" as xwininfo reads it.

@@ -61,6 +61,14 @@ static void switch_window()
     host_set_display(window.width, window.height);
 }
 
+// The controls card names the movement keys as this keyboard labels them.
+static void name_move_keys()
+{
+    char labels[5];
+    sdl_move_key_labels(labels);
+    game_set_move_key_labels(labels);
+}
+
 static void sdl_pump_events()
 {
     host_stop_poll();
@@ -70,6 +78,9 @@ static void sdl_pump_events()
         switch (event.type) {
         case SDL_QUIT:
             quit_requested = true;
+            break;
+        case SDL_KEYMAPCHANGED:
+            name_move_keys();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
@@ -148,6 +159,7 @@ int main(int, char**)
 #endif
     SDL_ShowCursor(SDL_DISABLE);
     sdl_gamepad_open();  // without it, the keyboard alone
+    name_move_keys();
 
     game_set_hooks(game_lifetime_hooks());
     host_stop_on_signals();

@@ -301,3 +301,15 @@ uint8_t sdl_key_for_char(char c)
     uint8_t code = game_key(scancode, key);
     return code ? code : (uint8_t)KEY_NONE;
 }
+
+void sdl_move_key_labels(char out[5])
+{
+    const SDL_Scancode places[4] = {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D};
+    const char letters[4] = {'W', 'A', 'S', 'D'};
+    for (int i = 0; i < 4; i++) {
+        SDL_Keycode key = SDL_GetKeyFromScancode(places[i]);
+        char label = key > ' ' && key < 127 ? (char)toupper((int)key) : letters[i];
+        out[i] = label;
+    }
+    out[4] = '\0';
+}

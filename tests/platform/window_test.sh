@@ -198,10 +198,22 @@ windowed)
         xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
             /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s+%s+%s", w, h, x, y}'
     }
+    # Whether a geometry is the one asked for. Under wine the X window holds
+    # the frame wine draws round the 1024x576 client: it is a little larger and
+    # centred.
+    geometry_is() {
+        [[ "$1" == "$2" ]] && return 0
+        [[ -n "${runner[*]}" && "$2" == 1024x576+128+72 ]] || return 1
+        local w h x y
+        IFS='x+' read -r w h x y <<<"$1"
+        ((w >= 1024 && w <= 1040 && h >= 576 && h <= 610)) || return 1
+        local cx=$((x + w / 2 - 640)) cy=$((y + h / 2 - 360))
+        ((cx >= -3 && cx <= 3 && cy >= -20 && cy <= 20))
+    }
     # Waits up to 10 s for the window to take a geometry.
     wait_geometry() {
         for _ in $(seq 100); do
-            [[ "$(geometry "$1")" == "$2" ]] && return 0
+            geometry_is "$(geometry "$1")" "$2" && return 0
             sleep 0.1
         done
         return 1

@@ -19,6 +19,10 @@
 #   layout  on an AZERTY keyboard (setxkbmap fr): the controls card says ZQSD
 #           where QWERTY says WASD, the key in the A place (labelled Q) moves
 #           left and the key labelled A (in the Q place) does not
+#   exact   at the screen's own size (run it under xvfb_run.sh at 1366x768 or
+#           1280x1024): level 1 on the real screen is, outside the board where
+#           the halves animate, pixel for pixel the headless host's capture
+#           of level 1 at that size
 #   windowed  F11 turns the full-screen window into a centred window of the
 #           largest whole scale that fits (1024x576 on the 1280x720 screen),
 #           remembered at the next start; Alt+Enter goes back to full screen
@@ -150,6 +154,38 @@ escape)
         others=$(grep -v -x 'velmora: no sound device: the game plays silently' "$work/out")
         [[ -z "$others" ]] || fail "the terminal shows more than one line: $(cat "$work/out")"
     fi
+    ;;
+exact)
+    headless="$(dirname "$exe")/velmora-headless"
+    [[ -x "$headless" ]] || fail "no $headless beside the game"
+    size=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s", w, h}')
+    events="$work/events.txt"
+    VELMORA_EVENT_REPORT="$events" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+    find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    for _ in $(seq 300); do
+        grep -q -x "level 1" "$events" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q -x "level 1" "$events" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+    sleep 1.5  # the curtain opens
+    import -window root "$work/real.png"
+    xdotool key Escape
+    wait_exit 10
+    "$headless" --size "$size" --display-size --level 1 -e "until rest" -e "+1 capture $work/headless.png" \
+        -e "+1 key escape" >/dev/null || fail "the headless host could not capture level 1"
+    # The board's columns lie inside the middle 44 % at every size the game
+    # takes; the cards, the title and the frame art on either side are still.
+    w=${size%x*}
+    h=${size#*x}
+    side=$((w * 28 / 100))
+    for crop in "${side}x${h}+0+0" "${side}x${h}+$((w - side))+0"; do
+        convert "$work/real.png" -crop "$crop" +repage "$work/real_part.png"
+        convert "$work/headless.png" -crop "$crop" +repage "$work/headless_part.png"
+        wrong=$(compare -metric AE "$work/real_part.png" "$work/headless_part.png" null: 2>&1 | cut -d' ' -f1)
+        echo "$size, $crop: $wrong pixels differ between the real screen and the headless capture"
+        [[ "$wrong" == 0 ]] || fail "the real screen at $size is not the headless capture"
+    done
     ;;
 layout)
     command -v setxkbmap >/dev/null || { echo "setxkbmap is not installed"; exit 77; }

@@ -2,6 +2,7 @@
 #include "platform/gamepad.h"
 
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/platform.h"
 
 #include <cstdlib>
@@ -54,15 +55,15 @@ uint8_t pad_actions(const PadState& state, uint8_t held_before)
 uint8_t pad_action_key(PadAction action)
 {
     switch (action) {
-    case PAD_LEFT: return 37;
-    case PAD_UP: return 38;
-    case PAD_RIGHT: return 39;
-    case PAD_DOWN: return 40;
-    case PAD_UNDO: return 8;  // Backspace
+    case PAD_LEFT: return KEY_LEFT;
+    case PAD_UP: return KEY_UP;
+    case PAD_RIGHT: return KEY_RIGHT;
+    case PAD_DOWN: return KEY_DOWN;
+    case PAD_UNDO: return KEY_BACKSPACE;
     case PAD_RESTART: return key_for_char('r');
-    case PAD_MENU: return 13;  // Enter
+    case PAD_MENU: return KEY_ENTER;
     }
-    return 255;
+    return KEY_NONE;
 }
 
 void pad_feed(PadTracker& pad, const PadState& state)
@@ -72,7 +73,7 @@ void pad_feed(PadTracker& pad, const PadState& state)
         bool was = pad.held & bit, is = now & bit;
         if (was == is) continue;
         uint8_t key = pad_action_key((PadAction)bit);
-        if (key == 255) continue;
+        if (key == KEY_NONE) continue;
         if (is) input_key_down(key);
         else if (state.connected) input_key_up(key);
         else input_key_cancel(key);

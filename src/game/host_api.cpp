@@ -29,4 +29,4 @@ void game_start_at_level(uint8_t level)
 
 bool game_first_start_done() { return !first_start; }
 
-void game_set_move_key_labels(const char* labels) { key_hints_set_move_labels(labels); }
+void game_set_key_labels(const char* labels) { key_hints_set_labels(labels); }

@@ -25,6 +25,6 @@ void game_start_at_level(uint8_t level);
 // current level.
 bool game_first_start_done();
 
-// Names the keys in the W, A, S and D places as the player's layout labels them
-// ("ZQSD" on AZERTY), for the controls card; "WASD" until a host says.
-void game_set_move_key_labels(const char* labels);
+// Names the keys in the W, A, S, D and Z places as the player's layout labels
+// them ("ZQSDW" on AZERTY), for the controls card; "WASDZ" until a host says.
+void game_set_key_labels(const char* labels);

@@ -1,4 +1,4 @@
-// The movement hint on the controls card.
+// The lines of the controls card that name letter keys.
 #include "game/key_hints.h"
 
 #include "core/pool.h"
@@ -9,29 +9,32 @@
 #include <cstdint>
 #include <cstring>
 
-static char move_labels[5] = "WASD";
+static char labels_in_force[6] = "WASDZ";
 
 // The card's lettering: the keys in gold, the words in the font's own light ink.
 constexpr uint32_t INK = 0xFFFCEEF4u;
 constexpr uint32_t GOLD = 0xFF5AC4F4u;
-// The controls card is centred at x = 90; its second line starts 8 pixels and
-// one line below the card's top edge at y = 44.
+// The controls card is centred at x = 90 below its top edge at y = 44; the
+// move line is its second, one line and 7 pixels down, the undo line its
+// third, two lines and 12 pixels down.
 constexpr float CARD_CENTRE_X = 90.0f;
 constexpr float CARD_TOP = 44.0f;
-constexpr float FIRST_LINE = 8.0f;
+constexpr float MOVE_LINE_GAP = 7.0f;
+constexpr float UNDO_LINE_GAP = 12.0f;
 constexpr float HINT_Z = 50.0f;
 
-void key_hints_set_move_labels(const char* labels)
+void key_hints_set_labels(const char* labels)
 {
-    static const char PLACES[] = "WASD";
-    for (int i = 0; i < 4; i++) {
-        char c = labels && (size_t)i < strlen(labels) ? labels[i] : PLACES[i];
+    static const char PLACES[] = "WASDZ";
+    size_t given = labels ? strlen(labels) : 0;
+    for (size_t i = 0; i < 5; i++) {
+        char c = i < given ? labels[i] : PLACES[i];
         if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-        move_labels[i] = c > ' ' && c < 127 ? c : PLACES[i];
+        labels_in_force[i] = c > ' ' && c < 127 ? c : PLACES[i];
     }
 }
 
-const char* key_hints_move_labels() { return move_labels; }
+const char* key_hints_labels() { return labels_in_force; }
 
 static int hint;  // one per level scene; the record owns nothing
 
@@ -51,19 +54,30 @@ static void plot_text(const BitmapFont* font, const char* text, float left, floa
     canvas_free(canvas);
 }
 
+// One line, keys in gold then words in ink, centred on the card as the
+// frame's own lines are: the last glyph's spacing is no ink.
+static void draw_line(const BitmapFont* font, const char* keys, const char* words, float top)
+{
+    int keys_width = (int)size_width(font_measure(font, keys));
+    int words_width = (int)size_width(font_measure(font, words));
+    int width = keys_width + words_width - font->spacing;
+    float left = CARD_CENTRE_X - (float)(width / 2);
+    plot_text(font, keys, left, top, GOLD);
+    plot_text(font, words, left + (float)keys_width, top, INK);
+}
+
 static void key_hints_draw(void*)
 {
     const BitmapFont* font = game_assets.font;
     if (!font) return;
-    const char* words = ": move";
-    int keys_width = (int)size_width(font_measure(font, move_labels));
-    int words_width = (int)size_width(font_measure(font, words));
-    // Centred as the frame's own lines are: the last glyph's spacing is no ink.
-    int width = keys_width + words_width - font->spacing;
-    float left = CARD_CENTRE_X - (float)(width / 2);
-    float top = CARD_TOP - FIRST_LINE - (float)font->line_height;
-    plot_text(font, move_labels, left, top, GOLD);
-    plot_text(font, words, left + (float)keys_width, top, INK);
+    char move[5], undo[2];
+    memcpy(move, labels_in_force, 4);
+    move[4] = '\0';
+    undo[0] = labels_in_force[4];
+    undo[1] = '\0';
+    float line = (float)font->line_height;
+    draw_line(font, move, ": move", CARD_TOP - MOVE_LINE_GAP - line);
+    draw_line(font, undo, ": undo", CARD_TOP - UNDO_LINE_GAP - 2.0f * line);
 }
 
 static void key_hints_destroy(void* object) { entity_remove(object); }

@@ -19,10 +19,10 @@ static const char* const MARK[] = {
 };
 constexpr uint32_t GOLD = 0xFF5AC4F4u;
 constexpr uint32_t LIGHT = 0xFFFCEEF4u;
-// The top-left cell in world coordinates: the left card's lower right corner,
-// clear of the heart strip and its ornament, and above the whole frame.
+// The top-left cell in world coordinates: right of the level's name on the left
+// card, clear of the heart and the moves panel, and above the whole frame.
 constexpr float MARK_LEFT = -71.0f;
-constexpr float MARK_TOP = -56.0f;
+constexpr float MARK_TOP = -4.0f;
 constexpr float MARK_Z = 50.0f;
 
 static int mark;  // one per level scene; the record owns nothing

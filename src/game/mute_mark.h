@@ -1,4 +1,4 @@
-// The muted mark: a small crossed-out speaker in the corner of the left card,
+// The muted mark: a small crossed-out speaker beside the level on the left card,
 // shown while the player has the sound off. Drawn every frame from the setting,
 // so muting mid-level shows at once.
 #pragma once

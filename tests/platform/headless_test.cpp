@@ -184,7 +184,7 @@ TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
     }
 }
 
-// The left card's lower right corner, where the muted mark sits, in a
+// The left card right of the level's name, where the muted mark sits, in a
 // one-pixel-per-canvas-pixel capture at 1280 x 720: how many of its pixels are
 // the mark's gold.
 int gold_in_mark_corner(const std::string& path)
@@ -193,8 +193,8 @@ int gold_in_mark_corner(const std::string& path)
     unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
     if (!png) return -1;
     int gold = 0;
-    for (int y = 120; y < 134; y++)
-        for (int x = 52; x < 66; x++) {
+    for (int y = 72; y < 86; y++)
+        for (int x = 55; x < 67; x++) {
             const unsigned char* p = png + ((size_t)y * w + x) * 3;
             if (p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A) gold++;
         }
@@ -255,22 +255,21 @@ TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
 {
     std::string qwerty = testing::TempDir() + "headless_wasd.png";
     std::string azerty = testing::TempDir() + "headless_zqsd.png";
-    for (const auto& [labels, shot] : {std::pair{"WASD", qwerty}, std::pair{"ZQSD", azerty}}) {
-        game_set_move_key_labels(labels);
+    for (const auto& [labels, shot] : {std::pair{"WASDZ", qwerty}, std::pair{"ZQSDW", azerty}}) {
+        game_set_key_labels(labels);
         HeadlessOptions options;
         options.frame_limit = 4000;
         game_start_at_level(1);
         headless_run(options, script_of({"until rest", "+1 capture " + shot, "+1 key escape"}));
     }
-    game_set_move_key_labels("WASD");
+    game_set_key_labels("WASDZ");
     Box box = differing(qwerty, azerty);
-    // Only the line "WASD: move" on the right card (x 195..242, y 46..53 of
-    // the 256 x 144 picture) changes.
+    // Only the lines "WASD: move" and "Z: undo" on the right card change.
     ASSERT_GE(box.right, 0) << "the labels are drawn";
     EXPECT_GE(box.left, 190);
     EXPECT_LE(box.right, 250);
     EXPECT_GE(box.top, 44);
-    EXPECT_LE(box.bottom, 56);
+    EXPECT_LE(box.bottom, 68);
 }
 
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)

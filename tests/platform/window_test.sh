@@ -17,7 +17,7 @@
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
 #   layout  on an AZERTY keyboard (setxkbmap fr): the controls card says ZQSD
-#           where QWERTY says WASD, the key in the A place (labelled Q) moves
+#           and W where QWERTY says WASD and Z, the key in the A place (labelled Q) moves
 #           left and the key labelled A (in the Q place) does not
 #   exact   at the screen's own size (run it under xvfb_run.sh at 1366x768 or
 #           1280x1024): level 1 on the real screen is, outside the board where
@@ -199,9 +199,12 @@ layout)
         return 1
     }
     # The controls card's movement line, as the screen shows it in level 1.
+    # Each start has a state folder of its own: with progress kept, the game
+    # would open on its menu instead of the intro and level 1.
     card_line() {
         rm -f "$events"
-        VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+        VELMORA_STATE_DIR=$(game_path "$work/state-$(basename "$1" .png)") VELMORA_EVENT_REPORT="$events" \
+            "${runner[@]}" "$exe" >"$work/out" 2>&1 &
         pid=$!
         find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
         wait_event 1 30 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"

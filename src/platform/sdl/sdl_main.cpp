@@ -64,9 +64,9 @@ static void switch_window()
 // The controls card names the movement keys as this keyboard labels them.
 static void name_move_keys()
 {
-    char labels[5];
-    sdl_move_key_labels(labels);
-    game_set_move_key_labels(labels);
+    char labels[6];
+    sdl_key_labels(labels);
+    game_set_key_labels(labels);
 }
 
 static void sdl_pump_events()

@@ -302,14 +302,14 @@ uint8_t sdl_key_for_char(char c)
     return code ? code : (uint8_t)KEY_NONE;
 }
 
-void sdl_move_key_labels(char out[5])
+void sdl_key_labels(char out[6])
 {
-    const SDL_Scancode places[4] = {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D};
-    const char letters[4] = {'W', 'A', 'S', 'D'};
-    for (int i = 0; i < 4; i++) {
+    const SDL_Scancode places[5] = {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_Z};
+    const char letters[5] = {'W', 'A', 'S', 'D', 'Z'};
+    for (int i = 0; i < 5; i++) {
         SDL_Keycode key = SDL_GetKeyFromScancode(places[i]);
         char label = key > ' ' && key < 127 ? (char)toupper((int)key) : letters[i];
         out[i] = label;
     }
-    out[4] = '\0';
+    out[5] = '\0';
 }

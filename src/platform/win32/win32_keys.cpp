@@ -55,13 +55,13 @@ uint8_t win32_key_for_char(char c)
     return code ? code : (uint8_t)KEY_NONE;
 }
 
-void win32_move_key_labels(char out[5])
+void win32_key_labels(char out[6])
 {
-    const char letters[4] = {'W', 'A', 'S', 'D'};
-    for (int i = 0; i < 4; i++) {
+    const char letters[5] = {'W', 'A', 'S', 'D', 'Z'};
+    for (int i = 0; i < 5; i++) {
         UINT virtual_key = MapVirtualKeyA(LETTER_SCANCODES[letters[i] - 'A'], MAPVK_VSC_TO_VK);
         UINT c = virtual_key ? MapVirtualKeyA(virtual_key, MAPVK_VK_TO_CHAR) & 0x7FFF : 0;
         out[i] = c > ' ' && c < 127 ? (char)toupper((int)c) : letters[i];
     }
-    out[4] = '\0';
+    out[5] = '\0';
 }

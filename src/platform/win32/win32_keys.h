@@ -12,6 +12,6 @@ uint8_t win32_game_key(WPARAM virtual_key, LPARAM flags);
 // The game's key code of the key that types c in the current layout, 255 when
 // no key does.
 uint8_t win32_key_for_char(char c);
-// The labels of the keys in the W, A, S and D places on the current layout,
-// upper case, four characters and a NUL.
-void win32_move_key_labels(char out[5]);
+// The labels of the keys in the W, A, S, D and Z places on the current layout,
+// upper case, five characters and a NUL.
+void win32_key_labels(char out[6]);

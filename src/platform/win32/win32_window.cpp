@@ -35,9 +35,9 @@ static void switch_window()
 
 void win32_window_name_move_keys()
 {
-    char labels[5];
-    win32_move_key_labels(labels);
-    game_set_move_key_labels(labels);
+    char labels[6];
+    win32_key_labels(labels);
+    game_set_key_labels(labels);
 }
 
 // Set once the GL context is current: the viewport may follow the window.

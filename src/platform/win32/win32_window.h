@@ -27,5 +27,5 @@ void win32_pump_events();
 // The GL context is current: from now on a change of the client area sets the
 // viewport too.
 void win32_window_context_ready();
-// Tells the game how this keyboard labels the movement keys.
+// Tells the game how this keyboard labels the letter keys the card names.
 void win32_window_name_move_keys();

@@ -29,17 +29,13 @@ uint8_t view_scale()
 {
     // A display too small for one virtual screen still gets one pixel per pixel,
     // and a huge one stops at the largest scale a byte holds.
-    return (uint8_t)view_place(screen_width, screen_height, 255).scale;
+    return view_fit_scale(screen_width, screen_height);
 }
 
 uint8_t view_fit_scale(uint32_t width, uint32_t height)
 {
-    uint32_t across = width / VIRTUAL_WIDTH;
-    uint32_t down = height / VIRTUAL_HEIGHT;
-    uint32_t scale = across < down ? across : down;
-    if (scale < 1) return 1;
-    if (scale > 255) return 255;
-    return (uint8_t)scale;
+    // The one rule every host shows the picture by (graphics/view.h).
+    return (uint8_t)view_place(width, height, 255).scale;
 }
 
 void view_update()

@@ -17,6 +17,15 @@ double clock_ms()
     return (double)clock_us() / 1000.0;
 }
 
+double clock_precise_ms()
+{
+    const PlatformServices& host = platform();
+    uint64_t count = host.counter(), frequency = host.counter_frequency();
+    // Whole seconds apart from the rest, so a counter of many days keeps its
+    // fraction.
+    return (double)(count / frequency) * 1000.0 + (double)(count % frequency) * 1000.0 / (double)frequency;
+}
+
 void sleep_us(uint64_t us)
 {
     platform().sleep_us(us);
@@ -44,6 +53,8 @@ void input_key_up(uint32_t code)
     keys_held[code & 0xFF] = false;
     keys_released[code & 0xFF] = true;
 }
+
+void input_key_cancel(uint32_t code) { keys_held[code & 0xFF] = false; }
 
 bool key_released(uint8_t code) { return keys_released[code]; }
 bool key_held(uint8_t code) { return keys_held[code]; }

@@ -8,6 +8,9 @@
 uint64_t clock_us();
 // clock_us in milliseconds: whole microseconds divided by 1000.
 double clock_ms();
+// The counter in milliseconds, not rounded to whole microseconds: for measuring
+// the time between frames, where a microsecond lost per frame would add up.
+double clock_precise_ms();
 // Sleep for 90 % of us, then spin until us have passed since the call.
 void wait_us(uint64_t us);
 void sleep_us(uint64_t us);
@@ -15,6 +18,8 @@ void sleep_us(uint64_t us);
 // Keyboard, indexed by the low byte of the Windows virtual-key code.
 void input_key_down(uint32_t code);
 void input_key_up(uint32_t code);
+// The key is no longer held, without a release: its device went away.
+void input_key_cancel(uint32_t code);
 bool key_released(uint8_t code);
 bool key_held(uint8_t code);
 void input_reset();

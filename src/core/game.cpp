@@ -55,11 +55,17 @@ void game_start()
 
 void game_update()
 {
-    double elapsed = (clock_ms() - last_update_ms) / frame_ms;
-    last_update_ms = clock_ms();
+    // One reading: the time between two updates is counted once and only once,
+    // so the steps add up to the time that passed.
+    double now = clock_precise_ms();
+    double elapsed_ms = now - last_update_ms;
+    last_update_ms = now;
     // A long stall skips the frame instead of catching up; releases are kept.
-    if (elapsed > FRAME_STEP_LIMIT) return;
-    frame_scale = frame_ms / BASE_FRAME_MS;
+    if (elapsed_ms > FRAME_STEP_LIMIT * frame_ms) return;
+    if (elapsed_ms < 0.0) elapsed_ms = 0.0;
+    // Game time is the time measured since the last update, so a machine that
+    // drops frames still plays at real speed.
+    frame_scale = elapsed_ms / BASE_FRAME_MS;
     pool_update(entity_pool);
     input_end_update();
 }
@@ -101,6 +107,7 @@ void host_run()
                 quit_requested = true;
                 restart_requested = true;
             }
+            if (key_released(key_for_char('m'))) sound_toggle_mute();
             game_frame();
             platform().present();
         }

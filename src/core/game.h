@@ -10,14 +10,16 @@ constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000
 extern bool game_running;
 // The display period in ms; set once by the host before the first lifetime.
 extern double frame_ms;
-// frame_ms / BASE_FRAME_MS, assigned at every update pass that runs.
+// The measured time since the previous update over BASE_FRAME_MS, assigned at
+// every update pass that runs.
 extern double frame_scale;
 extern double last_update_ms;
 extern bool quit_requested;
 extern bool restart_requested;
 
-// The game time one update pass advances every timed entity by: one display
-// period, whatever the refresh rate.
+// The game time one update pass advances every timed entity by: the time
+// measured since the previous update (at most the stall limit, beyond which the
+// pass is skipped), whatever the refresh rate and however late the frame.
 double frame_step_ms();
 
 // frame_ms for a refresh rate in hertz, in single precision as the display

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/keys.h"
 
+#include "core/settings.h"
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -38,6 +39,7 @@ static uint8_t us_layout_key(char c)
 }
 
 static void no_sound(const char*) {}
+static void no_sound_stop() {}
 
 static void print_and_exit(const char* message)
 {
@@ -62,6 +64,7 @@ static const PlatformServices DEFAULTS = {
     .precise_wait_us = nullptr,
     .key_for_char = us_layout_key,
     .sound_play = no_sound,
+    .sound_stop = no_sound_stop,
     .fatal_error = print_and_exit,
     .note = no_note,
     .pump_events = nothing,
@@ -87,6 +90,7 @@ void platform_install(const PlatformServices& installed)
     services.precise_wait_us = installed.precise_wait_us;
     services.key_for_char = pick(installed.key_for_char, DEFAULTS.key_for_char);
     services.sound_play = pick(installed.sound_play, DEFAULTS.sound_play);
+    services.sound_stop = pick(installed.sound_stop, DEFAULTS.sound_stop);
     services.fatal_error = pick(installed.fatal_error, DEFAULTS.fatal_error);
     services.note = pick(installed.note, DEFAULTS.note);
     services.pump_events = pick(installed.pump_events, DEFAULTS.pump_events);
@@ -103,7 +107,15 @@ uint8_t key_for_char(char c) { return services.key_for_char(c); }
 
 void sound_play(const char* path)
 {
-    if (path) services.sound_play(path);
+    if (path && !settings.muted) services.sound_play(path);
+}
+
+void sound_toggle_mute()
+{
+    settings.muted = !settings.muted;
+    if (settings.muted) services.sound_stop();
+    settings_save();
+    game_note(settings.muted ? "muted" : "unmuted");
 }
 
 void game_note(const char* event)

@@ -54,6 +54,8 @@ struct PlatformServices {
     // ---- Sound ----
     // Start playing a WAVE file without waiting; a new cue replaces the last.
     void (*sound_play)(const char* path);
+    // Stop the cue playing, if any (when the player mutes).
+    void (*sound_stop)();
 
     // ---- Notes ----
     // Stop the program with one clear message naming the cause and a non-zero
@@ -85,7 +87,11 @@ void platform_install(const PlatformServices& services);
 const PlatformServices& platform_defaults();
 
 uint8_t key_for_char(char c);
+// Plays nothing while the player has muted the game (settings.muted).
 void sound_play(const char* path);
+// Mutes or unmutes all sound, stops the cue playing when muting, and keeps the
+// choice in the settings file.
+void sound_toggle_mute();
 [[noreturn]] void fatal_error(const char* message);
 void game_note(const char* event);
 std::string user_file(const char* name);

@@ -5,11 +5,13 @@
 #include "core/platform.h"
 #include "game/heart.h"
 
-static bool letter_released(char letter)
-{
-    uint8_t key = key_for_char(letter);
-    return key != KEY_NONE && key_released(key);
-}
+// A letter's code is the one the hosts give its key: the keys in the W A S D
+// places are W A S D on every layout, so the moves sit under the left hand;
+// any other letter key is the letter its layout types, and a key labelled w,
+// a, s or d elsewhere keeps the letter of its place (platform/keyboard.h). So
+// Z undoes on the key labelled Z, or on AZERTY on the key in the Z place,
+// which is labelled W: the key labelled Z is AZERTY's up.
+static bool letter_released(char letter) { return key_released(key_of_letter(letter)); }
 
 static bool move_key_released(uint8_t arrow, char letter)
 {

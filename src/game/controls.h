@@ -1,6 +1,7 @@
 // The game's keys, in one place: the moves, undo, and the keys that confirm or
-// skip, named as in core/keys.h; letters are looked up in the player's layout,
-// so they sit where a player expects them on any keyboard.
+// skip, named as in core/keys.h. The hosts give the movement letters by their
+// place on the keyboard and the others by their label, so they sit where a
+// player expects them on any keyboard.
 #pragma once
 
 #include "core/keys.h"

@@ -10,8 +10,10 @@
 #include "game/controls.h"
 #include "game/heart.h"
 #include "game/history.h"
+#include "game/key_hints.h"
 #include "game/level.h"
 #include "game/menu.h"
+#include "game/mute_mark.h"
 #include "game/progress.h"
 #include "game/referee.h"
 #include "graphics/renderer.h"
@@ -163,6 +165,8 @@ void level_start()
     canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
     sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
     card_add();
+    mute_mark_add();
+    key_hints_add();
     level_build();
     referee_add();
     transition_add(nullptr, true);

@@ -4,6 +4,7 @@
 #include "core/pool.h"
 #include "game/flow.h"
 #include "game/heart.h"
+#include "game/key_hints.h"
 #include "game/level.h"
 #include "graphics/renderer.h"
 
@@ -27,3 +28,5 @@ void game_start_at_level(uint8_t level)
 }
 
 bool game_first_start_done() { return !first_start; }
+
+void game_set_key_labels(const char* labels) { key_hints_set_labels(labels); }

@@ -24,3 +24,7 @@ void game_start_at_level(uint8_t level);
 // The intro has been played (or skipped); restarts then go straight to the
 // current level.
 bool game_first_start_done();
+
+// Names the keys in the W, A, S, D and Z places as the player's layout labels
+// them ("ZQSDW" on AZERTY), for the controls card; "WASDZ" until a host says.
+void game_set_key_labels(const char* labels);

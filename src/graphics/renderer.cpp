@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
+#include "graphics/view.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,23 +27,15 @@ constexpr GLsizeiptr QUAD_BYTES = sizeof QUAD_POSITIONS;
 
 uint8_t view_scale()
 {
-    uint32_t scale = screen_width > screen_height ? screen_height / VIRTUAL_HEIGHT
-                                                  : screen_width / VIRTUAL_WIDTH;
     // A display too small for one virtual screen still gets one pixel per pixel,
     // and a huge one stops at the largest scale a byte holds.
-    if (scale < 1) return 1;
-    if (scale > 255) return 255;
-    return (uint8_t)scale;
+    return view_fit_scale(screen_width, screen_height);
 }
 
 uint8_t view_fit_scale(uint32_t width, uint32_t height)
 {
-    uint32_t across = width / VIRTUAL_WIDTH;
-    uint32_t down = height / VIRTUAL_HEIGHT;
-    uint32_t scale = across < down ? across : down;
-    if (scale < 1) return 1;
-    if (scale > 255) return 255;
-    return (uint8_t)scale;
+    // The one rule every host shows the picture by (graphics/view.h).
+    return (uint8_t)view_place(width, height, 255).scale;
 }
 
 void view_update()
@@ -292,17 +285,26 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     gl.UseProgram(pixel_program ? pixel_program->program : 0);
     gl.BindTexture(GL_TEXTURE_2D, texture);
 
-    float mid_x = centre.x / view_half.x;
-    float mid_y = centre.y / view_half.y;
-    float half_x = (float)((double)size_width(size) / 2.0);
-    float half_y = (float)((double)size_height(size) / 2.0);
-    float h_x = half_x / view_half.x;
-    float h_y = half_y / view_half.y;
+    // Placed in whole display pixels, so every canvas pixel covers exactly a
+    // scale x scale block. Without a display size (a test that only set the
+    // view) the virtual screen is the display.
+    uint32_t display_width = screen_width, display_height = screen_height, scale = view_scale();
+    if (display_width == 0 || display_height == 0) {
+        display_width = (uint32_t)(view_half.x * 2.0f);
+        display_height = (uint32_t)(view_half.y * 2.0f);
+        scale = 1;
+    }
+    PixelRect rect = view_pixel_rect(display_width, display_height, scale, centre.x, centre.y, size_width(size),
+                                     size_height(size));
+    double w = (double)display_width, h = (double)display_height;
+    float left = (float)(2.0 * rect.x / w - 1.0);
+    float right = (float)(2.0 * ((double)rect.x + rect.width) / w - 1.0);
+    float top = (float)(1.0 - 2.0 * rect.y / h);
+    float bottom = (float)(1.0 - 2.0 * ((double)rect.y + rect.height) / h);
     // Two counter-clockwise triangles in the order of QUAD_POSITIONS, so each
     // vertex meets its texture coordinate.
     const float vertices[12] = {
-        mid_x - h_x, mid_y - h_y, mid_x + h_x, mid_y - h_y, mid_x + h_x, mid_y + h_y,
-        mid_x - h_x, mid_y - h_y, mid_x + h_x, mid_y + h_y, mid_x - h_x, mid_y + h_y,
+        left, bottom, right, bottom, right, top, left, bottom, right, top, left, top,
     };
     gl.BindBuffer(GL_ARRAY_BUFFER, quad_position_buffer);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/game.h"
 #include "core/manifest.h"
+#include "graphics/view.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +158,22 @@ std::string host_user_file(const char* name)
     if (!state_fault_told) warning((problem + " (nothing the game writes is kept)").c_str());
     state_fault_told = true;
     return "";
+}
+
+void host_set_display(uint32_t width, uint32_t height)
+{
+    static bool said = false;
+    if (!said && width > 0 && height > 0 && view_whole_scale(width, height) == 0) {
+        said = true;
+        fprintf(stderr, "velmora: the display (%ux%u) is smaller than the game's 256x144 picture: it is cropped\n",
+                width, height);
+    }
+    // Through the record, so the display it holds stays the one in use.
+    PlatformServices services = platform();
+    services.display_width = width;
+    services.display_height = height;
+    platform_install(services);
+    view_resize(width, height);
 }
 
 // When the present after the last one is due: where the swap did not wait for

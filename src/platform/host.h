@@ -29,6 +29,12 @@ std::string host_data_problem(const std::string& dir);
 // be made is said once, on the standard error, and gives the empty path.
 std::string host_user_file(const char* name);
 
+// Sets the display size the view is made for (screen_width, screen_height),
+// and says once, on the terminal, when the display is too small for the
+// 256 x 144 frame even at scale 1 (the picture is then shown one to one and
+// cropped).
+void host_set_display(uint32_t width, uint32_t height);
+
 // Called right after the buffer swap. A swap paced by the display returns about
 // one period after the last; one that returned well before that (no vertical
 // sync) is held back here with wait_us until the period is over, so game time

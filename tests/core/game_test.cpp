@@ -115,19 +115,69 @@ TEST(LifetimeHooks, EntriesLeftOutDoNothing)
     game_set_hooks(saved);
 }
 
-TEST(TimeStep, EveryTimedEntityAdvancesByOneDisplayPeriod)
+double game_time_ms;
+void add_step(void*) { game_time_ms += frame_step_ms(); }
+
+// Game time against the time that passed, on the virtual clock: frames of a
+// whole display period at 30, 60 and 144 Hz, and frames that fall behind
+// (a software renderer at 38..47 frames a second on a 60 Hz display).
+TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
 {
-    for (int hertz : {30, 60, 75, 144, 240}) {
-        frame_ms = frame_ms_for_rate(hertz);
-        frame_scale = frame_ms / BASE_FRAME_MS;
-        EXPECT_NEAR(frame_step_ms(), 1000.0 / hertz, 1e-4) << hertz << " Hz";
+    struct Case {
+        int hertz;
+        std::vector<double> periods;  // each frame's length, in display periods, repeated
+        const char* why;
+    } cases[] = {
+        {30, {1}, "30 Hz"},
+        {60, {1}, "60 Hz"},
+        {144, {1}, "144 Hz: no slower than real time"},
+        {60, {1.5}, "every present a half period late"},
+        {60, {1, 2, 1, 1, 3}, "presents that fall behind now and then"},
+        {60, {1.25, 1.6, 1.4}, "40 frames a second"},
+        {144, {9.5, 1}, "a stall under the limit counts whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        virtual_clock_install();
+        frame_ms = frame_ms_for_rate(c.hertz);
+        game_start();
+        static int object;
+        entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
+        game_update();  // the first after start is skipped; time counts from here
+        game_time_ms = 0;
+        const uint64_t start_ns = virtual_clock_now_ns();
+        for (int frame = 0; frame < 600; frame++) {
+            virtual_clock_advance_ms(frame_ms * c.periods[frame % c.periods.size()]);
+            game_update();
+        }
+        const double real_ms = (double)(virtual_clock_now_ns() - start_ns) / 1e6;
+        EXPECT_NEAR(game_time_ms, real_ms, 1e-6) << c.hertz << " Hz, " << real_ms << " ms passed";
+        game_stop();
+        virtual_clock_uninstall();
     }
     frame_ms = frame_ms_for_rate(60);
-    frame_scale = frame_ms / BASE_FRAME_MS;
-    double sum = 0;
-    for (int i = 0; i < 60; i++) sum += frame_step_ms();
-    EXPECT_NEAR(sum, 999.99996, 1e-4) << "60 steps at 60 Hz: single-precision periods";
-    EXPECT_LT(sum, 1000.0);
+}
+
+TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)
+{
+    std::vector<double> runs[2];
+    for (std::vector<double>& steps : runs) {
+        virtual_clock_install();
+        frame_ms = frame_ms_for_rate(60);
+        game_start();
+        static int object;
+        entity_add(&object, TAG_TIMER, [](void*) { game_time_ms = frame_step_ms(); }, nullptr, nullptr, nullptr);
+        game_update();  // skipped, or a step from the run before
+        for (int frame = 0; frame < 120; frame++) {
+            virtual_clock_advance_ms(frame_ms);
+            game_update();
+            steps.push_back(game_time_ms);
+        }
+        game_stop();
+        virtual_clock_uninstall();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    for (double step : runs[0]) EXPECT_NEAR(step, frame_ms, 1e-6);
 }
 
 TEST(TimeStep, RefreshRatesTheDisplayCannotMeanCountAsSixtyHertz)

@@ -130,30 +130,30 @@ TEST_F(Hearts, KeyChoicePerUpdate)
     EXPECT_TRUE(vec3_equal(piece->target, Vec3{-1, 0, 0}));
 }
 
-TEST_F(Hearts, LetterKeysFollowTheLayout)
+TEST_F(Hearts, MovementLettersAreTheKeysInTheWASDPlacesWhateverTheLayout)
 {
-    // A layout where 'w' is typed by the key with code 'Z' and 'a' by 'Q'.
+    // AZERTY: 'w' is typed by the key in QWERTY's Z place and 'a' by the Q
+    // place. The hosts give the keys in the W A S D places the codes W A S D,
+    // so those move, and the keys that merely type w and a do not.
     PlatformServices services = platform();
     services.key_for_char = [](char c) -> uint8_t {
         switch (c) {
         case 'a': return 'Q';
         case 'w': return 'Z';
-        case 's': return key_of_letter('s');
-        case 'd': return key_of_letter('d');
-        default: return 255;
+        default: return key_of_letter(c);
         }
     };
     platform_install(services);
     HeartPiece* piece = add_heart(0, 0);
-    release(key_of_letter('a'));
-    release(key_of_letter('w'));
+    release('Z');
+    release('Q');
     update();
     EXPECT_FALSE(piece->moving);
-    release('Z');
+    release('W');
     update();
     EXPECT_EQ(piece->last_direction, DIR_UP);
     settle(piece);
-    release('Q');
+    release('A');
     update();
     EXPECT_EQ(piece->last_direction, DIR_LEFT);
 }

@@ -229,6 +229,9 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
     for (int n = 1; n <= LEVELS; n++) {
         LevelSim sim = shipped(n);
+        // The level tools put the real clock back when they are done; game
+        // time follows the clock, so the virtual one must be in force here.
+        virtual_clock_install();
         entity_pool = pool_new();
         screen_add();
         LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)sim.records.size(), sim.records.data()};

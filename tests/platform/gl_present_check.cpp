@@ -1,7 +1,8 @@
 // Shows a known canvas through the real GL path (the SDL window and context,
 // the engine's renderer and screen buffer) and reads the back buffer: every
 // canvas pixel must cover its scale x scale block, row 0 at the top, with the
-// clear colour in the border the quad leaves and under transparent pixels.
+// clear colour in the border the quad leaves and under transparent pixels; and
+// the canvas must hold the whole 256 x 144 frame.
 // Run on a display of the size under test (tests/platform/xvfb_run.sh).
 #include "core/platform.h"
 #include "core/pool.h"
@@ -91,6 +92,12 @@ int main(int argc, char** argv)
     }
     printf("%llu border pixels, %llu under transparent texels, %llu wrong\n", (unsigned long long)border,
            (unsigned long long)see_through, (unsigned long long)wrong);
+    // The 256 x 144 frame whole: on a display that holds it, the canvas does too.
+    if (W >= VIRTUAL_WIDTH && H >= VIRTUAL_HEIGHT && (cw < VIRTUAL_WIDTH || ch < VIRTUAL_HEIGHT)) {
+        fprintf(stderr, "gl_present_check: a %ux%u canvas cuts the %ux%u frame\n", cw, ch, VIRTUAL_WIDTH,
+                VIRTUAL_HEIGHT);
+        wrong++;
+    }
 
     pool_free(entity_pool);
     renderer_shutdown();

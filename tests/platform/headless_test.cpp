@@ -8,6 +8,7 @@
 #include "graphics/screen.h"
 #include "game/history.h"
 #include "game/progress.h"
+#include "game/host_api.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,11 +35,12 @@ std::string joined(const HeadlessResult& result)
     return text;
 }
 
-HeadlessScript script_of(std::initializer_list<const char*> lines)
+HeadlessScript script_of(std::initializer_list<std::string> lines)
 {
     HeadlessScript script;
     std::string error;
-    for (const char* line : lines) EXPECT_TRUE(headless_script_line(script, line, &error)) << line << ": " << error;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(headless_script_line(script, line.c_str(), &error)) << line << ": " << error;
     return script;
 }
 
@@ -179,6 +182,94 @@ TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
         canvas_free(drawn_at_40);
         drawn_at_40 = nullptr;
     }
+}
+
+// The left card right of the level's name, where the muted mark sits, in a
+// one-pixel-per-canvas-pixel capture at 1280 x 720: how many of its pixels are
+// the mark's gold.
+int gold_in_mark_corner(const std::string& path)
+{
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!png) return -1;
+    int gold = 0;
+    for (int y = 72; y < 86; y++)
+        for (int x = 55; x < 67; x++) {
+            const unsigned char* p = png + ((size_t)y * w + x) * 3;
+            if (p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A) gold++;
+        }
+    stbi_image_free(png);
+    return gold;
+}
+
+TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
+{
+    std::string muted_shot = testing::TempDir() + "headless_muted.png";
+    std::string sound_shot = testing::TempDir() + "headless_sound.png";
+    HeadlessOptions options;
+    options.frame_limit = 4000;
+    HeadlessResult result = headless_run(options, script_of({
+        "5 key m", "until level 1", "+40 capture " + muted_shot, "+1 key m", "+2 capture " + sound_shot,
+        "+1 key r", "until level 1", "+5 key escape",
+    }));
+    // Every line after the muted note until the unmuted one: no cue.
+    bool muted = false, cue_while_muted = false, cue_after = false, stopped = false;
+    for (const std::string& line : result.log) {
+        if (line.find(" muted") != std::string::npos && line.find("unmuted") == std::string::npos) muted = true;
+        else if (line.find(" unmuted") != std::string::npos) muted = false;
+        else if (line.find(" sound-stop") != std::string::npos) stopped = true;
+        else if (line.find(" sound ") != std::string::npos) (muted ? cue_while_muted : cue_after) = true;
+    }
+    EXPECT_TRUE(has_line(result, "5 muted")) << joined(result);
+    EXPECT_TRUE(stopped) << "muting stops the cue playing\n" << joined(result);
+    EXPECT_FALSE(cue_while_muted) << joined(result);
+    EXPECT_TRUE(cue_after) << "the level's cue after unmuting\n" << joined(result);
+    EXPECT_GT(gold_in_mark_corner(muted_shot), 8) << "the mark shows while muted";
+    EXPECT_EQ(gold_in_mark_corner(sound_shot), 0) << "and goes with the sound back";
+}
+
+// The rows and columns where two captures differ, as a box; empty when equal.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box differing(const std::string& a_path, const std::string& b_path)
+{
+    int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+    unsigned char* a = stbi_load(a_path.c_str(), &w, &h, &n, 3);
+    unsigned char* b = stbi_load(b_path.c_str(), &w2, &h2, &n, 3);
+    Box box;
+    for (int y = 0; a && b && w == w2 && h == h2 && y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (memcmp(a + ((size_t)y * w + x) * 3, b + ((size_t)y * w + x) * 3, 3) != 0) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    stbi_image_free(a);
+    stbi_image_free(b);
+    return box;
+}
+
+TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
+{
+    std::string qwerty = testing::TempDir() + "headless_wasd.png";
+    std::string azerty = testing::TempDir() + "headless_zqsd.png";
+    for (const auto& [labels, shot] : {std::pair{"WASDZ", qwerty}, std::pair{"ZQSDW", azerty}}) {
+        game_set_key_labels(labels);
+        HeadlessOptions options;
+        options.frame_limit = 4000;
+        game_start_at_level(1);
+        headless_run(options, script_of({"until rest", "+1 capture " + shot, "+1 key escape"}));
+    }
+    game_set_key_labels("WASDZ");
+    Box box = differing(qwerty, azerty);
+    // Only the lines "WASD: move" and "Z: undo" on the right card change.
+    ASSERT_GE(box.right, 0) << "the labels are drawn";
+    EXPECT_GE(box.left, 190);
+    EXPECT_LE(box.right, 250);
+    EXPECT_GE(box.top, 44);
+    EXPECT_LE(box.bottom, 68);
 }
 
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -215,6 +217,68 @@ TEST_F(SdlSound, MissingOrUnreadableCuePlaysNothing)
     for (size_t i = 0; i < samples.size(); i++)
         if (samples[i] != 0) last_sound = i;
     EXPECT_LT(last_sound + 4410, samples.size()) << "a tenth of a second of silence at least";
+}
+
+// The left channel from the first sample that is not silence, once the file
+// holds at least `samples` of them after it (the disk driver writes in real
+// time; a generous limit, never a fixed sleep).
+std::vector<int16_t> from_first_sound(const std::string& output, size_t samples)
+{
+    std::vector<int16_t> left;
+    for (int tries = 0; tries < 2000; tries++) {
+        std::ifstream in(output, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        left.clear();
+        bool started = false;
+        for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+            int16_t s = (int16_t)((uint8_t)bytes[i] | ((uint8_t)bytes[i + 1] << 8));
+            started = started || s != 0;
+            if (started) left.push_back(s);
+        }
+        if (left.size() >= samples) return left;
+        SDL_Delay(10);
+    }
+    return left;
+}
+
+// The cues as the game ships them (16-bit mono at 22050 Hz, resampled to the
+// device's 44100) must be heard to their last sample: the tail the resampler
+// held back used to be lost, about 23 ms, ending each cue with a click.
+TEST_F(SdlSound, CuesPlayToTheirLastSample)
+{
+    struct Case {
+        const char* name;
+        std::vector<int16_t> cue;
+    } cases[] = {
+        {"a slow wave at full length up to its very end", {}},
+        {"a level that holds to the last sample", std::vector<int16_t>(2205, 12000)},
+    };
+    for (int i = 0; i < 4410; i++) cases[0].cue.push_back((int16_t)(9000.0 * std::sin(i * 0.01) + 10000.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> data;
+        for (int16_t v : c.cue) put_u16(data, (uint16_t)v);
+        std::string path = dir.write("cue.wav", wave(22050, 1, 16, data));
+        sdl_sound_close();
+        std::remove(output.c_str());
+        ASSERT_TRUE(sdl_sound_open()) << SDL_GetError();
+        sdl_sound_play(path.c_str());
+        const size_t length = c.cue.size() * 2;  // twice the frames at twice the rate
+        std::vector<int16_t> heard = from_first_sound(output, length + 4096);
+        sdl_sound_close();
+        ASSERT_GE(heard.size(), length + 4096) << "the device wrote too little";
+        size_t wrong = 0;
+        for (size_t k = 0; k < c.cue.size(); k++) {
+            // Every second output sample falls on an input sample.
+            if (std::abs(heard[2 * k] - c.cue[k]) > 400 && wrong++ < 5)
+                ADD_FAILURE() << "sample " << k << " of " << c.cue.size() << ": expected about " << c.cue[k]
+                              << ", heard " << heard[2 * k];
+        }
+        EXPECT_EQ(wrong, 0u);
+        // After the cue only silence, up to the resampler's ring of a few samples.
+        for (size_t k = length + 64; k < length + 4096; k++)
+            ASSERT_LT(std::abs(heard[k]), 64) << "after the cue, sample " << k - length;
+    }
 }
 
 }  // namespace

@@ -10,11 +10,22 @@
 #           box, a non-zero exit code; no display: the message, non-zero exit
 #   play    played as a person would: the intro shows, level 1 follows and
 #           state.dat (holding 1) appears in the state folder, an arrow key
-#           moves the halves, R restarts the level without the intro, Escape
-#           quits with exit code 0 and leaves no state.dat
+#           moves the halves, R restarts the level without the intro, M mutes
+#           (no cue while muted) and unmutes, Escape quits with exit code 0 and
+#           leaves no state.dat
 #   places  started from the repository root, from / and from a folder whose
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
+#   layout  on an AZERTY keyboard (setxkbmap fr): the controls card says ZQSD
+#           and W where QWERTY says WASD and Z, the key in the A place (labelled Q) moves
+#           left and the key labelled A (in the Q place) does not
+#   exact   at the screen's own size (run it under xvfb_run.sh at 1366x768 or
+#           1280x1024): level 1 on the real screen is, outside the board where
+#           the halves animate, pixel for pixel the headless host's capture
+#           of level 1 at that size
+#   windowed  F11 turns the full-screen window into a centred window of the
+#           largest whole scale that fits (1024x576 on the 1280x720 screen),
+#           remembered at the next start; Alt+Enter goes back to full screen
 # Exits 77 (skipped) when a tool it needs is not installed, or when EXE is the
 # Windows executable and the Windows build has not made it. Nothing here sleeps
 # for a fixed time and hopes: every step waits for what it needs (the window
@@ -176,6 +187,137 @@ escape)
     frames=$(tr -d '\r' <"$work/frames.txt" | awk '/^frames/ {print $2}')
     echo "$frames frames presented"
     ((frames > 0)) || fail "the frame report counts no presented frame"
+    if [[ -z "${runner[*]}" ]]; then
+        # Nothing on the terminal but, where there is no sound device, the one
+        # line that says so (no lines of the sound library's own).
+        others=$(grep -v -x 'velmora: no sound device: the game plays silently' "$work/out")
+        [[ -z "$others" ]] || fail "the terminal shows more than one line: $(cat "$work/out")"
+    fi
+    ;;
+exact)
+    headless="$(dirname "$exe")/velmora-headless"
+    [[ -x "$headless" ]] || fail "no $headless beside the game"
+    size=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s", w, h}')
+    events="$work/events.txt"
+    VELMORA_EVENT_REPORT="$events" "$exe" >"$work/out" 2>&1 &
+    pid=$!
+    find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    for _ in $(seq 300); do
+        grep -q -x "level 1" "$events" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q -x "level 1" "$events" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+    sleep 1.5  # the curtain opens
+    import -window root "$work/real.png"
+    xdotool key Escape
+    wait_exit 10
+    "$headless" --size "$size" --display-size --level 1 -e "until rest" -e "+1 capture $work/headless.png" \
+        -e "+1 key escape" >/dev/null || fail "the headless host could not capture level 1"
+    # The board's columns lie inside the middle 44 % at every size the game
+    # takes; the cards, the title and the frame art on either side are still.
+    w=${size%x*}
+    h=${size#*x}
+    side=$((w * 28 / 100))
+    for crop in "${side}x${h}+0+0" "${side}x${h}+$((w - side))+0"; do
+        convert "$work/real.png" -crop "$crop" +repage "$work/real_part.png"
+        convert "$work/headless.png" -crop "$crop" +repage "$work/headless_part.png"
+        wrong=$(compare -metric AE "$work/real_part.png" "$work/headless_part.png" null: 2>&1 | cut -d' ' -f1)
+        echo "$size, $crop: $wrong pixels differ between the real screen and the headless capture"
+        [[ "$wrong" == 0 ]] || fail "the real screen at $size is not the headless capture"
+    done
+    ;;
+layout)
+    command -v setxkbmap >/dev/null || { echo "setxkbmap is not installed"; exit 77; }
+    events="$work/events.txt"
+    wait_event() {
+        for _ in $(seq $(($2 * 10))); do
+            (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
+            kill -0 "$pid" 2>/dev/null || return 1
+            sleep 0.1
+        done
+        return 1
+    }
+    # The controls card's movement line, as the screen shows it in level 1.
+    # Each start has a state folder of its own: with progress kept, the game
+    # would open on its menu instead of the intro and level 1.
+    card_line() {
+        rm -f "$events"
+        VELMORA_STATE_DIR=$(game_path "$work/state-$(basename "$1" .png)") VELMORA_EVENT_REPORT="$events" \
+            "${runner[@]}" "$exe" >"$work/out" 2>&1 &
+        pid=$!
+        find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+        wait_event 1 30 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+        sleep 1.5  # the curtain opens
+        import -window root -crop 300x60+950+220 +repage "$1"
+    }
+    setxkbmap -layout us
+    card_line "$work/us.png"
+    xdotool key Escape
+    wait_exit 10
+    setxkbmap -layout fr
+    card_line "$work/fr.png"
+    differ=$(compare -metric AE "$work/us.png" "$work/fr.png" null: 2>&1 | cut -d' ' -f1)
+    echo "the movement line differs in $differ pixels between QWERTY and AZERTY"
+    ((${differ%.*} > 20)) || fail "the controls card names the same keys on AZERTY"
+    # xdotool presses the key that carries a label: on AZERTY "a" is the key in
+    # the Q place and "q" the one in the A place.
+    xdotool key a
+    sleep 1
+    grep -q -x "sound assets/sounds/wall.wav" "$events" && fail "the key labelled A moved the halves on AZERTY"
+    xdotool key q
+    wait_event 1 5 "sound assets/sounds/wall.wav" || fail "the key in the A place did not move left; events: $(cat "$events")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
+    ;;
+windowed)
+    # geometry WINDOW: "WxH+X+Y" as xwininfo reads it.
+    geometry() {
+        xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+            /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s+%s+%s", w, h, x, y}'
+    }
+    # Whether a geometry is the one asked for. Under wine the X window holds
+    # the frame wine draws round the 1024x576 client: it is a little larger and
+    # centred.
+    geometry_is() {
+        [[ "$1" == "$2" ]] && return 0
+        [[ -n "${runner[*]}" && "$2" == 1024x576+128+72 ]] || return 1
+        local w h x y
+        IFS='x+' read -r w h x y <<<"$1"
+        ((w >= 1024 && w <= 1040 && h >= 576 && h <= 610)) || return 1
+        local cx=$((x + w / 2 - 640)) cy=$((y + h / 2 - 360))
+        ((cx >= -3 && cx <= 3 && cy >= -20 && cy <= 20))
+    }
+    # Waits up to 10 s for the window to take a geometry.
+    wait_geometry() {
+        for _ in $(seq 100); do
+            geometry_is "$(geometry "$1")" "$2" && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    start_game
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    sleep "$settle"
+    wait_geometry "$window" 1280x720+0+0 || fail "it did not start full screen: $(geometry "$window")"
+    xdotool key F11
+    wait_geometry "$window" 1024x576+128+72 || fail "F11 gave $(geometry "$window"), not a 1024x576 window centred"
+    echo "F11: $(geometry "$window")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
+
+    start_game
+    window=$(find_window) || fail "no window at the second start; output: $(cat "$work/out")"
+    wait_geometry "$window" 1024x576+128+72 || fail "the window was not remembered: $(geometry "$window")"
+    echo "second start: $(geometry "$window")"
+    sleep 1
+    xdotool key alt+Return
+    wait_geometry "$window" 1280x720+0+0 || fail "Alt+Enter gave $(geometry "$window"), not full screen"
+    echo "Alt+Enter: $(geometry "$window")"
+    xdotool key Escape
+    wait_exit 10
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 close)
     [[ -x "$closer" ]] || fail "no x11_close helper"
@@ -274,6 +416,18 @@ play)
     xdotool key r
     wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 1)) || fail "R played the intro again"
+
+    # Muted, a restart plays no cue; unmuted, the next one does.
+    xdotool key m
+    wait_event 1 5 muted || fail "M did not mute; events: $(cat "$events")"
+    xdotool key r
+    wait_event 3 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
+    sed -n '/^muted$/,$p' "$events" | grep -q '^sound ' && fail "a cue played while muted: $(cat "$events")"
+    xdotool key m
+    wait_event 1 5 unmuted || fail "M did not unmute; events: $(cat "$events")"
+    xdotool key r
+    wait_event 4 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
+    sed -n '/^unmuted$/,$p' "$events" | grep -q '^sound ' || fail "no cue after unmuting: $(cat "$events")"
     xdotool key Escape
     wait_exit 60
     echo "exit status $status; events: $(tr '\n' ',' <"$events")"

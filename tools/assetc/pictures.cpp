@@ -172,8 +172,8 @@ Canvas* frame_draw(ContentBuild& build)
     int pcx = px + STRIP_CELL_W / 2;
     int line = build.font.font->line_height;
     draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 7);
-    draw_runs(frame, build, {{"WASD", 'g'}, {": move", 'w'}}, pcx, py + 7 + line);
-    draw_runs(frame, build, {{"Z", 'g'}, {": undo", 'w'}}, pcx, py + 12 + 2 * line);
+    // The lines "WASD: move" and "Z: undo" are the game's to draw: they name
+    // the keys as the player's keyboard labels them.
     draw_runs(frame, build, {{"R", 'g'}, {": restart", 'w'}}, pcx, py + 17 + 3 * line);
     draw_runs(frame, build, {{"Esc", 'g'}, {": quit", 'w'}}, pcx, py + 22 + 4 * line);
     int heart_w = 22;

@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
+#include "core/settings.h"
 #include "core/virtual_clock.h"
 #include "game/host_api.h"
 #include "graphics/gl.h"
@@ -67,6 +68,12 @@ static void log_sound(const char* path)
 {
     note_lifetime();
     log_event("sound %s", path);
+}
+
+static void log_sound_stop()
+{
+    note_lifetime();
+    log_event("sound-stop");
 }
 
 static void log_fatal(const char* message)
@@ -208,6 +215,10 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     headless_gl_reset();
 
     const PlatformServices saved = platform();
+    // The player's own settings file is never read or written here: every run
+    // starts from the defaults, so runs repeat exactly.
+    const Settings saved_settings = settings;
+    settings_init("");
     GlFunctions saved_gl = gl;
     gl = headless_gl_table();
 
@@ -217,6 +228,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.display_height = options.height;
     services.refresh_hz = options.refresh_hz;
     services.sound_play = log_sound;
+    services.sound_stop = log_sound_stop;
     services.fatal_error = log_fatal;
     services.note = log_note;
     services.user_file = host_user_file;
@@ -233,6 +245,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
 
     next_clock_start = virtual_clock_now_ns() + 3600ull * VIRTUAL_CLOCK_HZ;
     platform_install(saved);
+    settings = saved_settings;
     gl = saved_gl;
     run_options = nullptr;
     run_result = nullptr;

@@ -4,13 +4,16 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/settings.h"
 #include "graphics/gl.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "graphics/view.h"
 #include "platform/data_check.h"
 #include "platform/host.h"
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window.h"
 #if VELMORA_SDL_SOUND
 #include "platform/sdl/sdl_sound.h"
@@ -43,22 +46,57 @@ static bool system_key(const SDL_KeyboardEvent& key)
            key.keysym.sym == SDLK_RALT;
 }
 
+// F11, or Enter with Alt: between full screen and a window, remembered.
+static bool window_switch_key(const SDL_KeyboardEvent& key)
+{
+    if (key.keysym.sym == SDLK_F11) return true;
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+}
+
+static void switch_window()
+{
+    sdl_window_set_windowed(&window, !window.windowed);
+    settings.windowed = window.windowed;
+    settings_save();
+    host_set_display(window.width, window.height);
+}
+
+// The controls card names the movement keys as this keyboard labels them.
+static void name_move_keys()
+{
+    char labels[6];
+    sdl_key_labels(labels);
+    game_set_key_labels(labels);
+}
+
 static void sdl_pump_events()
 {
     host_stop_poll();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (sdl_gamepad_event(event)) continue;
         switch (event.type) {
         case SDL_QUIT:
             quit_requested = true;
             break;
+        case SDL_KEYMAPCHANGED:
+            name_move_keys();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
+            // The window manager may size the window as it likes: the picture
+            // follows the drawable, at its whole scale.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_window_measure(&window))
+                host_set_display(window.width, window.height);
             break;
         case SDL_KEYDOWN:  // auto-repeat included: each just sets the held flag again
         case SDL_KEYUP: {
+            if (window_switch_key(event.key)) {
+                if (event.type == SDL_KEYDOWN && !event.key.repeat) switch_window();
+                break;
+            }
             if (system_key(event.key)) break;
-            uint8_t code = sdl_virtual_key(event.key.keysym.sym);
+            uint8_t code = sdl_game_key(event.key.keysym);
             if (!code) break;
             if (event.type == SDL_KEYDOWN) {
                 input_key_down(code);
@@ -71,6 +109,7 @@ static void sdl_pump_events()
             break;
         }
     }
+    sdl_gamepad_poll();
 }
 
 static void sdl_present()
@@ -92,6 +131,7 @@ int main(int, char**)
     services.present = sdl_present;
 #if VELMORA_SDL_SOUND
     services.sound_play = sdl_sound_play;
+    services.sound_stop = sdl_sound_stop;
 #endif
     host_report_events(services);
     platform_install(services);
@@ -102,21 +142,25 @@ int main(int, char**)
     host_check_data();
     // Before anything touches state.dat: a second copy stops here.
     host_hold_state_folder();
+    settings_init(settings_default_path());
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];
-    if (!sdl_window_open(&window, message, sizeof message)) fatal_error(message);
+    if (!sdl_window_open(&window, message, sizeof message, settings.windowed)) fatal_error(message);
     sdl_window_set_icon(&window, "assets/img/icon.px");
     services.display_width = window.width;
     services.display_height = window.height;
     services.refresh_hz = window.refresh_hz;
     platform_install(services);
+    host_set_display(window.width, window.height);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
 
 #if VELMORA_SDL_SOUND
-    sdl_sound_open();  // without a device the game plays silent
+    if (!sdl_sound_open()) fprintf(stderr, "velmora: no sound device: the game plays silently\n");
 #endif
     SDL_ShowCursor(SDL_DISABLE);
+    sdl_gamepad_open();  // without it, the keyboard alone
+    name_move_keys();
 
     game_set_hooks(game_lifetime_hooks());
     host_stop_on_signals();
@@ -127,6 +171,7 @@ int main(int, char**)
 #if VELMORA_SDL_SOUND
     sdl_sound_close();
 #endif
+    sdl_gamepad_close();
     sdl_window_close(&window);
     SDL_Quit();
     return 0;

@@ -10,6 +10,8 @@
 // Opens the device; false when none could be opened (cues then play nothing).
 bool sdl_sound_open();
 void sdl_sound_play(const char* path);
+// Stops the cue playing.
+void sdl_sound_stop();
 void sdl_sound_close();
 // The samples of a WAVE file's bytes in the device's format; none when the
 // file fails the WAVE check or SDL cannot read it.

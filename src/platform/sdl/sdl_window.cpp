@@ -4,7 +4,10 @@
 #include "core/keys.h"
 #include "graphics/canvas.h"
 #include "graphics/gl.h"
+#include "graphics/view.h"
+#include "platform/keyboard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +75,7 @@ struct XErrorGuard {};
 static bool x_failed(SDL_Window*, const char*, char*, size_t) { return false; }
 #endif
 
-bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
+bool sdl_window_open(SdlWindow* out, char* message, size_t message_size, bool windowed)
 {
     *out = SdlWindow{};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -161,16 +164,73 @@ bool sdl_window_open(SdlWindow* out, char* message, size_t message_size)
     }
 
     SDL_PumpEvents();
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(out->window, &width, &height);
-    if (width <= 0 || height <= 0) {
-        width = bounds.w;
-        height = bounds.h;
-    }
-    out->width = (uint32_t)width;
-    out->height = (uint32_t)height;
-    gl.Viewport(0, 0, width, height);
+    out->width = (uint32_t)bounds.w;
+    out->height = (uint32_t)bounds.h;
+    sdl_window_measure(out);
+    if (windowed) sdl_window_set_windowed(out, true);
     return true;
+}
+
+bool sdl_window_measure(SdlWindow* window)
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window->window, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    bool changed = (uint32_t)width != window->width || (uint32_t)height != window->height;
+    window->width = (uint32_t)width;
+    window->height = (uint32_t)height;
+    gl.Viewport(0, 0, width, height);
+    return changed;
+}
+
+// Room for the window manager's frame where it does not say how much it takes
+// until the window is shown with one: a title bar and thin edges.
+constexpr int FRAME_ALLOWANCE_WIDTH = 16;
+constexpr int FRAME_ALLOWANCE_HEIGHT = 48;
+
+void sdl_window_set_windowed(SdlWindow* window, bool windowed)
+{
+    SDL_Window* w = window->window;
+    int display = SDL_GetWindowDisplayIndex(w);
+    if (display < 0) display = 0;
+    if (!windowed) {
+        // Back over the whole display first: where no window manager takes the
+        // full-screen request, the window is still the display's size.
+        SDL_Rect bounds;
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+            usable = SDL_Rect{0, 0, (int)window->width, (int)window->height};
+        int top = 0, left = 0, bottom = 0, right = 0;
+        int frame_w = FRAME_ALLOWANCE_WIDTH, frame_h = FRAME_ALLOWANCE_HEIGHT;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 && top + bottom > 0) {
+            frame_w = left + right;
+            frame_h = top + bottom;
+        }
+        // The drawable may have more pixels than the window has points (a
+        // high-DPI display): the scale is chosen in drawable pixels.
+        int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+        SDL_GetWindowSize(w, &points_w, &points_h);
+        SDL_GL_GetDrawableSize(w, &pixels_w, &pixels_h);
+        double density = points_w > 0 && pixels_w > 0 ? (double)pixels_w / points_w : 1.0;
+        uint32_t room_w = (uint32_t)std::max(1.0, (usable.w - frame_w) * density);
+        uint32_t room_h = (uint32_t)std::max(1.0, (usable.h - frame_h) * density);
+        WindowSize size = view_window_size(room_w, room_h);
+        int width = (int)((double)size.width / density + 0.5), height = (int)((double)size.height / density + 0.5);
+        SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowPosition(w, usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2);
+    }
+    window->windowed = windowed;
+    SDL_PumpEvents();
+    sdl_window_measure(window);
 }
 
 void sdl_window_close(SdlWindow* window)
@@ -207,11 +267,39 @@ uint8_t sdl_virtual_key(SDL_Keycode key)
     }
 }
 
+// The letter at a key's place on a US keyboard, 0 for a key in no letter place.
+static char letter_place(SDL_Scancode scancode)
+{
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return (char)('a' + (scancode - SDL_SCANCODE_A));
+    return 0;
+}
+
+// SDL's keycode of a character key is the character its layout types there
+// (a code point; SDLK_SCANCODE_MASK set for keys that type none).
+static uint32_t typed_label(SDL_Keycode key)
+{
+    if (key & SDLK_SCANCODE_MASK) return 0;
+    uint32_t c = (uint32_t)key;
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+static uint8_t game_key(SDL_Scancode scancode, SDL_Keycode key)
+{
+    char place = letter_place(scancode);
+    uint32_t label = typed_label(key);
+    bool letter_label = (label >= 'a' && label <= 'z') || label > 127;
+    if (place || letter_label) return keyboard_letter_code(place, label);
+    return sdl_virtual_key(key);
+}
+
+uint8_t sdl_game_key(const SDL_Keysym& key) { return game_key(key.scancode, key.sym); }
+
 uint8_t sdl_key_for_char(char c)
 {
     SDL_Keycode key = (SDL_Keycode)(unsigned char)tolower((unsigned char)c);
-    if (SDL_GetScancodeFromKey(key) == SDL_SCANCODE_UNKNOWN) return KEY_NONE;
-    uint8_t code = sdl_virtual_key(key);
+    SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return KEY_NONE;
+    uint8_t code = game_key(scancode, key);
     return code ? code : (uint8_t)KEY_NONE;
 }
 
@@ -230,4 +318,16 @@ void sdl_window_set_icon(SdlWindow* window, const char* path)
         SDL_FreeSurface(surface);
     }
     canvas_free(picture);
+}
+
+void sdl_key_labels(char out[6])
+{
+    const SDL_Scancode places[5] = {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_Z};
+    const char letters[5] = {'W', 'A', 'S', 'D', 'Z'};
+    for (int i = 0; i < 5; i++) {
+        SDL_Keycode key = SDL_GetKeyFromScancode(places[i]);
+        char label = key > ' ' && key < 127 ? (char)toupper((int)key) : letters[i];
+        out[i] = label;
+    }
+    out[5] = '\0';
 }

@@ -11,6 +11,8 @@ if(NOT WIN32)
     add_library(velmora_sdl_sound STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_sound.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../wav_check.cpp)
     target_include_directories(velmora_sdl_sound PUBLIC ${VELMORA_PLATFORM_ROOT})
+    # dlopen, to quieten ALSA's own messages.
+    target_link_libraries(velmora_sdl_sound PRIVATE ${CMAKE_DL_LIBS})
     if(TARGET SDL2::SDL2)
       target_link_libraries(velmora_sdl_sound PUBLIC SDL2::SDL2)
     else()

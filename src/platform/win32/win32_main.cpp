@@ -5,11 +5,15 @@
 // SwapBuffers as its present step.
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/settings.h"
 #include "game/host_api.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 #include "platform/host.h"
+#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_gamepad.h"
 #include "platform/win32/win32_gl.h"
+#include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_window.h"
 
@@ -88,6 +92,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.sleep_us = win32_sleep;
     services.key_for_char = win32_key_for_char;
     services.sound_play = win32_sound_play;
+    services.sound_stop = win32_sound_stop;
     services.fatal_error = win32_fatal;
     services.user_file = host_user_file;
     services.pump_events = win32_pump_events;
@@ -95,6 +100,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     host_report_events(services);
     platform_install(services);
     host_enter_data_dir(executable_dir().c_str(), nullptr);
+    settings_init(settings_default_path());
 
     SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
     DWORD task_index = 0;
@@ -121,12 +127,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     std::string failure = win32_gl_create_context(window);
     if (!failure.empty()) fatal_error(failure.c_str());
     gl.Viewport(0, 0, (GLsizei)screen_width, (GLsizei)screen_height);
+    win32_window_context_ready();
 
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
     services.refresh_hz = (int)mode.dmDisplayFrequency;
     platform_install(services);
+    host_set_display(screen_width, screen_height);
+    if (settings.windowed) win32_set_windowed(window, true);
 
     char shader_message[512];
     if (!shader_check(PIXEL_SHADER_BASE, shader_message, sizeof shader_message)) fatal_error(shader_message);
@@ -135,6 +144,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // below where it started: hidden over the game.
     ShowCursor(FALSE);
     ShowCursor(FALSE);
+    win32_gamepad_open();  // without XInput, the keyboard alone
+    win32_window_name_move_keys();
 
     game_set_hooks(game_lifetime_hooks());
     host_run();

@@ -41,3 +41,5 @@ void win32_sound_play(const char* path)
     }
     sndPlaySoundA(found->second.data(), SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
 }
+
+void win32_sound_stop() { sndPlaySoundA(nullptr, 0); }

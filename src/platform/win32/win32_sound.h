@@ -2,3 +2,5 @@
 #pragma once
 
 void win32_sound_play(const char* path);
+// Stops the cue playing.
+void win32_sound_stop();

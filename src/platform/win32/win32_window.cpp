@@ -3,7 +3,14 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/settings.h"
+#include "game/host_api.h"
+#include "graphics/gl.h"
 #include "graphics/renderer.h"
+#include "platform/host.h"
+#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_gamepad.h"
+#include "platform/win32/win32_keys.h"
 
 static HWND window = nullptr;
 static bool gl_bootstrapped = false;
@@ -18,20 +25,67 @@ static LRESULT CALLBACK bootstrap_window_proc(HWND hwnd, UINT msg, WPARAM wparam
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
+// F11 or Alt+Enter: between full screen and a window, remembered.
+static void switch_window()
+{
+    settings.windowed = !settings.windowed;
+    win32_set_windowed(window, settings.windowed);
+    settings_save();
+}
+
+void win32_window_name_move_keys()
+{
+    char labels[6];
+    win32_key_labels(labels);
+    game_set_key_labels(labels);
+}
+
+// Set once the GL context is current: the viewport may follow the window.
+static bool context_ready = false;
+
+void win32_window_context_ready() { context_ready = true; }
+
 static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (!gl_bootstrapped) return bootstrap_window_proc(hwnd, msg, wparam, lparam);
+    const bool repeat = (lparam >> 30) & 1;  // the key was already down
     switch (msg) {
     case WM_CLOSE:
         // The window itself goes at teardown, after the frame and game_stop.
         quit_requested = true;
         return 0;
     case WM_KEYDOWN:
-        input_key_down((uint32_t)wparam);
+    case WM_KEYUP: {
+        if (wparam == VK_F11) {
+            if (msg == WM_KEYDOWN && !repeat) switch_window();
+            return 0;
+        }
+        uint8_t code = win32_game_key(wparam, lparam);
+        if (!code) return 0;
+        if (msg == WM_KEYDOWN) input_key_down(code);
+        else input_key_up(code);
         return 0;
-    case WM_KEYUP:
-        input_key_up((uint32_t)wparam);
+    }
+    case WM_SYSKEYDOWN:
+        // Alt+Enter; other keys with Alt stay the system's (Alt+F4 closes).
+        if (wparam == VK_RETURN && ((lparam >> 29) & 1)) {
+            if (!repeat) switch_window();
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    case WM_SYSCHAR:
+        if (wparam == '\r') return 0;  // no beep for Alt+Enter
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    case WM_SIZE:
+        // The picture follows the client area, at its whole scale.
+        if (wparam != SIZE_MINIMIZED && LOWORD(lparam) > 0 && HIWORD(lparam) > 0) {
+            if (context_ready) gl.Viewport(0, 0, (GLsizei)LOWORD(lparam), (GLsizei)HIWORD(lparam));
+            host_set_display(LOWORD(lparam), HIWORD(lparam));
+        }
         return 0;
+    case WM_INPUTLANGCHANGE:
+        win32_window_name_move_keys();
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
     default:
         return DefWindowProcA(hwnd, msg, wparam, lparam);
     }
@@ -98,10 +152,5 @@ void win32_pump_events()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-}
-
-uint8_t win32_key_for_char(char c)
-{
-    SHORT scan = VkKeyScanA(c);
-    return (uint8_t)(scan & 0xFF);  // -1 (no key) becomes 255, KEY_NONE
+    win32_gamepad_poll();
 }

@@ -22,7 +22,10 @@ HWND win32_window();
 void win32_window_close();
 
 // The host loop's input step: every pending message, a WM_QUIT taken off the
-// queue but not dispatched.
+// queue but not dispatched; then the pads.
 void win32_pump_events();
-// The low byte of the layout's key for c; KEY_NONE where no key types it.
-uint8_t win32_key_for_char(char c);
+// The GL context is current: from now on a change of the client area sets the
+// viewport too.
+void win32_window_context_ready();
+// Tells the game how this keyboard labels the letter keys the card names.
+void win32_window_name_move_keys();

@@ -1,0 +1,88 @@
+// The lines of the controls card that name letter keys.
+#include "game/key_hints.h"
+
+#include "core/pool.h"
+#include "game/assets.h"
+#include "graphics/font.h"
+#include "graphics/screen.h"
+
+#include <cstdint>
+#include <cstring>
+
+static char labels_in_force[6] = "WASDZ";
+
+// The card's lettering: the keys in gold, the words in the font's own light ink.
+constexpr uint32_t INK = 0xFFFCEEF4u;
+constexpr uint32_t GOLD = 0xFF5AC4F4u;
+// The controls card is centred at x = 90 below its top edge at y = 44; the
+// move line is its second, one line and 7 pixels down, the undo line its
+// third, two lines and 12 pixels down.
+constexpr float CARD_CENTRE_X = 90.0f;
+constexpr float CARD_TOP = 44.0f;
+constexpr float MOVE_LINE_GAP = 7.0f;
+constexpr float UNDO_LINE_GAP = 12.0f;
+constexpr float HINT_Z = 50.0f;
+
+void key_hints_set_labels(const char* labels)
+{
+    static const char PLACES[] = "WASDZ";
+    size_t given = labels ? strlen(labels) : 0;
+    for (size_t i = 0; i < 5; i++) {
+        char c = i < given ? labels[i] : PLACES[i];
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+        labels_in_force[i] = c > ' ' && c < 127 ? c : PLACES[i];
+    }
+}
+
+const char* key_hints_labels() { return labels_in_force; }
+
+static int hint;  // one per level scene; the record owns nothing
+
+// Plots a text with its top-left at (left, top), the font's ink recoloured.
+static void plot_text(const BitmapFont* font, const char* text, float left, float top, uint32_t ink)
+{
+    Size size = font_measure(font, text);
+    if (size_width(size) == 0 || size_height(size) == 0) return;
+    Canvas* canvas = canvas_new(size);
+    font_render(font, text, canvas);
+    for (uint32_t row = 0; row < canvas->height; row++)
+        for (uint32_t col = 0; col < canvas->width; col++) {
+            uint32_t colour = canvas->pixels[col + row * canvas->width];
+            if ((colour >> 24) == 0) continue;
+            screen_plot(Vec3{left + (float)col, top - (float)row, HINT_Z}, colour == INK ? ink : colour);
+        }
+    canvas_free(canvas);
+}
+
+// One line, keys in gold then words in ink, centred on the card as the
+// frame's own lines are: the last glyph's spacing is no ink.
+static void draw_line(const BitmapFont* font, const char* keys, const char* words, float top)
+{
+    int keys_width = (int)size_width(font_measure(font, keys));
+    int words_width = (int)size_width(font_measure(font, words));
+    int width = keys_width + words_width - font->spacing;
+    float left = CARD_CENTRE_X - (float)(width / 2);
+    plot_text(font, keys, left, top, GOLD);
+    plot_text(font, words, left + (float)keys_width, top, INK);
+}
+
+static void key_hints_draw(void*)
+{
+    const BitmapFont* font = game_assets.font;
+    if (!font) return;
+    char move[5], undo[2];
+    memcpy(move, labels_in_force, 4);
+    move[4] = '\0';
+    undo[0] = labels_in_force[4];
+    undo[1] = '\0';
+    float line = (float)font->line_height;
+    draw_line(font, move, ": move", CARD_TOP - MOVE_LINE_GAP - line);
+    draw_line(font, undo, ": undo", CARD_TOP - UNDO_LINE_GAP - 2.0f * line);
+}
+
+static void key_hints_destroy(void* object) { entity_remove(object); }
+
+void key_hints_add()
+{
+    entity_add(&hint, TAG_SPRITE, nullptr, key_hints_draw, key_hints_destroy, nullptr);
+}

@@ -261,8 +261,11 @@ layout)
     ((${differ%.*} > 20)) || fail "the controls card names the same keys on AZERTY"
     # xdotool presses the key that carries a label: on AZERTY "a" is the key in
     # the Q place and "q" the one in the A place.
-    xdotool key a
-    sleep 1
+    # R marks the moment: the frame that takes the restart still plays the
+    # move an A before it would make, so once level 1 starts again, a wall cue
+    # from the A would be in the report.
+    xdotool key a r
+    wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
     grep -q -x "sound assets/sounds/wall.wav" "$events" && fail "the key labelled A moved the halves on AZERTY"
     xdotool key q
     wait_event 1 5 "sound assets/sounds/wall.wav" || fail "the key in the A place did not move left; events: $(cat "$events")"
@@ -298,7 +301,7 @@ windowed)
     }
     start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    sleep "$settle"
+    wait_event 1 60 intro || fail "the game did not start; output: $(cat "$work/out")"
     wait_geometry "$window" 1280x720+0+0 || fail "it did not start full screen: $(geometry "$window")"
     xdotool key F11
     wait_geometry "$window" 1024x576+128+72 || fail "F11 gave $(geometry "$window"), not a 1024x576 window centred"
@@ -311,7 +314,7 @@ windowed)
     window=$(find_window) || fail "no window at the second start; output: $(cat "$work/out")"
     wait_geometry "$window" 1024x576+128+72 || fail "the window was not remembered: $(geometry "$window")"
     echo "second start: $(geometry "$window")"
-    sleep 1
+    wait_event 1 60 intro || fail "the game did not start again; output: $(cat "$work/out")"
     xdotool key alt+Return
     wait_geometry "$window" 1280x720+0+0 || fail "Alt+Enter gave $(geometry "$window"), not full screen"
     echo "Alt+Enter: $(geometry "$window")"

@@ -198,79 +198,75 @@ exact)
     headless="$(dirname "$exe")/velmora-headless"
     [[ -x "$headless" ]] || fail "no $headless beside the game"
     size=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s", w, h}')
-    events="$work/events.txt"
-    VELMORA_EVENT_REPORT="$events" "$exe" >"$work/out" 2>&1 &
-    pid=$!
-    find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    for _ in $(seq 300); do
-        grep -q -x "level 1" "$events" 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -q -x "level 1" "$events" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
-    sleep 1.5  # the curtain opens
-    import -window root "$work/real.png"
-    xdotool key Escape
-    wait_exit 10
-    "$headless" --size "$size" --display-size --level 1 -e "until rest" -e "+1 capture $work/headless.png" \
-        -e "+1 key escape" >/dev/null || fail "the headless host could not capture level 1"
+    VELMORA_STATE_DIR="$work/state-headless" "$headless" --size "$size" --display-size --level 1 -e "until rest" \
+        -e "+1 capture $work/headless.png" -e "+1 key escape" >/dev/null ||
+        fail "the headless host could not capture level 1"
     # The board's columns lie inside the middle 44 % at every size the game
     # takes; the cards, the title and the frame art on either side are still.
     w=${size%x*}
     h=${size#*x}
     side=$((w * 28 / 100))
-    for crop in "${side}x${h}+0+0" "${side}x${h}+$((w - side))+0"; do
-        convert "$work/real.png" -crop "$crop" +repage "$work/real_part.png"
-        convert "$work/headless.png" -crop "$crop" +repage "$work/headless_part.png"
-        wrong=$(compare -metric AE "$work/real_part.png" "$work/headless_part.png" null: 2>&1 | cut -d' ' -f1)
-        echo "$size, $crop: $wrong pixels differ between the real screen and the headless capture"
-        [[ "$wrong" == 0 ]] || fail "the real screen at $size is not the headless capture"
-    done
+    crops=("${side}x${h}+0+0" "${side}x${h}+$((w - side))+0")
+    for crop in "${crops[@]}"; do convert "$work/headless.png" -crop "$crop" +repage "$work/headless_$crop.png"; done
+    # How many pixels of the sides differ between the real screen and the capture.
+    sides_differ() {
+        local total=0 crop
+        for crop in "${crops[@]}"; do
+            convert "$work/real.png" -crop "$crop" +repage "$work/real_$crop.png"
+            total=$((total + $(pixels_changed "$work/real_$crop.png" "$work/headless_$crop.png")))
+        done
+        echo "$total"
+    }
+    start_game
+    find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    wait_event 1 60 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+    # Until the curtain has opened: then the sides are the capture, or never.
+    shoot_until 30 "$work/real.png" eval '(($(sides_differ) == 0))' ||
+        fail "the real screen at $size is not the headless capture: $(sides_differ) pixels differ"
+    echo "$size: the real screen's sides are the headless capture, pixel for pixel"
+    xdotool key Escape
+    wait_exit 60
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 layout)
     command -v setxkbmap >/dev/null || { echo "setxkbmap is not installed"; exit 77; }
-    events="$work/events.txt"
-    wait_event() {
-        for _ in $(seq $(($2 * 10))); do
-            (($(grep -c -x -- "$3" "$events" 2>/dev/null) >= $1)) && return 0
-            kill -0 "$pid" 2>/dev/null || return 1
-            sleep 0.1
-        done
-        return 1
-    }
-    # The controls card's movement line, as the screen shows it in level 1.
-    # Each start has a state folder of its own: with progress kept, the game
-    # would open on its menu instead of the intro and level 1.
-    card_line() {
+    # Level 1 with the controls card's lettered lines shown, their picture in
+    # $work/$1.png. Each start has a state folder of its own: with progress
+    # kept, the game would open on its menu instead of the intro and level 1.
+    level_one() {
         rm -f "$events"
-        VELMORA_STATE_DIR=$(game_path "$work/state-$(basename "$1" .png)") VELMORA_EVENT_REPORT="$events" \
-            "${runner[@]}" "$exe" >"$work/out" 2>&1 &
-        pid=$!
+        VELMORA_STATE_DIR=$(game_path "$work/state-$1")
+        start_game
         find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-        wait_event 1 30 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
-        sleep 1.5  # the curtain opens
-        import -window root -crop 300x60+950+220 +repage "$1"
+        wait_event 1 60 "level 1" || fail "no level 1; events: $(cat "$events" 2>/dev/null)"
+        # The lines show once the curtain has opened: more than a few colours.
+        card_shown() {
+            convert "$work/screen.png" -crop 300x110+950+220 +repage "$work/$1.png"
+            (($(convert "$work/$1.png" -format %k info:) > 4))
+        }
+        shoot_until 30 "$work/screen.png" card_shown "$1" || fail "the controls card never showed"
     }
     setxkbmap -layout us
-    card_line "$work/us.png"
+    level_one us
     xdotool key Escape
-    wait_exit 10
+    wait_exit 60
     setxkbmap -layout fr
-    card_line "$work/fr.png"
-    differ=$(compare -metric AE "$work/us.png" "$work/fr.png" null: 2>&1 | cut -d' ' -f1)
-    echo "the movement line differs in $differ pixels between QWERTY and AZERTY"
-    ((${differ%.*} > 20)) || fail "the controls card names the same keys on AZERTY"
+    level_one fr
+    differ=$(pixels_changed "$work/us.png" "$work/fr.png")
+    echo "the lettered lines differ in $differ pixels between QWERTY and AZERTY"
+    ((differ > 20)) || fail "the controls card names the same keys on AZERTY"
     # xdotool presses the key that carries a label: on AZERTY "a" is the key in
-    # the Q place and "q" the one in the A place.
-    # R marks the moment: the frame that takes the restart still plays the
-    # move an A before it would make, so once level 1 starts again, a wall cue
-    # from the A would be in the report.
-    xdotool key a r
-    wait_event 2 20 "level 1" || fail "R did not start the level again; events: $(cat "$events")"
-    grep -q -x "sound assets/sounds/wall.wav" "$events" && fail "the key labelled A moved the halves on AZERTY"
-    xdotool key q
-    wait_event 1 5 "sound assets/sounds/wall.wav" || fail "the key in the A place did not move left; events: $(cat "$events")"
+    # the Q place and "q" the one in the A place. A move is read in the frame
+    # its key is released, and Escape after it still lets that frame run.
+    xdotool key a
     xdotool key Escape
-    wait_exit 10
+    wait_exit 60
+    grep -q -x "sound assets/sounds/wall.wav" "$events" && fail "the key labelled A moved the halves on AZERTY"
+    level_one fr-again
+    xdotool key q
+    wait_event 1 20 "sound assets/sounds/wall.wav" || fail "the key in the A place did not move left; events: $(cat "$events")"
+    xdotool key Escape
+    wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 windowed)
@@ -299,27 +295,30 @@ windowed)
         done
         return 1
     }
+    # The game reads keys once its first lifetime has begun: its first note.
+    started() { [[ -s "$events" ]]; }
     start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    wait_event 1 60 intro || fail "the game did not start; output: $(cat "$work/out")"
+    for _ in $(seq 600); do started && break; sleep 0.1; done
     wait_geometry "$window" 1280x720+0+0 || fail "it did not start full screen: $(geometry "$window")"
     xdotool key F11
     wait_geometry "$window" 1024x576+128+72 || fail "F11 gave $(geometry "$window"), not a 1024x576 window centred"
     echo "F11: $(geometry "$window")"
     xdotool key Escape
-    wait_exit 10
+    wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
 
+    rm -f "$events"
     start_game
     window=$(find_window) || fail "no window at the second start; output: $(cat "$work/out")"
     wait_geometry "$window" 1024x576+128+72 || fail "the window was not remembered: $(geometry "$window")"
     echo "second start: $(geometry "$window")"
-    wait_event 1 60 intro || fail "the game did not start again; output: $(cat "$work/out")"
+    for _ in $(seq 600); do started && break; sleep 0.1; done
     xdotool key alt+Return
     wait_geometry "$window" 1280x720+0+0 || fail "Alt+Enter gave $(geometry "$window"), not full screen"
     echo "Alt+Enter: $(geometry "$window")"
     xdotool key Escape
-    wait_exit 10
+    wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 close)

@@ -18,7 +18,8 @@ add_executable(velmora
   ${_web}/web_main.cpp
   ${_web}/web_page.cpp
   ${_web}/web_sound.cpp
-  ${_web}/web_storage.cpp)
+  ${_web}/web_storage.cpp
+  ${_web}/../wav_check.cpp)
 target_link_libraries(velmora PRIVATE velmora_host)
 add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES

@@ -8,7 +8,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
@@ -38,6 +38,21 @@ async function move(page, key) {
   await page.keyboard.press(key);
   await page.waitForFunction((count) => window.velmoraTest.moving > count, { timeout: PATIENCE }, before);
   await rest(page);
+}
+
+// A cue file's length in whole milliseconds, from its RIFF chunks.
+function cueMs(name) {
+  const bytes = readFileSync(join(site, '..', 'assets', 'sounds', name));
+  let rate = 0, frame = 0, data = 0;
+  for (let at = 12; at + 8 <= bytes.length; at += 8 + bytes.readUInt32LE(at + 4) + (bytes.readUInt32LE(at + 4) & 1)) {
+    const id = bytes.toString('latin1', at, at + 4);
+    if (id === 'fmt ') {
+      rate = bytes.readUInt32LE(at + 12);
+      frame = bytes.readUInt16LE(at + 20);
+    }
+    if (id === 'data') data = bytes.readUInt32LE(at + 4);
+  }
+  return Math.round((data / frame / rate) * 1000);
 }
 
 // An undo key let go, and the game saying it took the move back.
@@ -99,6 +114,15 @@ describe('the web build in headless Chromium', () => {
     page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(watchGame);
+    // The cues as the page's audio plays them: the length of each buffer started.
+    await page.evaluateOnNewDocument(() => {
+      window.cuesStarted = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        window.cuesStarted.push(this.buffer ? this.buffer.duration : 0);
+        return start.apply(this, rest);
+      };
+    });
     page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
     page.on('pageerror', (error) => problems.push(error.message));
     page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
@@ -130,6 +154,9 @@ describe('the web build in headless Chromium', () => {
     await page.evaluate(() => { window.velmoraTest.sample = false; });
     assert.equal(await page.$eval('#loading', (card) => card.hidden), true, 'the loading card is gone');
     await note(page, 'level 1');
+    // The intro's cue and the level's, decoded whole: as long as their files.
+    const started = await page.evaluate(() => window.cuesStarted.slice(0, 2));
+    assert.deepEqual(started.map((d) => Math.round(d * 1000)), ['start.wav', 'move.wav'].map(cueMs));
     assert.deepEqual(problems, []);
   });
 

@@ -8,7 +8,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
@@ -16,6 +16,7 @@ import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
 // Level 1's shortest solution (README, "Levels").
 const LEVEL_1 = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
+const LEVEL_2 = ['ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'];
 // Conditions are waited on, never slept for; this only bounds a wait that fails.
 const PATIENCE = 120_000;
 // Frames to let pass at rest before a picture, and to watch for a move that
@@ -39,20 +40,47 @@ async function move(page, key) {
   await rest(page);
 }
 
-// The progress file as the browser keeps it, read from IndexedDB itself.
-function storedProgress() {
+// A cue file's length in whole milliseconds, from its RIFF chunks.
+function cueMs(name) {
+  const bytes = readFileSync(join(site, '..', 'assets', 'sounds', name));
+  let rate = 0, frame = 0, data = 0;
+  for (let at = 12; at + 8 <= bytes.length; at += 8 + bytes.readUInt32LE(at + 4) + (bytes.readUInt32LE(at + 4) & 1)) {
+    const id = bytes.toString('latin1', at, at + 4);
+    if (id === 'fmt ') {
+      rate = bytes.readUInt32LE(at + 12);
+      frame = bytes.readUInt16LE(at + 20);
+    }
+    if (id === 'data') data = bytes.readUInt32LE(at + 4);
+  }
+  return Math.round((data / frame / rate) * 1000);
+}
+
+// An undo key let go, and the game saying it took the move back.
+async function undo(page, key) {
+  const before = await page.evaluate(() => window.velmoraTest.notes.filter((n) => n === 'undo').length);
+  await page.keyboard.press(key);
+  await page.waitForFunction((n) => window.velmoraTest.notes.filter((e) => e === 'undo').length > n,
+                             { timeout: PATIENCE }, before);
+  await rest(page);
+}
+
+// A file of the player's folder as the browser keeps it, read from IndexedDB
+// itself (IDBFS: one database per folder, an entry per path); null when absent.
+function storedFile(path) {
   return new Promise((done) => {
     const open = indexedDB.open('/state');
     open.onerror = () => done(null);
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/state.dat');
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
       get.onsuccess = () => done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
       get.onerror = () => done(null);
     };
   });
 }
+
+const text = (bytes) => (bytes ? String.fromCharCode(...bytes) : null);
 
 function differingPixels(a, b) {
   // ImageMagick prints the count on stderr and exits 1 when pictures differ.
@@ -86,6 +114,15 @@ describe('the web build in headless Chromium', () => {
     page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(watchGame);
+    // The cues as the page's audio plays them: the length of each buffer started.
+    await page.evaluateOnNewDocument(() => {
+      window.cuesStarted = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        window.cuesStarted.push(this.buffer ? this.buffer.duration : 0);
+        return start.apply(this, rest);
+      };
+    });
     page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
     page.on('pageerror', (error) => problems.push(error.message));
     page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
@@ -103,7 +140,8 @@ describe('the web build in headless Chromium', () => {
     // start as the headless host counts them.
     const log = execFileSync(headless, ['--display-size', '--size', '1280x720', '--frames', '3000',
       '-e', 'until level 1', '-e', 'until rest', '-e', `+${STILL_FRAMES} capture ${reference}`,
-      '-e', '+1 key escape'], { cwd: work, encoding: 'utf8' });
+      '-e', '+1 key escape'], { cwd: work, encoding: 'utf8',
+      env: { ...process.env, VELMORA_STATE_DIR: join(work, 'headless-state') } });
     const frameOf = (pattern) => Number(log.split('\n').find((line) => pattern.test(line)).split(' ')[0]);
     captureFrame = frameOf(/ capture /) - frameOf(/^\d+ level 1$/);
 
@@ -116,6 +154,9 @@ describe('the web build in headless Chromium', () => {
     await page.evaluate(() => { window.velmoraTest.sample = false; });
     assert.equal(await page.$eval('#loading', (card) => card.hidden), true, 'the loading card is gone');
     await note(page, 'level 1');
+    // The intro's cue and the level's, decoded whole: as long as their files.
+    const started = await page.evaluate(() => window.cuesStarted.slice(0, 2));
+    assert.deepEqual(started.map((d) => Math.round(d * 1000)), ['start.wav', 'move.wav'].map(cueMs));
     assert.deepEqual(problems, []);
   });
 
@@ -196,10 +237,49 @@ describe('the web build in headless Chromium', () => {
     await rest(page);
   });
 
+  it('undoes a move', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    // Level 2 from its start (the pause began it anew): a move, its undo, and
+    // then the whole solution from the start wins, so the undo put both halves
+    // back where they began.
+    await move(page, LEVEL_2[0]);
+    await undo(page, 'KeyZ');
+    for (const key of LEVEL_2) await move(page, key);
+    await note(page, 'level 3');
+    await rest(page);
+  });
+
+  it('takes the moves by where the keys sit, whatever the layout types', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const session = await page.createCDPSession();
+    const press = async (code, key) => {
+      for (const type of ['keyDown', 'keyUp'])
+        await session.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) });
+    };
+    // On AZERTY the key where W sits types z, and w is where Z sits.
+    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    const moving = await page.evaluate(() => window.velmoraTest.moving);
+    await press('KeyZ', 'w');
+    await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
+                               frames + 2 * STILL_FRAMES);
+    assert.equal(await page.evaluate(() => window.velmoraTest.moving), moving, 'w typed at Z\'s place is no move');
+    await press('KeyA', 'q');  // A's place moves left
+    await page.waitForFunction((count) => window.velmoraTest.moving > count, { timeout: PATIENCE }, moving);
+    await rest(page);
+    await undo(page, 'KeyU');  // and U takes it back
+    await session.detach();
+  });
+
   it('keeps the progress in the browser storage over a reload', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    await page.waitForFunction(storedProgress, { timeout: PATIENCE, polling: 200 });
-    assert.deepEqual(await page.evaluate(storedProgress), [2]);
+    const reached = (bytes) => /^reached 3$/m.test(text(bytes) || '');
+    // Written out soon after the game wrote it: waited for, as a person would.
+    const until = Date.now() + PATIENCE;
+    while (!reached(await page.evaluate(storedFile, '/state/progress.txt'))) {
+      assert.ok(Date.now() < until, 'progress.txt reached the browser storage');
+      await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
+                                 await page.evaluate(() => window.velmoraTest.frames) + 10);
+    }
     // The reloaded page is read before the game's script runs, so what is seen
     // is what the browser kept, not what the game writes anew.
     await page.setRequestInterception(true);
@@ -207,12 +287,15 @@ describe('the web build in headless Chromium', () => {
     const hold = (request) => (request.url().endsWith('/velmora.js') ? held.push(request) : request.continue());
     page.on('request', hold);
     await page.reload({ waitUntil: 'domcontentloaded', timeout: PATIENCE });
-    await page.waitForFunction(() => true);
-    assert.deepEqual(await page.evaluate(storedProgress), [2], 'state.dat after the reload');
+    const kept = await page.evaluate(storedFile, '/state/progress.txt');
+    assert.ok(reached(kept), `progress.txt after the reload: ${JSON.stringify(text(kept))}`);
+    assert.deepEqual(await page.evaluate(storedFile, '/state/state.dat'), [3], 'state.dat after the reload');
     page.off('request', hold);
     await page.setRequestInterception(false);
     for (const request of held) await request.continue();
-    await note(page, 'intro');
+    // With progress kept the game opens on its menu, not the intro.
+    await note(page, 'menu');
+    assert.equal(await page.evaluate(() => window.velmoraTest.notes.includes('intro')), false);
     assert.deepEqual(problems, []);
   });
 

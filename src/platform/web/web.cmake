@@ -18,7 +18,8 @@ add_executable(velmora
   ${_web}/web_main.cpp
   ${_web}/web_page.cpp
   ${_web}/web_sound.cpp
-  ${_web}/web_storage.cpp)
+  ${_web}/web_storage.cpp
+  ${_web}/../wav_check.cpp)
 target_link_libraries(velmora PRIVATE velmora_host)
 add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES
@@ -33,12 +34,10 @@ target_link_options(velmora PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -lidbfs.js -lopenal
   --shell-file ${_web}/shell.html -sMINIFY_HTML=0
-  "SHELL:--preload-file ${VELMORA_ASSETS_DIR}@/assets"
-  # What the game never reads at run time: the desktop icon and launcher.
-  "SHELL:--exclude-file *.ico" "SHELL:--exclude-file *.png" "SHELL:--exclude-file *.desktop")
+  "SHELL:--preload-file ${VELMORA_ASSETS_DIR}@/assets")
 # Most static hosts serve a folder's index.html at its address; the page's icon
-# is the game's own, where the content has one.
+# is the game's own, from the native build's desktop icons.
 add_custom_command(TARGET velmora POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_WEB_SITE}/velmora.html ${VELMORA_WEB_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_ASSETS_DIR}/icon -DTO=${VELMORA_WEB_SITE}/icon
+  COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_NATIVE_BUILD}/desktop/hicolor/64x64/apps -DTO=${VELMORA_WEB_SITE}/icon
     -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake)

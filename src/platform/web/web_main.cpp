@@ -8,9 +8,11 @@
 // end of the game shows a "Play again" card that starts again at level 1.
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
@@ -21,6 +23,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+static PlatformServices services;
 
 // The game reached its ending in the lifetime that just stopped.
 static bool game_ended = false;
@@ -50,11 +54,29 @@ EM_JS(void, page_note, (const char* event), {
 // The player's files live in the folder the browser keeps.
 static std::string web_user_file(const char* name) { return std::string(WEB_STATE_DIR) + "/" + name; }
 
+// The page's size decides the drawing buffer's; the engine hears of a new one
+// as a host tells it its display.
+static void web_pump()
+{
+    web_pump_events();
+    uint32_t width = 0, height = 0;
+    web_page_size(&width, &height);
+    if (width != services.display_width || height != services.display_height) {
+        services.display_width = width;
+        services.display_height = height;
+        platform_install(services);
+    }
+}
+
 static void web_frame_present()
 {
     web_present(game_at_rest());
     web_storage_flush();
 }
+
+// The key at the position that types c on a US keyboard: the page names keys
+// by where they sit, whatever the layout types there.
+static uint8_t web_key_for_char(char c) { return key_of_letter(c); }
 
 static void web_note(const char* event)
 {
@@ -64,7 +86,7 @@ static void web_note(const char* event)
 
 int main()
 {
-    PlatformServices services = platform_defaults();
+    services = platform_defaults();
     services.counter = web_counter;
     services.counter_frequency = web_frequency;
     services.sleep_us = web_sleep;
@@ -73,19 +95,24 @@ int main()
     services.fatal_error = web_fatal;
     services.note = web_note;
     services.user_file = web_user_file;
-    services.pump_events = web_pump_events;
+    services.pump_events = web_pump;
     services.present = web_frame_present;
     platform_install(services);
 
-    // The content is preloaded into the page's file system at /assets.
+    // The content is preloaded into the page's file system at /assets. One
+    // page has the folder to itself: the browser keeps it per site, and a
+    // second tab works on its own copy, so there is no lock to take.
     host_enter_data_dir("/", nullptr);
+    host_check_data();
     web_storage_open();
 
     char message[512];
     if (!web_page_open(message, sizeof message)) fatal_error(message);
+    web_page_size(&services.display_width, &services.display_height);
     // The browser refreshes at its own rate and says nothing of it; the
     // present step holds the game to 60 frames a second on any display.
-    frame_ms = frame_ms_for_rate(60);
+    services.refresh_hz = 60;
+    platform_install(services);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
     web_sound_open();  // without audio the game plays silent
 

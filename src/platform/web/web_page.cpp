@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
@@ -21,6 +22,8 @@
 static const char* const CANVAS = "#canvas";
 
 static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+static uint32_t drawing_width = 0;
+static uint32_t drawing_height = 0;
 
 enum class EventKind { key_down, key_up, focus_lost, resized };
 struct PageEvent {
@@ -104,8 +107,8 @@ static void layout()
     page_place((int)buffer_width, (int)buffer_height, left, top);
     // The engine sees the drawing buffer as its display: the picture is then
     // always the nominal virtual screen, shown at this scale, filling it.
-    screen_width = buffer_width;
-    screen_height = buffer_height;
+    drawing_width = buffer_width;
+    drawing_height = buffer_height;
     gl.Viewport(0, 0, (GLsizei)buffer_width, (GLsizei)buffer_height);
 }
 
@@ -259,41 +262,40 @@ void web_wait_on_card(WebCard card)
 
 void web_page_fail(const char* message) { page_fail(message); }
 
+void web_page_size(uint32_t* width, uint32_t* height)
+{
+    *width = drawing_width;
+    *height = drawing_height;
+}
+
 uint8_t web_virtual_key(const char* code)
 {
     if (!code) return 0;
     size_t length = strlen(code);
     // "KeyA".."KeyZ" and "Digit0".."Digit9" name the key by where it sits on a
     // US keyboard, whatever the layout types there.
-    if (length == 4 && strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z') return (uint8_t)code[3];
-    if (length == 6 && strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9') return (uint8_t)code[5];
+    if (length == 4 && strncmp(code, "Key", 3) == 0) return key_of_letter(code[3]) == KEY_NONE ? 0 : (uint8_t)code[3];
+    if (length == 6 && strncmp(code, "Digit", 5) == 0) return key_of_letter(code[5]) == KEY_NONE ? 0 : (uint8_t)code[5];
     if (code[0] == 'F' && length >= 2 && length <= 3) {
         int number = 0;
         for (size_t i = 1; i < length; i++) {
             if (code[i] < '0' || code[i] > '9') return 0;
             number = number * 10 + (code[i] - '0');
         }
-        return number >= 1 && number <= 12 ? (uint8_t)(112 + number - 1) : 0;
+        return number >= 1 && number <= 12 ? (uint8_t)(KEY_F1 + number - 1) : 0;
     }
     struct Named {
         const char* code;
         uint8_t key;
     };
     static const Named NAMED[] = {
-        {"Escape", 27},     {"Enter", 13},       {"NumpadEnter", 13}, {"Space", 32},        {"Backspace", 8},
-        {"Tab", 9},         {"ArrowLeft", 37},   {"ArrowUp", 38},     {"ArrowRight", 39},   {"ArrowDown", 40},
-        {"ShiftLeft", 16},  {"ShiftRight", 16},  {"ControlLeft", 17}, {"ControlRight", 17},
+        {"Escape", KEY_ESCAPE},       {"Enter", KEY_ENTER},          {"NumpadEnter", KEY_ENTER},
+        {"Space", KEY_SPACE},         {"Backspace", KEY_BACKSPACE},  {"Tab", KEY_TAB},
+        {"ArrowLeft", KEY_LEFT},      {"ArrowUp", KEY_UP},           {"ArrowRight", KEY_RIGHT},
+        {"ArrowDown", KEY_DOWN},      {"ShiftLeft", KEY_SHIFT},      {"ShiftRight", KEY_SHIFT},
+        {"ControlLeft", KEY_CONTROL}, {"ControlRight", KEY_CONTROL},
     };
     for (const Named& named : NAMED)
         if (strcmp(named.code, code) == 0) return named.key;
     return 0;
-}
-
-uint8_t web_key_for_char(char c)
-{
-    if (c >= 'a' && c <= 'z') return (uint8_t)(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return (uint8_t)c;
-    if (c >= '0' && c <= '9') return (uint8_t)c;
-    if (c == ' ') return 32;
-    return 255;
 }

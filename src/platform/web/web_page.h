@@ -31,10 +31,10 @@ void web_wait_on_card(WebCard card);
 // Shows a message that stops the game in the page itself.
 void web_page_fail(const char* message);
 
-// The virtual-key code of a key by its physical position (KeyboardEvent.code,
+// The drawing buffer's size in device pixels: the display the engine is told.
+void web_page_size(uint32_t* width, uint32_t* height);
+
+// The key (core/keys.h) of a key by its physical position (KeyboardEvent.code,
 // such as "KeyA" or "ArrowLeft"), named as on a US keyboard; 0 for a key the
 // game has no code for.
 uint8_t web_virtual_key(const char* code);
-// The virtual-key code of the key at the position that types c on a US
-// keyboard, 255 when there is none.
-uint8_t web_key_for_char(char c);

@@ -5,11 +5,11 @@
 
 #include "core/bytes.h"
 #include "core/files.h"
+#include "platform/wav_check.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -20,47 +20,21 @@ static ALuint source = 0;
 // once and then plays nothing.
 static std::unordered_map<std::string, ALuint> cues;
 
-static uint32_t read_u32(const uint8_t* p) { return (uint32_t)read_u16(p) | ((uint32_t)read_u16(p + 2) << 16); }
-
 bool web_wave_decode(const uint8_t* data, size_t size, WaveSamples* out)
 {
-    if (!data || size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0) return false;
-    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
-    const uint8_t* samples = nullptr;
-    size_t sample_bytes = 0;
-    // Chunks follow one another, each padded to an even length; both a format
-    // and a data chunk must lie wholly inside the file.
-    size_t at = 12;
-    while (size - at >= 8) {
-        const uint8_t* chunk = data + at;
-        size_t length = read_u32(chunk + 4);
-        if (length > size - at - 8) return false;
-        if (memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
-            format = read_u16(chunk + 8);
-            channels = read_u16(chunk + 10);
-            rate = read_u32(chunk + 12);
-            bits = read_u16(chunk + 22);
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            samples = chunk + 8;
-            sample_bytes = length;
-        }
-        at += 8 + length + (length & 1);
-        if (at > size) break;
-    }
-    const uint32_t PCM = 1;
-    if (format != PCM || (channels != 1 && channels != 2) || rate == 0 || (bits != 8 && bits != 16) || !samples)
-        return false;
-    out->channels = channels;
-    out->rate = rate;
+    WavInfo info;
+    if (!data || wav_check(data, size, &info) != nullptr) return false;
+    out->channels = info.channels;
+    out->rate = info.rate;
     out->samples.clear();
-    size_t step = bits / 8;
-    size_t frame = step * channels;
-    size_t count = (sample_bytes / frame) * channels;
+    const uint8_t* samples = data + info.data_offset;
+    size_t step = info.bits / 8;
+    size_t count = info.data_bytes / step;
     out->samples.reserve(count);
     for (size_t i = 0; i < count; i++) {
         const uint8_t* p = samples + i * step;
         // 8-bit WAVE samples are unsigned around 128; 16-bit ones signed.
-        out->samples.push_back(bits == 8 ? (int16_t)((p[0] - 128) << 8) : (int16_t)read_u16(p));
+        out->samples.push_back(info.bits == 8 ? (int16_t)((p[0] - 128) * 256) : (int16_t)read_u16(p));
     }
     return true;
 }

@@ -15,8 +15,7 @@ void web_sound_play(const char* path);
 void web_sound_close();
 
 // The 16-bit PCM samples of a WAVE file's bytes (8-bit samples are widened),
-// with its channel count (1 or 2) and rate; false for anything else or a file
-// whose chunks run past its end.
+// with its channel count and rate; false for a file wav_check refuses.
 struct WaveSamples {
     std::vector<int16_t> samples;  // interleaved
     uint32_t channels;

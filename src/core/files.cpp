@@ -95,7 +95,7 @@ FileStamp file_stamp(const char* path)
     FileStamp stamp;
     if (!path) return stamp;
     std::error_code error;
-    fs::path place = fs::canonical(path, error);
+    fs::path place = fs::absolute(path, error);
     if (error) return stamp;
     uintmax_t size = fs::file_size(place, error);
     if (error) return stamp;

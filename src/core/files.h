@@ -29,9 +29,9 @@ void file_read_into(void* buffer, const char* path);
 // for the tests and benchmarks that count what a start reads.
 uint64_t file_bytes_read();
 
-// A file as the file system describes it, without reading it: where it really
-// is (links followed), its size and when it was last written. Two stamps of one
-// path differ once the file has been replaced or rewritten.
+// A file as the file system describes it, without reading it: where it is (the
+// absolute path), its size and when it was last written. Two stamps of one path
+// differ once the file has been replaced or rewritten.
 struct FileStamp {
     std::string place;  // empty when there is no such file
     int64_t size = -1;

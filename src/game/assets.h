@@ -1,5 +1,7 @@
-// The game's images and font for one lifetime: loaded by game_load, freed by
-// game_unload, and only borrowed by the entities that draw them.
+// The game's images and font for one lifetime: set by game_load, emptied by
+// game_unload, and only borrowed by the entities that draw them. The pictures
+// and the font behind them are kept from one lifetime to the next (below); the
+// heart strip is the lifetime's own.
 #pragma once
 
 #include "graphics/canvas.h"

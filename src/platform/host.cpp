@@ -159,13 +159,19 @@ std::string host_user_file(const char* name)
     return "";
 }
 
-// When the present after the last one is due: where the swap did not wait for
-// the display, presents are held to this schedule, so a wait that overslept
-// shortens the next one instead of slowing the game down.
-static uint64_t last_due_us = 0;
+// When the next present is due. Where the swap does not wait for the display,
+// presents are held to this schedule: each waits on the deadline, and one that
+// came late moves the schedule on, so the next is a whole period after it and
+// never two presents close together.
+static uint64_t next_due_us = 0;
 static uint64_t first_present_us = 0;
 static uint64_t last_present_us = 0;
 static uint64_t presented = 0;
+
+void host_pace_reset()
+{
+    next_due_us = first_present_us = last_present_us = presented = 0;
+}
 
 void host_pace_present()
 {
@@ -173,20 +179,19 @@ void host_pace_present()
     uint64_t period = (uint64_t)(frame_ms * 1000.0);
     if (presented == 0) {
         first_present_us = now;
-        last_due_us = now;
-    } else {
-        uint64_t since = now - last_due_us;
+        next_due_us = now + period;
+    } else if (now + period / 4 < next_due_us) {
         // A swap that waited for the display lands near a whole period after the
-        // last one; under three quarters of it, it cannot have waited. Waiting
+        // last one; a quarter of a period early, it cannot have waited. Waiting
         // out a swap that did wait, even a little late, would miss the next
         // refresh, hence the margin.
-        if (since < period - period / 4) {
-            wait_us(period - since);
-            last_due_us += period;
-        } else {
-            last_due_us = now;
-        }
+        wait_until_us(next_due_us);
         now = clock_us();
+        bool overslept = now > next_due_us + period / 4;
+        next_due_us = overslept ? now + period : next_due_us + period;
+    } else {
+        // The swap waited (or the frame ran long): the schedule follows it.
+        next_due_us = now + period;
     }
     last_present_us = now;
     presented++;

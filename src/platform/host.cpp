@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -167,10 +168,14 @@ static uint64_t next_due_us = 0;
 static uint64_t first_present_us = 0;
 static uint64_t last_present_us = 0;
 static uint64_t presented = 0;
+// The intervals between presents, for the frame report (only while it is asked for).
+static std::vector<uint32_t> intervals_us;
+static bool keep_intervals = getenv("VELMORA_FRAME_REPORT") != nullptr;
 
 void host_pace_reset()
 {
     next_due_us = first_present_us = last_present_us = presented = 0;
+    intervals_us.clear();
 }
 
 void host_pace_present()
@@ -193,6 +198,8 @@ void host_pace_present()
         // The swap waited (or the frame ran long): the schedule follows it.
         next_due_us = now + period;
     }
+    if (keep_intervals && presented > 0 && intervals_us.size() < 1000000)
+        intervals_us.push_back((uint32_t)std::min<uint64_t>(now - last_present_us, UINT32_MAX));
     last_present_us = now;
     presented++;
 }
@@ -206,6 +213,14 @@ void host_report_frames()
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
             frame_ms);
+    // The spread of the intervals between presents, in ms: the 1st, 50th and
+    // 99th percentiles.
+    std::vector<uint32_t> sorted = intervals_us;
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty()) {
+        auto at = [&](double q) { return (double)sorted[(size_t)(q * (double)(sorted.size() - 1))] / 1000.0; };
+        fprintf(file, "interval_p1 %.3f\ninterval_p50 %.3f\ninterval_p99 %.3f\n", at(0.01), at(0.5), at(0.99));
+    }
     fclose(file);
 }
 

@@ -41,8 +41,10 @@ void host_pace_present();
 void host_pace_reset();
 
 // When the environment names a file in VELMORA_FRAME_REPORT, host_report_frames
-// writes the number of presented frames and the seconds they took to it (a
-// relative name means from where the program was started), for the window tests. It is a test hook, not a setting: the game never reads it.
+// writes the number of presented frames, the seconds they took and the spread
+// of the intervals between them to it (a relative name means from where the
+// program was started), for the window tests and the benchmarks. It is a test
+// hook, not a setting: the game never reads it.
 void host_report_frames();
 
 struct PlatformServices;

@@ -6,6 +6,7 @@
 #include "anchors/sdl_anchor.h"
 #include "scenes.h"
 
+#include "core/files.h"
 #include "core/game.h"
 #include "core/platform.h"
 #include "core/pool.h"
@@ -198,6 +199,35 @@ void BM_FrameEnding(benchmark::State& state)
     scene_end();
 }
 BENCHMARK(BM_FrameEnding)->Apply(display_sizes);
+
+// Stop and start again in the process, as the restart key does (null GL): the
+// lifetime ends, and the next one loads and shows its level.
+void BM_RestartInProcess(benchmark::State& state)
+{
+    scene_begin(1280, 720, 1);
+    scene_settle();
+    uint64_t start = file_bytes_read();
+    for (auto _ : state) {
+        game_stop();
+        game_start();
+    }
+    state.counters["bytes_read"] = benchmark::Counter((double)(file_bytes_read() - start) / (double)state.iterations());
+    scene_end();
+}
+BENCHMARK(BM_RestartInProcess)->Unit(benchmark::kMicrosecond);
+
+// What the update that starts the ending costs: the scene is cleared and the
+// ending video begins.
+void BM_EndingStart(benchmark::State& state)
+{
+    scene_begin(1280, 720, 1);
+    scene_settle();
+    uint64_t start = file_bytes_read();
+    for (auto _ : state) ending_start();
+    state.counters["bytes_read"] = benchmark::Counter((double)(file_bytes_read() - start) / (double)state.iterations());
+    scene_end();
+}
+BENCHMARK(BM_EndingStart)->Unit(benchmark::kMicrosecond);
 
 // A screen and n tiles (the board's 121 cells, over and over), at 1280 x 720.
 void add_tiles(int64_t n, std::vector<Vec3>* where, std::vector<Rect>* cells)

@@ -43,6 +43,28 @@ void wait_us(uint64_t us)
     }
 }
 
+void wait_until_us(uint64_t deadline_us)
+{
+    uint64_t now = clock_us();
+    if (now >= deadline_us) return;
+    const PlatformServices& host = platform();
+    if (host.precise_wait_us) {
+        host.precise_wait_us(deadline_us - now);
+        return;
+    }
+    if (deadline_us - now > WAIT_SPIN_US) {
+        uint64_t wake = deadline_us - WAIT_SPIN_US;
+        if (host.sleep_until_us) {
+            host.sleep_until_us(wake);
+        } else {
+            sleep_us(wake - now);
+        }
+    }
+    // The timer's lateness is what is left; a sleep that overslept spins not at all.
+    while (clock_us() < deadline_us) {
+    }
+}
+
 static bool keys_held[256];
 static bool keys_released[256];
 

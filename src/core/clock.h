@@ -13,6 +13,11 @@ double clock_ms();
 double clock_precise_ms();
 // Sleep for 90 % of us, then spin until us have passed since the call.
 void wait_us(uint64_t us);
+// Waits until clock_us() reaches the deadline: sleeps to just short of it on
+// the host's deadline timer, then spins for at most WAIT_SPIN_US. On a clock
+// that cannot be spun on (precise_wait_us), waits exactly.
+constexpr uint64_t WAIT_SPIN_US = 200;
+void wait_until_us(uint64_t deadline_us);
 void sleep_us(uint64_t us);
 
 // Keyboard, indexed by the low byte of the Windows virtual-key code.

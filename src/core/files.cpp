@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+static uint64_t bytes_read = 0;
+
+uint64_t file_bytes_read() { return bytes_read; }
 
 FileBlob* blob_new()
 {
@@ -42,6 +48,7 @@ void file_read_to_blob(FileBlob* blob, const char* path)
     }
     uint8_t* data = size > 0 ? (uint8_t*)malloc((size_t)size) : nullptr;
     size_t got = data ? fread(data, 1, (size_t)size, file) : 0;
+    bytes_read += got;
     fclose(file);
     if (got == 0) {
         free(data);
@@ -77,9 +84,72 @@ void file_read_into(void* buffer, const char* path)
     int64_t size = stream_size(file);
     if (size > 0) {
         size_t got = fread(buffer, 1, (size_t)size, file);
-        (void)got;  // a short read leaves the rest of the buffer as it was
+        bytes_read += got;  // a short read leaves the rest of the buffer as it was
     }
     fclose(file);
+}
+
+FileStamp file_stamp(const char* path)
+{
+    namespace fs = std::filesystem;
+    FileStamp stamp;
+    if (!path) return stamp;
+    std::error_code error;
+    fs::path place = fs::absolute(path, error);
+    if (error) return stamp;
+    uintmax_t size = fs::file_size(place, error);
+    if (error) return stamp;
+    fs::file_time_type written = fs::last_write_time(place, error);
+    if (error) return stamp;
+    stamp.place = place.string();
+    stamp.size = (int64_t)size;
+    stamp.written = (int64_t)written.time_since_epoch().count();
+    return stamp;
+}
+
+bool file_stamp_same(const FileStamp& a, const FileStamp& b)
+{
+    return !a.place.empty() && a.place == b.place && a.size == b.size && a.written == b.written;
+}
+
+struct FileReader {
+    FILE* file;
+    int64_t size;
+};
+
+FileReader* file_reader_open(const char* path)
+{
+    if (!path) return nullptr;
+    FILE* file = fopen(path, "rb");
+    if (!file) return nullptr;
+    int64_t size = stream_size(file);
+    if (size < 0) {
+        fclose(file);
+        return nullptr;
+    }
+    // The parts asked for are all that is read: no read-ahead buffer.
+    setvbuf(file, nullptr, _IONBF, 0);
+    return new FileReader{file, size};
+}
+
+int64_t file_reader_size(const FileReader* reader) { return reader ? reader->size : -1; }
+
+bool file_reader_read(FileReader* reader, int64_t offset, void* buffer, size_t size)
+{
+    if (!reader || !buffer || offset < 0 || offset > reader->size || (int64_t)size > reader->size - offset)
+        return false;
+    if (size == 0) return true;
+    if (fseek(reader->file, (long)offset, SEEK_SET) != 0) return false;
+    size_t got = fread(buffer, 1, size, reader->file);
+    bytes_read += got;
+    return got == size;
+}
+
+void file_reader_close(FileReader* reader)
+{
+    if (!reader) return;
+    fclose(reader->file);
+    delete reader;
 }
 
 bool file_write(const void* data, uint32_t size, const char* path)

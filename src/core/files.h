@@ -6,6 +6,7 @@
 #include "core/types.h"
 
 #include <cstdint>
+#include <string>
 
 struct FileBlob {
     int64_t size;   // bytes in data
@@ -24,6 +25,30 @@ FileBlob* file_read_blob(const char* path);
 char* file_read_text(const char* path);
 // Reads the file into a buffer the caller made large enough for all of it.
 void file_read_into(void* buffer, const char* path);
+// Every byte read from a file through this module since the program started,
+// for the tests and benchmarks that count what a start reads.
+uint64_t file_bytes_read();
+
+// A file as the file system describes it, without reading it: where it is (the
+// absolute path), its size and when it was last written. Two stamps of one path
+// differ once the file has been replaced or rewritten.
+struct FileStamp {
+    std::string place;  // empty when there is no such file
+    int64_t size = -1;
+    int64_t written = 0;
+};
+FileStamp file_stamp(const char* path);
+bool file_stamp_same(const FileStamp& a, const FileStamp& b);
+
+// Parts of a file read where they lie, for a file too large to want whole.
+struct FileReader;
+// Null when the file cannot be opened or sized.
+FileReader* file_reader_open(const char* path);
+int64_t file_reader_size(const FileReader* reader);
+// Exactly size bytes from the offset, or false (and the buffer left undefined).
+bool file_reader_read(FileReader* reader, int64_t offset, void* buffer, size_t size);
+void file_reader_close(FileReader* reader);
+
 // Replaces the file with the bytes. False when they are not all on disk, with
 // errno saying why (for strerror), so no caller reports a write that did not happen.
 bool file_write(const void* data, uint32_t size, const char* path);

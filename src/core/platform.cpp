@@ -70,6 +70,7 @@ static const PlatformServices DEFAULTS = {
     .pump_events = nothing,
     .present = nothing,
     .user_file = working_dir_file,
+    .sleep_until_us = nullptr,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -96,6 +97,7 @@ void platform_install(const PlatformServices& installed)
     services.pump_events = pick(installed.pump_events, DEFAULTS.pump_events);
     services.present = pick(installed.present, DEFAULTS.present);
     services.user_file = pick(installed.user_file, DEFAULTS.user_file);
+    services.sleep_until_us = installed.sleep_until_us;
     if (installed.display_width != 0) {
         screen_width = installed.display_width;
         screen_height = installed.display_height;

@@ -78,6 +78,12 @@ struct PlatformServices {
     // the data. Empty when there is no usable folder; the host has then said
     // why, once, and the game keeps nothing.
     std::string (*user_file)(const char* name);
+    // ---- Clock: the wait before a present ----
+    // Sleep until the counter reaches deadline_us (in clock_us's microseconds)
+    // on a timer armed with that deadline, so an early wake-up sleeps again to
+    // the same moment; it may wake a little late. Null: sleep_us for the time
+    // that is left.
+    void (*sleep_until_us)(uint64_t deadline_us);
 };
 
 // The services in force. Until a host installs its own, they are the portable

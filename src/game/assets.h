@@ -1,5 +1,7 @@
-// The game's images and font for one lifetime: loaded by game_load, freed by
-// game_unload, and only borrowed by the entities that draw them.
+// The game's images and font for one lifetime: set by game_load, emptied by
+// game_unload, and only borrowed by the entities that draw them. The pictures
+// and the font behind them are kept from one lifetime to the next (below); the
+// heart strip is the lifetime's own.
 #pragma once
 
 #include "graphics/canvas.h"
@@ -17,3 +19,11 @@ struct GameAssets {
 };
 
 extern GameAssets game_assets;
+
+// The pictures and the font are read once per program and kept from one
+// lifetime to the next: the next lifetime gets the same ones back unless the
+// file has changed since (another place, size or time of writing), and then it
+// is read again. The keeper owns what these return: callers never free it.
+// A file that could not be read whole is read again at the next call.
+Canvas* assets_kept_picture(const char* path, bool* loaded);
+BitmapFont* assets_kept_font(const char* base, FontFault* fault);

@@ -44,19 +44,20 @@ static const char* const FONT_BASE = "assets/fonts/normal";
 }
 
 // A picture the game cannot do without: loaded whole, or the program stops.
+// Kept for the next lifetime, so a restart reads it again only if it changed.
 static Canvas* load_required(const char* path)
 {
     bool loaded = false;
-    Canvas* canvas = canvas_load(path, &loaded);
+    Canvas* canvas = assets_kept_picture(path, &loaded);
     if (!loaded || canvas->pixel_count == 0) unplayable("the picture", path);
     return canvas;
 }
 
-// The videos are read when their scene starts; check them now, so a broken
-// install stops at once rather than after the last level.
+// The videos are read when they play; check their headers and sizes now, so a
+// broken install stops at once rather than after the last level.
 static void check_video(const char* path)
 {
-    canvas_free(load_required(path));
+    if (!canvas_check(path)) unplayable("the picture", path);
 }
 
 // A progress file that cannot be kept is said once, until it can be again:
@@ -95,7 +96,7 @@ void game_load()
     game_assets.tileset = load_required("assets/img/tileset.px");
     game_assets.heart_strip = canvas_new(size_make(HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT));
     FontFault font_fault = FontFault::None;
-    game_assets.font = font_load(FONT_BASE, &font_fault);
+    game_assets.font = assets_kept_font(FONT_BASE, &font_fault);
     if (font_fault == FontFault::Sheet) unplayable("the picture", (std::string(FONT_BASE) + ".px").c_str());
     if (font_fault == FontFault::Table) unplayable("the glyph table", (std::string(FONT_BASE) + ".fnt").c_str());
     game_assets.font->spacing = 1;
@@ -118,14 +119,9 @@ void game_load()
 
 void game_unload()
 {
-    canvas_free(game_assets.frame);
-    canvas_free(game_assets.heart_left);
-    canvas_free(game_assets.heart_right);
-    canvas_free(game_assets.tileset);
-    canvas_free(game_assets.heart_repair);
-    canvas_free(game_assets.heart_broke);
+    // The pictures and the font stay kept for the next lifetime; the heart
+    // strip, which a level start draws into, is made anew each time.
     canvas_free(game_assets.heart_strip);
-    font_free(game_assets.font);
     game_assets = GameAssets{};
     progress_delete();
 }

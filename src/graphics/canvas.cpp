@@ -4,6 +4,7 @@
 #include "core/bytes.h"
 #include "core/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,68 @@ Canvas* canvas_load(const char* path, bool* loaded)
     Canvas* canvas = canvas_parse(blob->data, (size_t)blob->size, loaded);
     blob_free(blob);
     return canvas;
+}
+
+// A file that holds every pixel its header promises, and the header's size.
+static bool whole_px(FileReader* file, uint32_t* width, uint32_t* height)
+{
+    uint8_t header[PX_HEADER_BYTES];
+    if (!file_reader_read(file, 0, header, sizeof header)) return false;
+    *width = read_u16(header);
+    *height = read_u16(header + 2);
+    uint64_t needed = (uint64_t)*width * *height * 4;
+    return (uint64_t)file_reader_size(file) - PX_HEADER_BYTES >= needed;
+}
+
+CanvasStream* canvas_stream_open(const char* path)
+{
+    FileReader* file = file_reader_open(path);
+    if (!file) return nullptr;
+    uint32_t width, height;
+    if (!whole_px(file, &width, &height)) {
+        file_reader_close(file);
+        return nullptr;
+    }
+    return new CanvasStream{canvas_alloc(width, height), file};
+}
+
+bool canvas_stream_read(CanvasStream* stream, uint32_t col, uint32_t cols, uint32_t row, uint32_t rows)
+{
+    if (!stream || !stream->file) return false;
+    Canvas* canvas = stream->canvas;
+    if (col >= canvas->width || row >= canvas->height) return true;
+    cols = std::min(cols, canvas->width - col);
+    rows = std::min(rows, canvas->height - row);
+    // Whole rows lie one after another in the file: one read for all of them.
+    if (col == 0 && cols == canvas->width) {
+        size_t start = (size_t)row * canvas->width;
+        return file_reader_read(stream->file, PX_HEADER_BYTES + (int64_t)start * 4, canvas->pixels + start,
+                                (size_t)rows * canvas->width * 4);
+    }
+    for (uint32_t r = row; r < row + rows; r++) {
+        size_t start = (size_t)r * canvas->width + col;
+        if (!file_reader_read(stream->file, PX_HEADER_BYTES + (int64_t)start * 4, canvas->pixels + start,
+                              (size_t)cols * 4))
+            return false;
+    }
+    return true;
+}
+
+void canvas_stream_close(CanvasStream* stream)
+{
+    if (!stream) return;
+    file_reader_close(stream->file);
+    delete stream;
+}
+
+bool canvas_check(const char* path)
+{
+    FileReader* file = file_reader_open(path);
+    if (!file) return false;
+    uint32_t width, height;
+    bool whole = whole_px(file, &width, &height) && width > 0 && height > 0;
+    file_reader_close(file);
+    return whole;
 }
 
 void canvas_free(Canvas* canvas)

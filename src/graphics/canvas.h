@@ -27,6 +27,26 @@ Canvas* canvas_load(const char* path, bool* loaded = nullptr);
 // The same from bytes already in memory.
 Canvas* canvas_parse(const uint8_t* data, size_t size, bool* loaded = nullptr);
 void canvas_free(Canvas* canvas);
+
+struct FileReader;
+// A .px picture read in pieces: the header and the file's size at once, into a
+// canvas of the full size (all transparent until read), then any rectangle of
+// pixels when asked. For a picture sequence too large to read in one go.
+struct CanvasStream {
+    Canvas* canvas;  // belongs to the stream's opener, also after the close
+    FileReader* file;
+};
+// Null when the file is missing or shorter than its header says; a header
+// with a zero side gives a canvas with no pixels, as canvas_load does.
+CanvasStream* canvas_stream_open(const char* path);
+// Reads columns col .. col + cols - 1 of rows row .. row + rows - 1 (clipped
+// to the canvas) from the file into the canvas. False when a read fails.
+bool canvas_stream_read(CanvasStream* stream, uint32_t col, uint32_t cols, uint32_t row, uint32_t rows);
+// Releases the file; the canvas stays with the caller.
+void canvas_stream_close(CanvasStream* stream);
+// Whether the file is a whole .px picture with no zero side, from its header
+// and size alone: what canvas_load would read in full.
+bool canvas_check(const char* path);
 void canvas_clear(Canvas* canvas);
 void canvas_fill(Canvas* canvas, uint32_t colour);
 // Writes only opaque-enough colours (alpha != 0) inside the canvas.

@@ -10,6 +10,7 @@
 #include "core/manifest.h"
 #include "graphics/view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,13 +177,23 @@ void host_set_display(uint32_t width, uint32_t height)
     view_resize(width, height);
 }
 
-// When the present after the last one is due: where the swap did not wait for
-// the display, presents are held to this schedule, so a wait that overslept
-// shortens the next one instead of slowing the game down.
-static uint64_t last_due_us = 0;
+// When the next present is due. Where the swap does not wait for the display,
+// presents are held to this schedule: each waits on the deadline, and one that
+// came late moves the schedule on, so the next is a whole period after it and
+// never two presents close together.
+static uint64_t next_due_us = 0;
 static uint64_t first_present_us = 0;
 static uint64_t last_present_us = 0;
 static uint64_t presented = 0;
+// The intervals between presents, for the frame report (only while it is asked for).
+static std::vector<uint32_t> intervals_us;
+static bool keep_intervals = getenv("VELMORA_FRAME_REPORT") != nullptr;
+
+void host_pace_reset()
+{
+    next_due_us = first_present_us = last_present_us = presented = 0;
+    intervals_us.clear();
+}
 
 void host_pace_present()
 {
@@ -190,31 +201,24 @@ void host_pace_present()
     uint64_t period = (uint64_t)(frame_ms * 1000.0);
     if (presented == 0) {
         first_present_us = now;
-        last_due_us = now;
-    } else {
-        uint64_t since = now - last_due_us;
+        next_due_us = now + period;
+    } else if (now + period / 4 < next_due_us) {
         // A swap that waited for the display lands near a whole period after the
-        // last one; under three quarters of it, it cannot have waited. Waiting
+        // last one; a quarter of a period early, it cannot have waited. Waiting
         // out a swap that did wait, even a little late, would miss the next
         // refresh, hence the margin.
-        if (since < period - period / 4) {
-            wait_us(period - since);
-            last_due_us += period;
-        } else {
-            last_due_us = now;
-        }
+        wait_until_us(next_due_us);
         now = clock_us();
+        bool overslept = now > next_due_us + period / 4;
+        next_due_us = overslept ? now + period : next_due_us + period;
+    } else {
+        // The swap waited (or the frame ran long): the schedule follows it.
+        next_due_us = now + period;
     }
+    if (keep_intervals && presented > 0 && intervals_us.size() < 1000000)
+        intervals_us.push_back((uint32_t)std::min<uint64_t>(now - last_present_us, UINT32_MAX));
     last_present_us = now;
     presented++;
-}
-
-void host_pace_reset()
-{
-    last_due_us = 0;
-    first_present_us = 0;
-    last_present_us = 0;
-    presented = 0;
 }
 
 void host_report_frames()
@@ -226,6 +230,14 @@ void host_report_frames()
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
             frame_ms);
+    // The spread of the intervals between presents, in ms: the 1st, 50th and
+    // 99th percentiles.
+    std::vector<uint32_t> sorted = intervals_us;
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty()) {
+        auto at = [&](double q) { return (double)sorted[(size_t)(q * (double)(sorted.size() - 1))] / 1000.0; };
+        fprintf(file, "interval_p1 %.3f\ninterval_p50 %.3f\ninterval_p99 %.3f\n", at(0.01), at(0.5), at(0.99));
+    }
     fclose(file);
 }
 

@@ -37,15 +37,20 @@ void host_set_display(uint32_t width, uint32_t height);
 
 // Called right after the buffer swap. A swap paced by the display returns about
 // one period after the last; one that returned well before that (no vertical
-// sync) is held back here with wait_us until the period is over, so game time
-// never runs ahead of real time.
+// sync) is held back here until its deadline, a period after the last, with
+// wait_until_us (a sleep on the deadline and at most a short spin), so game
+// time never runs ahead of real time. A wait that overslept by more than a
+// quarter period moves the deadlines on: no two presents come closer than half
+// a period.
 void host_pace_present();
-// Forgets the schedule and the count: the next present starts both afresh.
+// Forgets the schedule and the count, as at program start (for tests).
 void host_pace_reset();
 
 // When the environment names a file in VELMORA_FRAME_REPORT, host_report_frames
-// writes the number of presented frames and the seconds they took to it (a
-// relative name means from where the program was started), for the window tests. It is a test hook, not a setting: the game never reads it.
+// writes the number of presented frames, the seconds they took and the spread
+// of the intervals between them to it (a relative name means from where the
+// program was started), for the window tests and the benchmarks. It is a test
+// hook, not a setting: the game never reads it.
 void host_report_frames();
 
 struct PlatformServices;

@@ -2,6 +2,8 @@
 // pictures, font and videos, with fixture levels the tests write themselves.
 #include "game/flow.h"
 
+#include "core/files.h"
+
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/heart.h"
@@ -407,6 +409,93 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     HeadlessResult restarted = run({"until menu main 0", "+3 key r", "until menu", "+5 key escape"});
     EXPECT_EQ(count_of(events(restarted), "menu"), 2) << joined(restarted);
     EXPECT_EQ(count_of(events(restarted), "intro"), 0);
+}
+
+// Bytes read through the file layer by the end of each frame, and the sizes of
+// the files a scene is drawn from.
+std::vector<uint64_t> read_by_frame;
+void count_reads(uint64_t) { read_by_frame.push_back(file_bytes_read()); }
+
+uint64_t sizes(const fs::path& root, std::initializer_list<const char*> files)
+{
+    uint64_t total = 0;
+    for (const char* file : files) total += fs::file_size(root / file);
+    return total;
+}
+
+uint64_t folder_size(const fs::path& folder)
+{
+    uint64_t total = 0;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) total += entry.file_size();
+    return total;
+}
+
+const std::initializer_list<const char*> KEPT_FILES = {
+    "assets/img/heart_left.px", "assets/img/heart_right.px", "assets/img/heart_repair.px", "assets/img/heart_broke.px",
+    "assets/img/frame.px",      "assets/img/tileset.px",     "assets/fonts/normal.fnt",    "assets/fonts/normal.px"};
+
+// The first start reads every picture and the font once, checks the ending's
+// header without reading its frames, and reads the intro once, as it plays.
+TEST_F(Flow, TheFirstStartReadsEachFileOnceAndTheEndingOnlyByItsHeader)
+{
+    read_by_frame.clear();
+    probe = count_reads;
+    uint64_t before = file_bytes_read();
+    HeadlessResult result = run({"until level 1", "+1 key escape"});
+    long level = frame_of(result, "level 1");
+    ASSERT_GT(level, 0) << joined(result);
+    uint64_t read = read_by_frame[(size_t)level] - before;
+    uint64_t once = sizes(dir, KEPT_FILES) + sizes(dir, {"assets/videos/start.px", "assets/levels/level1.tx",
+                                                          "assets/shaders/pixel.vs", "assets/shaders/pixel.fs"});
+    // Besides: the headers of both videos, checked at the start.
+    EXPECT_LE(read, once + 2 * PX_HEADER_BYTES) << "each file at most once, and of the ending only its header";
+    EXPECT_GE(read, sizes(dir, KEPT_FILES)) << "every picture and the font read";
+}
+
+// A restart keeps the pictures and the font: it reads the level (and the
+// renderer's shaders and the user's own files) and nothing else, unless a
+// picture changed on disk, which is then read again.
+TEST_F(Flow, ARestartReadsAgainOnlyWhatIsNotKeptOrHasChanged)
+{
+    first_start = false;
+    current_level = 1;
+    fs::remove(dir / "assets" / "img");
+    fs::copy(fs::path(VELMORA_BUILT_ASSETS) / "img", dir / "assets" / "img");
+    read_by_frame.clear();
+    probe = count_reads;
+    HeadlessResult result = run({"until rest", "+1 key r", "until rest", "+1 key escape"});
+    long restart = frame_of(result, "stop restart");
+    ASSERT_GT(restart, 0) << joined(result);
+    uint64_t read = read_by_frame[(size_t)restart + 1] - read_by_frame[(size_t)restart];
+    uint64_t not_kept = sizes(dir, {"assets/levels/level1.tx", "assets/shaders/pixel.vs", "assets/shaders/pixel.fs"}) +
+                        folder_size(state_dir) + PX_HEADER_BYTES;  // the ending's header, checked
+    EXPECT_LE(read, not_kept) << "a restart reads no picture and no font again";
+
+    // The frame replaced between two lifetimes by one of the same size: the
+    // next lifetime draws the new one.
+    fs::path frame = dir / "assets" / "img" / "frame.px";
+    std::vector<uint8_t> bytes(fs::file_size(frame));
+    {
+        std::ifstream in(frame, std::ios::binary);
+        in.read((char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+    for (size_t k = PX_HEADER_BYTES; k < bytes.size(); k += 4) bytes[k + 3] = bytes[k + 3] ? 0 : 0xFF;
+    {
+        std::ofstream out(frame, std::ios::binary | std::ios::trunc);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+    static std::vector<uint8_t> shown;
+    shown.clear();
+    probe = [](uint64_t) {
+        if (shown.empty() && game_assets.frame)
+            shown.assign((const uint8_t*)game_assets.frame->pixels,
+                         (const uint8_t*)game_assets.frame->pixels + game_assets.frame->byte_size);
+    };
+    run({"until rest", "+1 key escape"});
+    ASSERT_EQ(shown.size() + PX_HEADER_BYTES, bytes.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), bytes.begin() + PX_HEADER_BYTES)) << "the changed frame is read again";
 }
 
 // The real program, started in a folder whose assets lack or break one file it

@@ -1,5 +1,7 @@
 #include "scene/video.h"
 
+#include "core/files.h"
+
 #include "scene/engine_frames.h"
 #include "support/temp_dir.h"
 
@@ -114,6 +116,32 @@ TEST_F(Videos, DrawsTheCurrentFrameCentred)
             for (uint16_t y : {0, 71, 143})
                 EXPECT_EQ(canvas_get(screen, x, y), strip_colour(256u * frame + x, y)) << x << "," << y;
     }
+}
+
+// The strip is read as it plays: the first frame when the video is added, the
+// next ones in pieces over the updates before they show, and never the columns
+// right of the last whole frame; every frame shows exactly the file's pixels.
+TEST_F(Videos, ReadsTheStripAsItPlaysAndOnlyTheFramesItShows)
+{
+    Canvas* screen = add_screen();
+    std::string path = write_strip(600, 150);  // two frames, 88 columns and 6 rows never shown
+    const uint64_t frame_bytes = 256u * 144u * 4u;
+    uint64_t start = file_bytes_read();
+    Video* video = add(path, nullptr);
+    EXPECT_EQ(file_bytes_read() - start, PX_HEADER_BYTES + frame_bytes) << "the first frame at once";
+    update();
+    EXPECT_LT(file_bytes_read() - start, PX_HEADER_BYTES + 2 * frame_bytes) << "the second in pieces";
+    for (int i = 0; i < 20; i++) {
+        update();
+        screen_draw(current_screen);
+        video_draw(video);
+        uint32_t frame = video->animation->index;
+        for (uint16_t x : {0, 131, 255})
+            for (uint16_t y : {0, 99, 143})
+                ASSERT_EQ(canvas_get(screen, x, y), strip_colour(256u * frame + x, y)) << "update " << i;
+    }
+    EXPECT_EQ(video->animation->index, 1);
+    EXPECT_EQ(file_bytes_read() - start, PX_HEADER_BYTES + 2 * frame_bytes) << "only what the frames show";
 }
 
 TEST_F(Videos, ActionMayClearThePool)

@@ -3,6 +3,7 @@
 // full-screen popup with an OpenGL 2.0 context and vertical sync, and runs the
 // engine's host loop with the message pump as its input step and glFinish plus
 // SwapBuffers as its present step.
+#include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -45,21 +46,42 @@ static uint64_t win32_frequency()
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-static void win32_sleep(uint64_t us)
+// The high-resolution timer where Windows has one (10 1803 and later), else a
+// plain waitable timer; null when neither can be had.
+static HANDLE wait_timer()
 {
     static HANDLE timer = nullptr;
-    if (!timer) {
-        // The high-resolution timer where Windows has one (10 1803 and later).
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
         timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
         if (!timer) timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
-        if (!timer) {
-            Sleep((DWORD)(us / 1000));
-            return;
-        }
+    }
+    return timer;
+}
+
+static void win32_sleep(uint64_t us)
+{
+    HANDLE timer = wait_timer();
+    if (!timer) {
+        Sleep((DWORD)(us / 1000));
+        return;
     }
     LARGE_INTEGER due;
     due.QuadPart = -(LONGLONG)(us * 10);  // relative, in 100 ns units
     if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) WaitForSingleObject(timer, INFINITE);
+}
+
+// The wait before a present, to a deadline on the performance counter: the
+// high-resolution timer takes only times relative to now, so it is armed for
+// what is left and armed again should it wake early.
+static void win32_sleep_until(uint64_t deadline_us)
+{
+    for (int rounds = 0; rounds < 4; rounds++) {
+        uint64_t now = clock_us();
+        if (now >= deadline_us) return;
+        win32_sleep(deadline_us - now);
+    }
 }
 
 static void win32_fatal(const char* message)
@@ -90,6 +112,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.counter = win32_counter;
     services.counter_frequency = win32_frequency;
     services.sleep_us = win32_sleep;
+    services.sleep_until_us = win32_sleep_until;
     services.key_for_char = win32_key_for_char;
     services.sound_play = win32_sound_play;
     services.sound_stop = win32_sound_stop;

@@ -298,7 +298,6 @@ windowed)
     }
     start_game
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
-    sleep "$settle"
     wait_geometry "$window" 1280x720+0+0 || fail "it did not start full screen: $(geometry "$window")"
     xdotool key F11
     wait_geometry "$window" 1024x576+128+72 || fail "F11 gave $(geometry "$window"), not a 1024x576 window centred"

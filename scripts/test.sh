@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the default build, then the same tests
-# and the fuzz corpus replays under AddressSanitizer and UBSan.
+# and the fuzz corpus replays under AddressSanitizer and UBSan. The presets it
+# runs treat every warning as an error: g++ (default), clang (asan), MinGW-w64
+# (windows). Each is configured afresh, so a build folder an earlier compiler
+# or setting made never carries its cache over; that rebuilds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,9 +14,9 @@ jobs=$(nproc)
 # the default build, so that one is built first; the default preset's ctest
 # then runs build/windows/velmora.exe under wine with the other window tests.
 echo "== default build, then the windows cross-build"
-cmake --preset default >/dev/null
+cmake --preset default --fresh >/dev/null
 cmake --build --preset default -j "$jobs"
-cmake --preset windows >/dev/null
+cmake --preset windows --fresh >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 # The web build, played in Debian's headless Chromium by tests/web (node's own
@@ -28,7 +31,7 @@ node --test tests/web/web_test.mjs
 
 for preset in default asan; do
     echo "== $preset build and tests"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" --fresh >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done

@@ -2,16 +2,20 @@
 // the host fills, and the facts the host tells it. The engine never sees a
 // window, a device or a platform header.
 //
-// How a host fills it (sdl_main.cpp, win32_main.cpp and headless.cpp do this):
+// How a host fills it (sdl/sdl_main.cpp, win32/win32_main.cpp,
+// headless/run.cpp and web/web_main.cpp under src/platform/ do this):
 //   1. PlatformServices services = platform_defaults();
 //      every service starts as a portable default: the steady clock, a thread
 //      sleep, the US layout, silence, no notes, a message on stderr.
 //   2. Set what the host has of its own: the counter, the sleeps, the key that
-//      types a character, sound_play, fatal_error, note, and the two steps of
-//      the host loop (pump_events, present). A service left null keeps its
-//      default.
+//      types a character, sound_play, fatal_error, note, user_file (where the
+//      user's files go; host_user_file in platform/host.h serves the desktop
+//      hosts), and the two steps of the host loop (pump_events, present). A
+//      service left null keeps its default.
 //   3. platform_install(services) before the window opens, so a failure to
-//      open it is reported through the host's own fatal_error.
+//      open it is reported through the host's own fatal_error; then find the
+//      data (host_enter_data_dir, platform/host.h: by its manifest, never by
+//      the working directory's name).
 //   4. Once the display is known, set display_width, display_height and
 //      refresh_hz and install again: the engine takes screen_width,
 //      screen_height and frame_ms from them.

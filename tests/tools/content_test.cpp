@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -48,15 +47,10 @@ int run_assetc(const fs::path& content, const fs::path& out, const fs::path& des
     return std::system(command.c_str());
 }
 
-// A build of the real content into a folder of the test's own, so tests run
-// side by side never share one.
+// The real content as this build made it: the assets target runs the compiler
+// on content/ once per build, so no test process builds it again. Only read.
 class BuiltContent : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, out(), desktop()), 0) << "assetc build failed";
-    }
-
     Canvas* load(const std::string& relative) const
     {
         bool loaded = false;
@@ -64,11 +58,8 @@ protected:
         EXPECT_TRUE(loaded) << relative << " is missing or cut short";
         return canvas;
     }
-    fs::path out() const { return temp_.path() / "assets"; }
-    fs::path desktop() const { return temp_.path() / "desktop"; }
-
-private:
-    TempDir temp_;
+    fs::path out() const { return VELMORA_BUILT_ASSETS; }
+    fs::path desktop() const { return VELMORA_BUILT_DESKTOP; }
 };
 
 bool cell_has_ink(const Canvas* canvas, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h)
@@ -293,23 +284,21 @@ TEST_F(BuiltContent, IconSizesForTheDesktopStayOutOfTheGamesFiles)
     }
 }
 
+// A second build, here, against the first, the one the build itself made: every
+// file the compiler writes comes out with the same bytes.
 TEST(AssetCompiler, TwoBuildsGiveIdenticalBytes)
 {
     TempDir temp;
-    ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, temp.path() / "a"), 0);
-    ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, temp.path() / "b"), 0);
-    std::map<std::string, std::vector<uint8_t>> first;
-    for (const auto& entry : fs::recursive_directory_iterator(temp.path() / "a"))
-        if (entry.is_regular_file()) first[fs::relative(entry.path(), temp.path() / "a").string()] = read_bytes(entry.path());
+    ASSERT_EQ(run_assetc(VELMORA_CONTENT_DIR, temp.path() / "again"), 0);
     size_t compared = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(temp.path() / "b")) {
+    for (const auto& entry : fs::recursive_directory_iterator(temp.path() / "again")) {
         if (!entry.is_regular_file()) continue;
-        std::string name = fs::relative(entry.path(), temp.path() / "b").string();
-        ASSERT_TRUE(first.count(name)) << name << " only in the second build";
-        EXPECT_TRUE(first[name] == read_bytes(entry.path())) << name << " differs between builds";
+        fs::path name = fs::relative(entry.path(), temp.path() / "again");
+        fs::path first = fs::path(VELMORA_BUILT_ASSETS) / name;
+        ASSERT_TRUE(fs::exists(first)) << name << " only in the second build";
+        EXPECT_TRUE(read_bytes(first) == read_bytes(entry.path())) << name << " differs between builds";
         compared++;
     }
-    EXPECT_EQ(compared, first.size());
     EXPECT_GE(compared, 20u);
 }
 

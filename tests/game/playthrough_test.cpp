@@ -167,7 +167,7 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
     script.close();
 
     std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
-                          VELMORA_HEADLESS_CLI + "' --frames 0 --script script.txt --log log.txt";
+                          VELMORA_HEADLESS_CLI + "' --frames 100000 --script script.txt --log log.txt";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(fs::is_directory(dir / "state")) << "the state folder is made where it is named";

@@ -7,6 +7,8 @@
 #include "game/assets.h"
 #include "game/card.h"
 #include "game/controls.h"
+#include "game/key_hints.h"
+#include "game/mute_mark.h"
 #include "game/flow.h"
 #include "game/heart.h"
 #include "game/history.h"
@@ -189,6 +191,9 @@ void menu_start()
     show_level_on_card(progress.reached);
     sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
     card_add();
+    // The frame's controls card is whole here too, and the mute mark honest.
+    mute_mark_add();
+    key_hints_add();
     title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     build_page(menu, MenuPage::Main);

@@ -7,8 +7,9 @@
 
 // Checksums are worked out, smallest file first, until this much time has
 // gone; larger files left over are checked by size alone. The game's whole
-// data takes well under it on a warm disk.
-constexpr double DATA_CHECK_BUDGET_MS = 60.0;
+// data (about 10 MB) takes 16 to 19 ms on a warm disk; the budget is for a
+// slow or busy machine, where start-up must not wait on the videos.
+constexpr double DATA_CHECK_BUDGET_MS = 250.0;
 
 // The first fault of the data folder dir against dir/assets/manifest.txt, or
 // empty when every file listed is there with its size (and, within the

@@ -155,6 +155,9 @@ no-display)
     copy_game "$game"
     start "$game" "$state" env -u DISPLAY -u WAYLAND_DISPLAY
     expect_failure "no display"
+    # Wine's desktop process, started without a display, would outlive this
+    # run and leave the next wine test without one too.
+    [[ -z "${runner[*]}" ]] || wineserver -k 2>/dev/null
     ;;
 gl-too-old)
     copy_game "$game"

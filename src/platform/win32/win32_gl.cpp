@@ -1,6 +1,7 @@
 // WGL: the bootstrap, the game's context and the buffer swap.
 #include "platform/win32/win32_gl.h"
 
+#include "core/platform.h"
 #include "graphics/gl.h"
 #include "platform/host.h"
 #include "platform/win32/win32_window.h"
@@ -78,39 +79,97 @@ static const char* gl_load_entry_points()
     return gl_load(win32_gl_lookup);
 }
 
-const char* win32_gl_bootstrap(const WNDCLASSEXA& description, HINSTANCE instance, uint32_t width, uint32_t height)
+// "what failed (the system's reason)", for a step that set the last error.
+static std::string failed(const char* what)
+{
+    DWORD code = GetLastError();
+    char reason[256] = "";
+    if (code) {
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, reason,
+                       sizeof reason, nullptr);
+    }
+    std::string text = what;
+    std::string why = reason;
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
+    if (!why.empty()) text += " (" + why + ")";
+    return text;
+}
+
+// Some drivers crash instead of failing: under wine with no usable GLX, the
+// first pixel format call jumps to nowhere. While the context is being made,
+// such a crash ends the program with the game's message naming the step, not
+// the system's crash dialog.
+static const char* gl_step = nullptr;
+static LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+
+static LONG WINAPI gl_crash_filter(EXCEPTION_POINTERS* info)
+{
+    if (!gl_step) return previous_filter ? previous_filter(info) : EXCEPTION_CONTINUE_SEARCH;
+    std::string message = std::string("no usable OpenGL driver: it crashed in ") + gl_step;
+    gl_step = nullptr;
+    fatal_error(message.c_str());
+}
+
+static void gl_begin(const char* step)
+{
+    if (!gl_step && !previous_filter) previous_filter = SetUnhandledExceptionFilter(gl_crash_filter);
+    gl_step = step;
+}
+
+std::string win32_gl_bootstrap(const WNDCLASSEXA& description, HINSTANCE instance, uint32_t width, uint32_t height)
 {
     if (!opengl_library) opengl_library = LoadLibraryA("opengl32.dll");
+    if (!opengl_library) return failed("no OpenGL driver: opengl32.dll cannot be loaded");
     HWND hidden = CreateWindowExA(WS_EX_APPWINDOW, description.lpszClassName, description.lpszClassName, 0, 0, 0,
                                   (int)width, (int)height, nullptr, nullptr, instance, nullptr);
+    // Windows always has a display; wine without an X display has none.
+    if (!hidden) return failed("cannot open a window: no display");
     ShowWindow(hidden, SW_HIDE);
+    // Each step needs the one before: the first that fails is the cause, and
+    // nothing is asked of a context that is not current.
+    std::string problem;
     HDC hidden_device = GetDC(hidden);
+    HGLRC legacy = nullptr;
     // The first format the device lists: enough for a legacy context whose only
     // job is to hand out the extension entry points.
     PIXELFORMATDESCRIPTOR format = {};
-    SetPixelFormat(hidden_device, 1, &format);
-    HGLRC legacy = wglCreateContext(hidden_device);
-    wglMakeCurrent(hidden_device, legacy);
-    const char* missing = gl_load_entry_points();
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(legacy);
-    ReleaseDC(hidden, hidden_device);
+    if (!hidden_device) {
+        problem = failed("cannot draw into a window");
+    } else if (gl_begin("DescribePixelFormat"), DescribePixelFormat(hidden_device, 1, sizeof format, nullptr) == 0) {
+        problem = failed("no OpenGL driver: the display offers no pixel format");
+    } else if (gl_begin("SetPixelFormat"), !SetPixelFormat(hidden_device, 1, &format)) {
+        problem = failed("no OpenGL driver: SetPixelFormat failed");
+    } else if (gl_begin("wglCreateContext"), !(legacy = wglCreateContext(hidden_device))) {
+        problem = failed("no OpenGL context: wglCreateContext failed");
+    } else if (gl_begin("wglMakeCurrent"), !wglMakeCurrent(hidden_device, legacy)) {
+        problem = failed("no OpenGL context: wglMakeCurrent failed");
+    } else {
+        gl_begin("the look-up of the OpenGL entry points");
+        const char* missing = gl_load_entry_points();
+        if (missing) problem = std::string("the OpenGL driver has no ") + missing;
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    if (legacy) wglDeleteContext(legacy);
+    if (hidden_device) ReleaseDC(hidden, hidden_device);
     DestroyWindow(hidden);
     win32_window_bootstrapped();
-    return missing;
+    return problem;
 }
 
 std::string win32_gl_create_context(HWND window)
 {
     device = GetDC(window);
+    if (!device) return failed("cannot draw into the window");
+    gl_begin("making the OpenGL 2.0 context");
     int format = 0;
     UINT found = 0;
     if (!wglChoosePixelFormatARB(device, PIXEL_FORMAT_ATTRIBS, nullptr, 1, &format, &found) || found == 0)
-        return "no pixel format for an OpenGL 2.0 context";
+        return "no pixel format for an OpenGL 2.0 context (double-buffered, 8-bit colour, accelerated)";
     PIXELFORMATDESCRIPTOR descriptor = {};
-    if (!SetPixelFormat(device, format, &descriptor)) return "cannot set the pixel format of the window";
+    if (!SetPixelFormat(device, format, &descriptor)) return failed("cannot set the pixel format of the window");
     context = wglCreateContextAttribsARB(device, nullptr, CONTEXT_ATTRIBS);
-    if (!context || !wglMakeCurrent(device, context)) return "no OpenGL 2.0 context";
+    if (!context) return failed("no OpenGL 2.0 context: wglCreateContextAttribsARB failed");
+    if (!wglMakeCurrent(device, context)) return failed("no OpenGL 2.0 context: wglMakeCurrent failed");
     wglSwapIntervalEXT(1);
     // The entry points again, now for the context the game draws with.
     const char* missing = gl_load(win32_gl_lookup);
@@ -118,6 +177,9 @@ std::string win32_gl_create_context(HWND window)
     const char* version = (const char*)gl.GetString(GL_VERSION);
     if (!version || atoi(version) < 2)
         return std::string("no OpenGL 2.0 context (the driver offers OpenGL ") + (version ? version : "none") + ")";
+    // Made: from here on a crash is the system's to report.
+    gl_step = nullptr;
+    SetUnhandledExceptionFilter(previous_filter);
     return "";
 }
 

@@ -10,8 +10,8 @@
 
 // Opens the hidden bootstrap window of the class, makes a legacy context on it
 // and loads the extension entry points; everything it made is released again.
-// Returns the first entry point the driver lacks, or null.
-const char* win32_gl_bootstrap(const WNDCLASSEXA& description, HINSTANCE instance, uint32_t width, uint32_t height);
+// Empty when done; else the first step that failed, as the message to show.
+std::string win32_gl_bootstrap(const WNDCLASSEXA& description, HINSTANCE instance, uint32_t width, uint32_t height);
 // The ARB pixel format and OpenGL 2.0 context on the window, current, swap
 // interval 1, the GL table filled. Empty when made; else what went wrong.
 std::string win32_gl_create_context(HWND window);

@@ -10,9 +10,12 @@
 #include "game/host_api.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/win32_gamepad.h"
+#include "platform/host_stop.h"
+#include "platform/instance_lock.h"
 #include "platform/win32/win32_gl.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_sound.h"
@@ -104,6 +107,19 @@ static std::string executable_dir()
     return path;
 }
 
+// The console the game was started from closing, Ctrl+C or Ctrl+Break in it,
+// the user logging off: the same end as closing the window. The handler runs
+// on a thread of its own, and the process ends when it returns, so it waits
+// for the normal stop to finish (Windows allows a few seconds).
+static HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+static BOOL WINAPI console_stop(DWORD)
+{
+    host_stop_request();
+    WaitForSingleObject(stopped, 4000);
+    return TRUE;
+}
+
 // ---- Entry --------------------------------------------------------------------
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -123,6 +139,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     host_report_events(services);
     platform_install(services);
     host_enter_data_dir(executable_dir().c_str(), nullptr);
+    host_check_data();
+    // Before anything touches state.dat: a second copy stops here.
+    host_hold_state_folder();
     settings_init(settings_default_path());
 
     SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
@@ -141,8 +160,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     WNDCLASSEXA description;
     if (!win32_window_register(instance, &description)) fatal_error("cannot register the window class");
 
-    const char* missing = win32_gl_bootstrap(description, instance, screen_width, screen_height);
-    if (missing) fatal_error((std::string("the OpenGL driver has no ") + missing).c_str());
+    std::string bootstrap = win32_gl_bootstrap(description, instance, screen_width, screen_height);
+    if (!bootstrap.empty()) fatal_error(bootstrap.c_str());
 
     HWND window = win32_window_open(instance, screen_width, screen_height);
     if (!window) fatal_error("cannot open the window");
@@ -171,11 +190,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32_window_name_move_keys();
 
     game_set_hooks(game_lifetime_hooks());
+    host_stop_on_signals();
+    SetConsoleCtrlHandler(console_stop, TRUE);
     host_run();
+    host_stop_signals_restore();
     host_report_frames();
 
     win32_gl_release(window);
     win32_window_close();
+    SetEvent(stopped);
     // Every normal end is a success, whatever message was taken last.
     return 0;
 }

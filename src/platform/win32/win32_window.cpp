@@ -1,6 +1,8 @@
 // The Windows game window, its procedures and the message pump.
 #include "platform/win32/win32_window.h"
 
+#include "platform/host_stop.h"
+
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/settings.h"
@@ -146,6 +148,7 @@ void win32_window_close()
 
 void win32_pump_events()
 {
+    host_stop_poll();
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         // A WM_QUIT is taken off the queue but not dispatched.
         if (message.message == WM_QUIT) break;

@@ -44,8 +44,14 @@ source_dir=$(dirname "$exe")
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
+# Wine's server and desktop process outlive a run by a few seconds, with the
+# environment the run gave them (no display, a broken GL): each wine row
+# starts and ends with none left.
+stop_wine() { [[ -z "${runner[*]}" ]] || { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }; }
+stop_wine
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    stop_wine
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -155,9 +161,6 @@ no-display)
     copy_game "$game"
     start "$game" "$state" env -u DISPLAY -u WAYLAND_DISPLAY
     expect_failure "no display"
-    # Wine's desktop process, started without a display, would outlive this
-    # run and leave the next wine test without one too.
-    [[ -z "${runner[*]}" ]] || wineserver -k 2>/dev/null
     ;;
 gl-too-old)
     copy_game "$game"

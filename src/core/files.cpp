@@ -13,6 +13,43 @@ static uint64_t bytes_read = 0;
 
 uint64_t file_bytes_read() { return bytes_read; }
 
+#ifdef _WIN32
+FILE* file_open(const char* path, const char* mode)
+{
+    if (!path || !mode) return nullptr;
+    std::wstring wide_mode(mode, mode + strlen(mode));
+    return _wfopen(path_from_utf8(path).c_str(), wide_mode.c_str());
+}
+
+std::filesystem::path path_from_utf8(const std::string& text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string path_to_utf8(const std::filesystem::path& path)
+{
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string env_utf8(const char* name)
+{
+    std::wstring wide_name(name, name + strlen(name));
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    return value ? path_to_utf8(std::filesystem::path(value)) : std::string();
+}
+#else
+FILE* file_open(const char* path, const char* mode) { return path && mode ? fopen(path, mode) : nullptr; }
+std::filesystem::path path_from_utf8(const std::string& text) { return std::filesystem::path(text); }
+std::string path_to_utf8(const std::filesystem::path& path) { return path.string(); }
+
+std::string env_utf8(const char* name)
+{
+    const char* value = getenv(name);
+    return value ? value : "";
+}
+#endif
+
 FileBlob* blob_new()
 {
     return (FileBlob*)calloc(1, sizeof(FileBlob));
@@ -39,7 +76,7 @@ static int64_t stream_size(FILE* file)
 void file_read_to_blob(FileBlob* blob, const char* path)
 {
     if (!blob || !path) return;
-    FILE* file = fopen(path, "rb");
+    FILE* file = file_open(path, "rb");
     if (!file) return;
     int64_t size = stream_size(file);
     if (size < 0) {
@@ -79,7 +116,7 @@ char* file_read_text(const char* path)
 void file_read_into(void* buffer, const char* path)
 {
     if (!buffer || !path) return;
-    FILE* file = fopen(path, "rb");
+    FILE* file = file_open(path, "rb");
     if (!file) return;
     int64_t size = stream_size(file);
     if (size > 0) {
@@ -158,7 +195,7 @@ bool file_write(const void* data, uint32_t size, const char* path)
         errno = EINVAL;
         return false;
     }
-    FILE* file = fopen(path, "wb+");
+    FILE* file = file_open(path, "wb+");
     if (!file) return false;
     bool written = !(data && size > 0) || fwrite(data, 1, size, file) == size;
     int write_error = errno;
@@ -171,7 +208,11 @@ bool file_write(const void* data, uint32_t size, const char* path)
 bool file_remove(const char* path)
 {
     if (!path) return true;
+#ifdef _WIN32
+    if (_wremove(path_from_utf8(path).c_str()) == 0 || errno == ENOENT) return true;
+#else
     if (remove(path) == 0 || errno == ENOENT) return true;
+#endif
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include "core/types.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 struct FileBlob {
@@ -14,6 +16,16 @@ struct FileBlob {
 };
 
 constexpr uint32_t STRING_ITEM_BYTES = 255;
+
+// Every path the game holds as text is UTF-8, whatever the system: on Windows
+// the narrow C and file-system calls would read it in the ANSI code page,
+// where most of the world's folder names do not fit. These are the only ways
+// a path text meets the system.
+FILE* file_open(const char* path, const char* mode);
+std::filesystem::path path_from_utf8(const std::string& text);
+std::string path_to_utf8(const std::filesystem::path& path);
+// An environment variable as UTF-8; empty when unset.
+std::string env_utf8(const char* name);
 
 FileBlob* blob_new();
 void blob_free(FileBlob* blob);

@@ -2,6 +2,8 @@
 // that writes it and the hosts that look for the game's data.
 #include "core/manifest.h"
 
+#include "core/files.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -20,7 +22,7 @@ uint64_t fnv1a64(const void* data, size_t size, uint64_t start)
 
 bool manifest_measure(const std::string& path, uint64_t* size, uint64_t* checksum)
 {
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = file_open(path.c_str(), "rb");
     if (!file) return false;
     uint8_t buffer[1 << 16];
     uint64_t total = 0;

@@ -100,7 +100,7 @@ void progress_load()
     std::string path = progress_path();
     std::error_code error;
     // No state folder: the host has said why, and nothing is kept.
-    if (path.empty() || !fs::exists(path, error)) return;
+    if (path.empty() || !fs::exists(path_from_utf8(path), error)) return;
     char* text = file_read_text(path.c_str());
     std::string why;
     bool parsed = progress_parse(text, progress, why);
@@ -108,7 +108,7 @@ void progress_load()
     if (parsed) return;
     progress = Progress{};
     std::string aside = path + ".bad";
-    fs::rename(path, aside, error);
+    fs::rename(path_from_utf8(path), path_from_utf8(aside), error);
     if (error) {
         say("the progress file " + path + " cannot be read (" + why + ") and cannot be set aside; starting fresh");
         return;
@@ -126,18 +126,18 @@ bool progress_write()
     std::error_code error;
     bool written = false;
     errno = 0;
-    if (FILE* file = fopen(temporary.c_str(), "wb")) {
+    if (FILE* file = file_open(temporary.c_str(), "wb")) {
         written = fwrite(text.data(), 1, text.size(), file) == text.size();
         written = fflush(file) == 0 && written;
         written = fclose(file) == 0 && written;
     }
     if (written) {
-        fs::rename(temporary, path, error);
+        fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
         written = !error;
     }
     if (!written) {
         std::string why = error ? error.message() : errno ? strerror(errno) : "a short write";
-        fs::remove(temporary, error);
+        fs::remove(path_from_utf8(temporary), error);
         if (!write_failure_said) say("cannot save the progress to " + path + ": " + why + " (play goes on)");
         write_failure_said = true;
         return false;
@@ -177,7 +177,7 @@ void progress_forget()
     progress = Progress{};
     std::error_code error;
     std::string path = progress_path();
-    if (!path.empty()) fs::remove(path, error);
+    if (!path.empty()) fs::remove(path_from_utf8(path), error);
     game_note("progress forgotten");
 }
 

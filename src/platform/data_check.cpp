@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 std::string data_check(const std::string& dir, double budget_ms)
 {
     auto started = std::chrono::steady_clock::now();
-    fs::path folder(dir);
-    FileBlob* blob = file_read_blob((folder / MANIFEST_PATH).string().c_str());
+    fs::path folder = path_from_utf8(dir);
+    FileBlob* blob = file_read_blob(path_to_utf8(folder / MANIFEST_PATH).c_str());
     std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
     blob_free(blob);
     std::vector<ManifestEntry> entries;
@@ -43,7 +43,7 @@ std::string data_check(const std::string& dir, double budget_ms)
         double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (spent > budget_ms) break;
         uint64_t size = 0, checksum = 0;
-        if (!manifest_measure((folder / entry.path).string(), &size, &checksum))
+        if (!manifest_measure(path_to_utf8(folder / entry.path), &size, &checksum))
             return entry.path + " cannot be read";
         if (size != entry.size || checksum != entry.checksum) return entry.path + " is damaged: its content has changed";
     }
@@ -53,7 +53,7 @@ std::string data_check(const std::string& dir, double budget_ms)
 void host_check_data()
 {
     std::error_code error;
-    std::string dir = fs::current_path(error).string();
+    std::string dir = path_to_utf8(fs::current_path(error));
     std::string fault = data_check(dir);
     if (fault.empty()) return;
     std::string message = "the game's data in " + dir + " is not whole: " + fault +

@@ -46,11 +46,11 @@ static bool starts_with(const std::string& text, const char* prefix) { return te
 std::string host_data_problem(const std::string& dir)
 {
     std::error_code error;
-    fs::path folder(dir);
+    fs::path folder = path_from_utf8(dir);
     if (!fs::is_directory(folder, error)) return fs::exists(folder, error) ? "not a folder" : "no such folder";
     fs::path manifest = folder / MANIFEST_PATH;
     if (!fs::is_regular_file(manifest, error)) return std::string("no ") + MANIFEST_PATH;
-    FileBlob* blob = file_read_blob(manifest.string().c_str());
+    FileBlob* blob = file_read_blob(path_to_utf8(manifest).c_str());
     std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
     blob_free(blob);
     std::vector<ManifestEntry> entries;
@@ -76,21 +76,21 @@ std::string host_data_problem(const std::string& dir)
 void host_enter_data_dir(const char* executable_dir, const char* configured_dir)
 {
     started_in();
-    const char* named = getenv("VELMORA_DATA_DIR");
-    bool has_named = named && *named;
+    std::string named = env_utf8("VELMORA_DATA_DIR");
+    bool has_named = !named.empty();
     std::vector<fs::path> places;
-    if (has_named) places.push_back(from_start(named));
+    if (has_named) places.push_back(from_start(path_from_utf8(named)));
     if (executable_dir && *executable_dir) {
-        fs::path beside = from_start(executable_dir);
+        fs::path beside = from_start(path_from_utf8(executable_dir));
         places.push_back(beside);
         places.push_back(from_start(beside / ".." / "share" / "velmora"));
     }
-    if (configured_dir && *configured_dir) places.push_back(from_start(configured_dir));
+    if (configured_dir && *configured_dir) places.push_back(from_start(path_from_utf8(configured_dir)));
 
     std::vector<std::string> looked;
     std::string named_problem;
     for (size_t i = 0; i < places.size(); i++) {
-        std::string place = places[i].string();
+        std::string place = path_to_utf8(places[i]);
         bool again = false;
         for (size_t j = 0; j < i; j++) again = again || places[j] == places[i];
         if (again) continue;
@@ -100,7 +100,7 @@ void host_enter_data_dir(const char* executable_dir, const char* configured_dir)
             fs::current_path(places[i], error);
             if (!error) {
                 if (has_named && i > 0) {
-                    std::string message = "VELMORA_DATA_DIR names " + places[0].string() + ", which will not do (" +
+                    std::string message = "VELMORA_DATA_DIR names " + path_to_utf8(places[0]) + ", which will not do (" +
                                           named_problem + "); playing from " + place;
                     warning(message.c_str());
                 }
@@ -120,11 +120,11 @@ void host_enter_data_dir(const char* executable_dir, const char* configured_dir)
 // The per-user state folder, or empty with the reason in *problem.
 static fs::path state_dir(std::string* problem)
 {
-    const char* own = getenv("VELMORA_STATE_DIR");
-    if (own && *own) return from_start(own);
+    std::string own = env_utf8("VELMORA_STATE_DIR");
+    if (!own.empty()) return from_start(path_from_utf8(own));
 #ifdef _WIN32
-    const char* appdata = getenv("APPDATA");
-    if (appdata && *appdata) return from_start(fs::path(appdata) / "Velmora");
+    std::string appdata = env_utf8("APPDATA");
+    if (!appdata.empty()) return from_start(path_from_utf8(appdata) / "Velmora");
     *problem = "APPDATA is not set";
 #else
     // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
@@ -149,9 +149,9 @@ std::string host_user_file(const char* name)
         fs::create_directories(dir, error);
         if (!error && fs::is_directory(dir, error)) {
             state_fault_told = false;
-            return (dir / (name ? name : "")).string();
+            return path_to_utf8(dir / path_from_utf8(name ? name : ""));
         }
-        problem = "cannot make the state folder " + dir.string() + ": " +
+        problem = "cannot make the state folder " + path_to_utf8(dir) + ": " +
                   (error ? error.message() : std::string("not a folder"));
     } else {
         problem = "no state folder: " + problem;
@@ -225,7 +225,7 @@ void host_report_frames()
 {
     const char* path = getenv("VELMORA_FRAME_REPORT");
     if (!path || !*path) return;
-    FILE* file = fopen(from_start(path).string().c_str(), "w");
+    FILE* file = file_open(path_to_utf8(from_start(path_from_utf8(path))).c_str(), "w");
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
@@ -262,7 +262,7 @@ void host_report_events(PlatformServices& services)
 {
     const char* path = getenv("VELMORA_EVENT_REPORT");
     if (!path || !*path || event_report) return;
-    event_report = fopen(from_start(path).string().c_str(), "wb");  // "\n" line ends on every platform
+    event_report = file_open(path_to_utf8(from_start(path_from_utf8(path))).c_str(), "wb");  // "\n" line ends on every platform
     if (!event_report) return;
     reported_sound_play = services.sound_play ? services.sound_play : platform_defaults().sound_play;
     services.sound_play = report_sound;

@@ -1,6 +1,7 @@
 // The state folder's lock: LockFileEx on Windows, flock elsewhere.
 #include "platform/instance_lock.h"
 
+#include "core/files.h"
 #include "core/platform.h"
 
 #include <filesystem>
@@ -56,7 +57,7 @@ void host_hold_state_folder()
 {
     std::string path = user_file(INSTANCE_LOCK_FILE);
     if (path.empty() || instance_lock_take(path) != InstanceLock::IN_USE) return;
-    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string folder = path_to_utf8(path_from_utf8(path).parent_path());
     std::string message = "another copy of Velmora is running with the state folder " + folder +
                           ": close it first (this copy changed nothing)";
     fatal_error(message.c_str());

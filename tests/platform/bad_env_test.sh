@@ -214,8 +214,11 @@ data | data-box)
 unicode-path)
     place="$work/Ünïcødé ✓ ж folder/game"
     copy_game "$place"
-    start "$place" "$work/Сохранения ✓ é" 
-    expect_play "$work/Сохранения ✓ é"
+    saves="$work/Сохранения ✓ é"
+    start "$place" "$saves"
+    wait_event "level 1" "$wait_start" || fail "no level 1; output: $(output)"
+    [[ -f "$saves/state.dat" ]] || fail "no state.dat in $saves during the level; output: $(output)"
+    expect_play "$saves"
     ;;
 state-read-only)
     command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 77; }

@@ -4,6 +4,7 @@
 // engine's host loop with the message pump as its input step and glFinish plus
 // SwapBuffers as its present step.
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/game.h"
 #include "core/platform.h"
 #include "core/settings.h"
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 // ---- Platform services --------------------------------------------------------
@@ -96,15 +98,21 @@ static void win32_fatal(const char* message)
     MessageBoxA(nullptr, message, "Velmora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-// The executable's own folder, where its data sits; empty if it cannot be had.
+// The executable's own folder, where its data sits, as UTF-8 whatever
+// characters it holds; empty if it cannot be had.
 static std::string executable_dir()
 {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return "";
-    char* slash = strrchr(path, '\\');
-    if (slash) *slash = '\0';
-    return path;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), (DWORD)path.size());
+        if (length == 0) return "";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // a long path: try a larger buffer
+    }
+    return path_to_utf8(std::filesystem::path(path).parent_path());
 }
 
 // The console the game was started from closing, Ctrl+C or Ctrl+Break in it,

@@ -4,6 +4,7 @@
 // one playing, and a file that is missing or fails the check plays nothing.
 #include "platform/win32/win32_sound.h"
 
+#include "core/files.h"
 #include "platform/wav_check.h"
 
 #include <windows.h>
@@ -17,7 +18,7 @@
 static std::vector<char> cue_bytes(const char* path)
 {
     std::vector<char> bytes;
-    FILE* file = fopen(path, "rb");
+    FILE* file = file_open(path, "rb");
     if (!file) return bytes;
     char buffer[16384];
     size_t got;

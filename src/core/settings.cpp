@@ -1,6 +1,7 @@
 // The settings file: "velmora settings 1", then one "name value" line each.
 #include "core/settings.h"
 
+#include "core/files.h"
 #include "core/platform.h"
 
 #include <filesystem>
@@ -65,7 +66,7 @@ void settings_init(const std::string& path)
     settings = Settings{};
     settings_file = path;
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path_from_utf8(path), std::ios::binary);
     if (!in) return;  // no file yet: the defaults
     std::stringstream content;
     content << in.rdbuf();
@@ -79,7 +80,7 @@ void settings_init(const std::string& path)
     }
     std::string aside = path + ".bad";
     std::error_code error;
-    fs::rename(path, aside, error);
+    fs::rename(path_from_utf8(path), path_from_utf8(aside), error);
     std::string message = "the settings file " + path + (newer ? " is from a newer version" : " is not readable") +
                           "; " + (error ? "it is left as it is" : "set aside as " + aside) +
                           ", and the defaults are used";
@@ -90,13 +91,13 @@ void settings_save()
 {
     if (settings_file.empty()) return;
     std::error_code error;
-    fs::path path(settings_file);
+    fs::path path = path_from_utf8(settings_file);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
     // Written beside it and renamed over it, so a crash never leaves half a file.
     std::string temporary = settings_file + ".new";
     bool written = false;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path_from_utf8(temporary), std::ios::binary | std::ios::trunc);
         if (out) {
             out << settings_text(settings);
             out.close();
@@ -104,11 +105,11 @@ void settings_save()
         }
     }
     if (written) {
-        fs::rename(temporary, settings_file, error);
+        fs::rename(path_from_utf8(temporary), path, error);
         written = !error;
     }
     if (!written) {
-        fs::remove(temporary, error);
+        fs::remove(path_from_utf8(temporary), error);
         warning(("cannot write the settings file " + settings_file + "; the game goes on").c_str());
     }
 }

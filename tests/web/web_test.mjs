@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
+import { chromium, launch, root, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
 // Level 1's shortest solution (README, "Levels").
@@ -114,6 +114,8 @@ describe('the web build in headless Chromium', () => {
     page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(watchGame);
+    // Game time as the headless host keeps it, so a frame can be compared.
+    await page.evaluateOnNewDocument(virtualClock);
     // The cues as the page's audio plays them: the length of each buffer started.
     await page.evaluateOnNewDocument(() => {
       window.cuesStarted = [];
@@ -297,6 +299,24 @@ describe('the web build in headless Chromium', () => {
     await note(page, 'menu');
     assert.equal(await page.evaluate(() => window.velmoraTest.notes.includes('intro')), false);
     assert.deepEqual(problems, []);
+  });
+
+  it('pauses while its tab is hidden', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: PATIENCE });
+    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    // Long enough to see: the tab in front draws 60 frames of its own meanwhile.
+    await other.evaluate(() => new Promise((done) => {
+      let left = 60;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(await page.evaluate(() => window.velmoraTest.frames), frames, 'no frame while hidden');
+    await page.bringToFront();
+    await other.close();
+    await page.waitForFunction((last) => window.velmoraTest.frames > last + 10, { timeout: PATIENCE }, frames);
   });
 
   it('says clearly when the browser has no WebGL', async (t) => {

@@ -62,6 +62,7 @@ export function watchGame() {
     },
     frame(atRest) {
       watch.frames++;
+      if (window.velmoraClockTick) window.velmoraClockTick();
       watch.sinceNote++;
       watch.times.push(performance.now());
       if (atRest) {
@@ -93,3 +94,13 @@ export function watchGame() {
   };
 }
 
+
+// In every page before its scripts, for a run that must match the headless
+// host frame for frame: the page's clock (performance.now, which the game
+// reads) stands still within a frame and moves exactly one 60 Hz period from
+// one frame to the next, as the headless host's virtual clock does.
+export function virtualClock() {
+  let now = performance.now();
+  performance.now = () => now;
+  window.velmoraClockTick = () => { now += 1000 / 60; };
+}

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, launch, root, serve, site, watchGame } from './page.mjs';
+import { chromium, launch, root, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
 // Level 1's shortest solution (README, "Levels").
@@ -114,6 +114,8 @@ describe('the web build in headless Chromium', () => {
     page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(watchGame);
+    // Game time as the headless host keeps it, so a frame can be compared.
+    await page.evaluateOnNewDocument(virtualClock);
     // The cues as the page's audio plays them: the length of each buffer started.
     await page.evaluateOnNewDocument(() => {
       window.cuesStarted = [];

@@ -276,14 +276,8 @@ uint8_t web_virtual_key(const char* code)
     // US keyboard, whatever the layout types there.
     if (length == 4 && strncmp(code, "Key", 3) == 0) return key_of_letter(code[3]) == KEY_NONE ? 0 : (uint8_t)code[3];
     if (length == 6 && strncmp(code, "Digit", 5) == 0) return key_of_letter(code[5]) == KEY_NONE ? 0 : (uint8_t)code[5];
-    if (code[0] == 'F' && length >= 2 && length <= 3) {
-        int number = 0;
-        for (size_t i = 1; i < length; i++) {
-            if (code[i] < '0' || code[i] > '9') return 0;
-            number = number * 10 + (code[i] - '0');
-        }
-        return number >= 1 && number <= 12 ? (uint8_t)(KEY_F1 + number - 1) : 0;
-    }
+    // The function keys are left to the browser (F5 reloads, F11 is its own
+    // full screen, F12 its tools): the game has no use for them in a page.
     struct Named {
         const char* code;
         uint8_t key;

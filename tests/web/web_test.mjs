@@ -301,6 +301,24 @@ describe('the web build in headless Chromium', () => {
     assert.deepEqual(problems, []);
   });
 
+  it('pauses while its tab is hidden', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: PATIENCE });
+    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    // Long enough to see: the tab in front draws 60 frames of its own meanwhile.
+    await other.evaluate(() => new Promise((done) => {
+      let left = 60;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(await page.evaluate(() => window.velmoraTest.frames), frames, 'no frame while hidden');
+    await page.bringToFront();
+    await other.close();
+    await page.waitForFunction((last) => window.velmoraTest.frames > last + 10, { timeout: PATIENCE }, frames);
+  });
+
   it('says clearly when the browser has no WebGL', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
     const bare = await browser.newPage();

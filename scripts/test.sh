@@ -2,8 +2,9 @@
 # Sets everything up and runs every test: the default build, then the same tests
 # and the fuzz corpus replays under AddressSanitizer and UBSan. The presets it
 # runs treat every warning as an error: g++ (default), clang (asan), MinGW-w64
-# (windows). Each is configured afresh, so a build folder an earlier compiler
-# or setting made never carries its cache over; that rebuilds nothing.
+# (windows), emscripten (web). Each is configured afresh, so a build folder an
+# earlier compiler or setting made never carries its cache over; that rebuilds
+# nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -24,7 +25,7 @@ cmake --build --preset windows -j "$jobs"
 # browser of its own). Its content comes from the default build too.
 echo "== web build, then the browser test"
 command -v npm >/dev/null || scripts/setup.sh npm
-cmake --preset web >/dev/null
+cmake --preset web --fresh >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 node --test tests/web/web_test.mjs

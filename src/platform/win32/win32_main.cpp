@@ -95,7 +95,12 @@ static void win32_fatal(const char* message)
     fflush(stderr);
     if (win32_window()) ShowWindow(win32_window(), SW_HIDE);
     ShowCursor(TRUE);
-    MessageBoxA(nullptr, message, "Velmora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    // The message is UTF-8 (it may name a folder in any language): the box
+    // takes it wide, as the ANSI call would garble what the code page lacks.
+    int length = MultiByteToWideChar(CP_UTF8, 0, message, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? (size_t)length : 1, L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, message, -1, wide.data(), length);
+    MessageBoxW(nullptr, wide.c_str(), L"Velmora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 // The executable's own folder, where its data sits, as UTF-8 whatever

@@ -35,6 +35,11 @@ const PaceCase CASES[] = {
     {"a swap a little late is taken as waited, and the schedule moves with it", 60, {0, 13000, 0},
      -1, 0, {0, 13000, 13000 + P}},
     {"a wait that oversleeps shortens the next one", 60, {0, 0, 0, 0}, 1, 3000, {0, P + 3000, 2 * P, 3 * P}},
+    // Past a quarter of a period, the next would come close: the deadlines move.
+    {"a wait that oversleeps long moves the deadlines on", 60, {0, 0, 0, 0}, 1, 10000,
+     {0, P + 10000, 2 * P + 10000, 3 * P + 10000}},
+    {"frames just under three quarters of a period are held to it", 60, {0, 12000, 12000, 12000}, -1, 0,
+     {0, P, 2 * P, 3 * P}},
     {"a stall longer than a period starts the schedule again", 60, {0, 40000, 0}, -1, 0, {0, 40000, 40000 + P}},
     {"a refresh of 0 (unknown) paces at 60 Hz", 0, {0, 0, 0}, -1, 0, {0, P, 2 * P}},
     {"a refresh of 1 (the default) paces at 60 Hz", 1, {0, 0, 0}, -1, 0, {0, P, 2 * P}},
@@ -87,6 +92,8 @@ TEST_P(Pacing, PresentsEndOnTheDisplaysSchedule)
         ends.push_back(clock_us() - start);
     }
     EXPECT_EQ(ends, c.presents_end_us) << c.name;
+    for (size_t i = 1; i < ends.size(); i++)
+        EXPECT_GE(ends[i] - ends[i - 1], (uint64_t)(frame_ms * 1000.0) / 2) << c.name << ": two presents close together";
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, Pacing, ::testing::ValuesIn(CASES), [](const auto& info) {

@@ -11,15 +11,27 @@ GameAssets game_assets = {};
 
 namespace {
 
+// Each owns what it keeps, so the program's end frees it with the maps below:
+// nothing kept is left for a leak check to find.
 struct KeptPicture {
     FileStamp stamp;  // an empty place: read again next time
     Canvas* canvas = nullptr;
+
+    KeptPicture() = default;
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+    ~KeptPicture() { canvas_free(canvas); }
 };
 
 struct KeptFont {
     FileStamp table, sheet;
     BitmapFont* font = nullptr;
     FontFault fault = FontFault::None;
+
+    KeptFont() = default;
+    KeptFont(const KeptFont&) = delete;
+    KeptFont& operator=(const KeptFont&) = delete;
+    ~KeptFont() { font_free(font); }
 };
 
 std::map<std::string, KeptPicture> kept_pictures;

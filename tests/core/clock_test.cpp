@@ -1,5 +1,6 @@
 // The clock over the host's counter, and the keyboard state.
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/virtual_clock.h"
 
@@ -107,15 +108,15 @@ TEST_F(Keys, AReleaseIsSeenUntilTheUpdatePassEnds)
 
 TEST_F(Keys, AutoRepeatIsNoRelease)
 {
-    for (int i = 0; i < 5; i++) input_key_down(37);
-    EXPECT_FALSE(key_released(37));
-    EXPECT_TRUE(key_held(37));
+    for (int i = 0; i < 5; i++) input_key_down(KEY_LEFT);
+    EXPECT_FALSE(key_released(KEY_LEFT));
+    EXPECT_TRUE(key_held(KEY_LEFT));
 }
 
 TEST_F(Keys, CodesAreCutToTheirLowByte)
 {
-    input_key_up(0x100 + 27);
-    EXPECT_TRUE(key_released(27));
+    input_key_up(0x100 + KEY_ESCAPE);
+    EXPECT_TRUE(key_released(KEY_ESCAPE));
 }
 
 TEST_F(Keys, ResetForgetsHeldKeys)

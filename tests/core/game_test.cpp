@@ -2,6 +2,7 @@
 // clock.
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
@@ -231,7 +232,7 @@ TEST(HostLoop, RRestartsTheLifetimeAndEscapeQuits)
 {
     virtual_clock_install();
     script = Script{};
-    script.releases = {{3, {'R'}}, {6, {27}}};
+    script.releases = {{3, {key_of_letter('r')}}, {6, {KEY_ESCAPE}}};
     run_script();
     EXPECT_EQ(script.lifetimes, 2);
     EXPECT_EQ(script.presents, 7) << "the frame that quits is still presented";
@@ -243,7 +244,7 @@ TEST(HostLoop, EscapeAndRInOneFrameOnlyQuit)
 {
     virtual_clock_install();
     script = Script{};
-    script.releases = {{2, {'R', 27}}};
+    script.releases = {{2, {key_of_letter('r'), KEY_ESCAPE}}};
     run_script();
     EXPECT_EQ(script.lifetimes, 1);
     EXPECT_FALSE(restart_requested);
@@ -254,10 +255,10 @@ TEST(HostLoop, TheRestartKeyIsTheOneThatTypesR)
 {
     virtual_clock_install();
     PlatformServices services = platform();
-    services.key_for_char = [](char c) -> uint8_t { return c == 'r' ? 'P' : 255; };  // a layout with r on P
+    services.key_for_char = [](char c) -> uint8_t { return c == 'r' ? key_of_letter('p') : (uint8_t)KEY_NONE; };  // a layout with r on P
     platform_install(services);
     script = Script{};
-    script.releases = {{1, {'R'}}, {2, {'P'}}, {4, {27}}};
+    script.releases = {{1, {key_of_letter('r')}}, {2, {key_of_letter('p')}}, {4, {KEY_ESCAPE}}};
     run_script();
     EXPECT_EQ(script.lifetimes, 2);
     platform_install(platform_defaults());

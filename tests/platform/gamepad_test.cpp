@@ -3,6 +3,7 @@
 #include "platform/gamepad.h"
 
 #include "core/clock.h"
+#include "core/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -67,23 +68,23 @@ TEST(PadFeed, OneMovePerPushAndNoKeyLeftHeldByAPadThatGoesAway)
     // A stick pushed left and held over many readings, wobbling, then back.
     std::vector<PadState> push = {stick(-20000, 0), stick(-30000, 2000), stick(-12000, -4000), stick(-20000, 0),
                                   stick(-1000, 0), pad()};
-    EXPECT_EQ(releases_after(push), std::vector<uint8_t>{37}) << "one Left";
+    EXPECT_EQ(releases_after(push), std::vector<uint8_t>{KEY_LEFT}) << "one Left";
 
     // Right twice with the d-pad, then B: two moves and an undo (Backspace).
     PadState right = pad(), undo = pad();
     right.right = true;
     undo.b = true;
-    EXPECT_EQ(releases_after({right, pad(), right, right, pad(), undo, pad()}), (std::vector<uint8_t>{39, 39, 8}));
+    EXPECT_EQ(releases_after({right, pad(), right, right, pad(), undo, pad()}), (std::vector<uint8_t>{KEY_RIGHT, KEY_RIGHT, KEY_BACKSPACE}));
 
     // Unplugged mid-push: the key is let go without a release, so no move.
     PadState unplugged;
     input_reset();
     PadTracker tracker;
     pad_feed(tracker, stick(0, -25000));
-    EXPECT_TRUE(key_held(40));
+    EXPECT_TRUE(key_held(KEY_DOWN));
     pad_feed(tracker, unplugged);
-    EXPECT_FALSE(key_held(40));
-    EXPECT_FALSE(key_released(40));
+    EXPECT_FALSE(key_held(KEY_DOWN));
+    EXPECT_FALSE(key_released(KEY_DOWN));
     input_reset();
 }
 

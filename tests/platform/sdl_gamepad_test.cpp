@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 
 #include "core/clock.h"
+#include "core/keys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -74,10 +75,10 @@ TEST_F(SdlGamepad, APadPluggedInDuringPlayMovesUndoesAndLetsGoWhenPulledOut)
     // D-pad right: held while pressed, one move when let go.
     button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     EXPECT_TRUE(frame().empty());
-    EXPECT_TRUE(key_held(39));
+    EXPECT_TRUE(key_held(KEY_RIGHT));
     EXPECT_TRUE(frame().empty());
     button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-    EXPECT_EQ(frame(), std::vector<int>{39});
+    EXPECT_EQ(frame(), std::vector<int>{KEY_RIGHT});
 
     // The stick pushed up (SDL's y is negative upwards), held, and back: one Up.
     axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
@@ -85,7 +86,7 @@ TEST_F(SdlGamepad, APadPluggedInDuringPlayMovesUndoesAndLetsGoWhenPulledOut)
     axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);
     EXPECT_TRUE(frame().empty());
     axis(SDL_CONTROLLER_AXIS_LEFTY, -2000);
-    EXPECT_EQ(frame(), std::vector<int>{38});
+    EXPECT_EQ(frame(), std::vector<int>{KEY_UP});
 
     // B undoes (Backspace), Start is Enter.
     button(SDL_CONTROLLER_BUTTON_B, true);
@@ -93,18 +94,18 @@ TEST_F(SdlGamepad, APadPluggedInDuringPlayMovesUndoesAndLetsGoWhenPulledOut)
     frame();
     button(SDL_CONTROLLER_BUTTON_B, false);
     button(SDL_CONTROLLER_BUTTON_START, false);
-    EXPECT_EQ(frame(), (std::vector<int>{8, 13}));
+    EXPECT_EQ(frame(), (std::vector<int>{KEY_BACKSPACE, KEY_ENTER}));
 
     // Pulled out with the stick pushed left: nothing stays held, and no move.
     axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
     frame();
-    ASSERT_TRUE(key_held(37));
+    ASSERT_TRUE(key_held(KEY_LEFT));
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     device = -1;
     SDL_JoystickClose(joystick);
     joystick = nullptr;
     EXPECT_TRUE(frame().empty());
-    EXPECT_FALSE(key_held(37));
+    EXPECT_FALSE(key_held(KEY_LEFT));
     EXPECT_EQ(sdl_gamepad_count(), 0);
 }
 

@@ -9,29 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
-#include <time.h>
-
 namespace {
-
-// The Linux host's deadline sleep (sdl_main.cpp), over the portable steady clock.
-void sleep_until(uint64_t deadline_us)
-{
-    uint64_t now = clock_us();
-    if (deadline_us <= now) return;
-    timespec at;
-    clock_gettime(CLOCK_MONOTONIC, &at);
-    uint64_t ns = (uint64_t)at.tv_nsec + (deadline_us - now) * 1000;
-    at.tv_sec += (time_t)(ns / 1000000000);
-    at.tv_nsec = (long)(ns % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-}
 
 void BM_PacedPresent(benchmark::State& state)
 {
     PlatformServices services = platform_defaults();
-    services.sleep_until_us = sleep_until;
+    services.sleep_until_us = host_sleep_until_us;
     platform_install(services);
     frame_ms = frame_ms_for_rate(60);
     host_pace_reset();

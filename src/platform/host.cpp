@@ -11,6 +11,10 @@
 #include "graphics/view.h"
 
 #include <algorithm>
+#if defined(__linux__)
+#include <cerrno>
+#include <time.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +224,21 @@ void host_pace_present()
     last_present_us = now;
     presented++;
 }
+
+#if defined(__linux__)
+void host_sleep_until_us(uint64_t deadline_us)
+{
+    uint64_t now = clock_us();
+    if (deadline_us <= now) return;
+    timespec at;
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    uint64_t ns = (uint64_t)at.tv_nsec + (deadline_us - now) * 1000;
+    at.tv_sec += (time_t)(ns / 1000000000);
+    at.tv_nsec = (long)(ns % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+#endif
 
 void host_report_frames()
 {

@@ -43,6 +43,14 @@ void host_set_display(uint32_t width, uint32_t height);
 // quarter period moves the deadlines on: no two presents come closer than half
 // a period.
 void host_pace_present();
+
+#if defined(__linux__)
+// A sleep_until_us for the Linux hosts: sleeps on an absolute CLOCK_MONOTONIC
+// deadline. The host's counter may be another clock (CLOCK_MONOTONIC_RAW), so
+// the time left is carried over once; a wake-up for a signal then sleeps again
+// to the same moment instead of starting a fresh interval.
+void host_sleep_until_us(uint64_t deadline_us);
+#endif
 // Forgets the schedule and the count, as at program start (for tests).
 void host_pace_reset();
 

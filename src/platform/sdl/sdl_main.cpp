@@ -22,34 +22,10 @@
 #include <SDL.h>
 
 #include <cstdio>
-#if defined(__linux__)
-#include <cerrno>
-#include <time.h>
-#endif
-
 static SdlWindow window;
 
 static uint64_t sdl_counter() { return SDL_GetPerformanceCounter(); }
 static uint64_t sdl_frequency() { return SDL_GetPerformanceFrequency(); }
-
-#if defined(__linux__)
-// The wait before a present, on an absolute CLOCK_MONOTONIC deadline. SDL's
-// counter may be another clock (CLOCK_MONOTONIC_RAW), so the time left is
-// carried over once; a wake-up for a signal then sleeps again to the same
-// moment instead of starting a fresh interval.
-static void sdl_sleep_until(uint64_t deadline_us)
-{
-    uint64_t now = clock_us();
-    if (deadline_us <= now) return;
-    timespec at;
-    clock_gettime(CLOCK_MONOTONIC, &at);
-    uint64_t ns = (uint64_t)at.tv_nsec + (deadline_us - now) * 1000;
-    at.tv_sec += (time_t)(ns / 1000000000);
-    at.tv_nsec = (long)(ns % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-}
-#endif
 
 static void sdl_fatal(const char* message)
 {
@@ -148,7 +124,7 @@ int main(int, char**)
     services.counter = sdl_counter;
     services.counter_frequency = sdl_frequency;
 #if defined(__linux__)
-    services.sleep_until_us = sdl_sleep_until;
+    services.sleep_until_us = host_sleep_until_us;
 #endif
     services.key_for_char = sdl_key_for_char;
     services.fatal_error = sdl_fatal;

@@ -26,6 +26,7 @@ set -u
 check=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/game_wait.sh"
 
 skip() {
     echo "SKIP: $*"
@@ -61,31 +62,6 @@ wait_line() {
     return 1
 }
 
-# Waits up to $1 seconds for the game to end; sets status ("timeout" if not).
-wait_exit() {
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        status=timeout
-    else
-        wait "$pid"
-        status=$?
-    fi
-}
-
-# The game's window id, once it is mapped (up to 60 s: wine starts slowly).
-find_window() {
-    local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # play_checks LABEL STATE_DIR: the running game ($pid, output in $out, events
 # in $events) opens its window, starts level 1 with "state.dat" holding 1 in

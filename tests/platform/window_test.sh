@@ -32,6 +32,7 @@
 # mapped, an event reported, the picture changed, the process ended), with
 # generous limits for a busy machine.
 set -u
+source "$(dirname "$0")/../support/game_wait.sh"
 check=$1
 if [[ "$2" == *.exe && ! -f "$2" ]]; then
     echo "skipped: $2 was not built (cmake --preset windows && cmake --build --preset windows)"
@@ -110,17 +111,6 @@ shoot_until() {
 # How many pixels two screenshots differ in.
 pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 
-# The game's window id, once it is mapped (waits up to 60 s: wine's first start is slow).
-find_window() {
-    local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # A viewable window titled Velmora smaller than the screen (the game hides its
 # own full-screen window before it shows the box), found through xwininfo: SDL's
@@ -141,23 +131,6 @@ find_box() {
     return 1
 }
 
-# Waits up to $1 seconds for the game to end; sets status and the time it took.
-wait_exit() {
-    local limit=$1 start end
-    start=$(date +%s%N)
-    for _ in $(seq $((limit * 100))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    end=$(date +%s%N)
-    elapsed_ms=$(((end - start) / 1000000))
-    if kill -0 "$pid" 2>/dev/null; then
-        status=timeout
-    else
-        wait "$pid"
-        status=$?
-    fi
-}
 
 case "$check" in
 escape)

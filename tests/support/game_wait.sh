@@ -1,0 +1,35 @@
+# Waits the shell tests share while a game they started runs as $pid: sourced
+# by tests/platform/window_test.sh and tests/install/install_test.sh. Each polls
+# what it waits for, with a generous limit for a busy machine, and gives up as
+# soon as the game has ended.
+
+# The game's window id, once it is mapped (up to 60 s: wine's first start is slow).
+find_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the game to end; sets status ("timeout" if it did
+# not) and elapsed_ms.
+wait_exit() {
+    local limit=$1 start end
+    start=$(date +%s%N)
+    for _ in $(seq $((limit * 100))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    end=$(date +%s%N)
+    elapsed_ms=$(((end - start) / 1000000))
+    if kill -0 "$pid" 2>/dev/null; then
+        status=timeout
+    else
+        wait "$pid"
+        status=$?
+    fi
+}

@@ -185,7 +185,12 @@ describe('the web build in headless Chromium', () => {
     // 1000 x 700 CSS pixels at 1.5 are 1500 x 1050 device pixels: scale 5
     // across (1500 / 256) and 7 down, so 5, and 1280 x 720 device pixels.
     await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
-    await page.waitForFunction(() => document.getElementById('canvas').width === 1280, { timeout: PATIENCE });
+    // The buffer is 1280 wide before the change too: wait for the page to have
+    // laid the canvas out again at the new density.
+    await page.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 1280 && Math.round(c.getBoundingClientRect().width * devicePixelRatio) === 1280;
+    }, { timeout: PATIENCE });
     const placed = await page.$eval('#canvas', (c) => {
       const box = c.getBoundingClientRect();
       const ratio = devicePixelRatio;

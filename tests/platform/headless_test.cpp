@@ -56,6 +56,8 @@ protected:
         history_reset();
     }
     void TearDown() override { unsetenv("VELMORA_STATE_DIR"); }
+    // The test's own folder, never one another build's tests share: the state
+    // folder, and the captures beside what the game writes there.
     TempDir state;
 };
 
@@ -142,8 +144,8 @@ void keep_frame_40(uint64_t frame)
 
 TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
 {
-    std::string one = testing::TempDir() + "headless_one.png";
-    std::string full = testing::TempDir() + "headless_full.png";
+    std::string one = state.file("headless_one.png");
+    std::string full = state.file("headless_full.png");
     for (bool display : {false, true}) {
         HeadlessOptions options;
         options.width = 1920;
@@ -204,8 +206,8 @@ int gold_in_mark_corner(const std::string& path)
 
 TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
 {
-    std::string muted_shot = testing::TempDir() + "headless_muted.png";
-    std::string sound_shot = testing::TempDir() + "headless_sound.png";
+    std::string muted_shot = state.file("headless_muted.png");
+    std::string sound_shot = state.file("headless_sound.png");
     HeadlessOptions options;
     options.frame_limit = 4000;
     HeadlessResult result = headless_run(options, script_of({
@@ -253,8 +255,8 @@ Box differing(const std::string& a_path, const std::string& b_path)
 
 TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
 {
-    std::string qwerty = testing::TempDir() + "headless_wasd.png";
-    std::string azerty = testing::TempDir() + "headless_zqsd.png";
+    std::string qwerty = state.file("headless_wasd.png");
+    std::string azerty = state.file("headless_zqsd.png");
     for (const auto& [labels, shot] : {std::pair{"WASDZ", qwerty}, std::pair{"ZQSDW", azerty}}) {
         game_set_key_labels(labels);
         HeadlessOptions options;

@@ -113,6 +113,22 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
         int nx = W / 2 - 90 - 31 + 57 - (int)text_width(font, numbers[row]) + 1;
         text_draw(screen, font, numbers[row], nx, H / 2 + 11 - 55 + 73 + row * 11);
     }
+    // The controls card's lines the game writes itself, naming the keys as a
+    // QWERTY keyboard labels them: keys in gold, centred on the card.
+    const uint32_t gold = 0xFF5AC4F4u;
+    const int line = (int)font.font->line_height;
+    const struct {
+        const char* keys;
+        const char* words;
+        int top;  // in world rows, y upwards from the screen's centre
+    } hints[] = {{"WASD", ": move", 44 - 7 - line}, {"Z", ": undo", 44 - 12 - 2 * line}};
+    for (const auto& hint : hints) {
+        int keys_width = (int)text_width(font, hint.keys);
+        int width = keys_width + (int)text_width(font, hint.words) - TEXT_SPACING;
+        int x = W / 2 + 90 - width / 2;
+        text_draw(screen, font, hint.keys, x, H / 2 - hint.top, gold);
+        text_draw(screen, font, hint.words, x + keys_width, H / 2 - hint.top);
+    }
     const char* title = "''What a Freak!''";
     int tw = (int)text_width(font, title);
     text_draw(screen, font, title, W / 2 - tw / 2, H / 2 - 56 - font.font->line_height / 2);

@@ -52,17 +52,6 @@ mkdir -p "$decoy/assets/img" "$decoy/assets/fonts"
 echo "not a picture" >"$decoy/assets/img/heart_left.px"
 chmod -R a+rwX "$decoy"
 
-# Waits up to $2 seconds for a line reading $1 in the file $3 while $pid lives.
-wait_line() {
-    for _ in $(seq $(($2 * 10))); do
-        grep -q -x -- "$1" "$3" 2>/dev/null && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-
 # play_checks LABEL STATE_DIR: the running game ($pid, output in $out, events
 # in $events) opens its window, starts level 1 with "state.dat" holding 1 in
 # STATE_DIR, and ends on Escape with exit code 0.

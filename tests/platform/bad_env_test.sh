@@ -23,6 +23,7 @@
 #                   leaves the first, its state.dat and its exit alone
 # Exits 77 (skipped) only when a tool it needs is not installed.
 set -u
+source "$(dirname "$0")/../support/game_wait.sh"
 row=$1
 [[ -e "$2" ]] || { echo "$2 was not built"; exit 77; }
 exe=$(realpath "$2")
@@ -91,17 +92,11 @@ start() {
 }
 
 # Waits up to $2 seconds for a line reading $1 in the run's events.
-wait_event() {
-    for _ in $(seq $(($2 * 10))); do
-        grep -q -x -- "$1" "$events" 2>/dev/null && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
+wait_event() { wait_line "$1" "$2" "$events"; }
 
-# Waits up to $1 seconds for the run to end, clicking away a message box
-# titled Velmora if one shows (box=1 then); sets status.
+# In place of the shared wait_exit: waits up to $1 seconds for the run to end,
+# clicking away a message box titled Velmora if one shows (box=1 then); sets
+# status.
 wait_exit() {
     box=0
     for _ in $(seq $(($1 * 10))); do

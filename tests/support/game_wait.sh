@@ -1,7 +1,7 @@
 # Waits the shell tests share while a game they started runs as $pid: sourced
-# by tests/platform/window_test.sh and tests/install/install_test.sh. Each polls
-# what it waits for, with a generous limit for a busy machine, and gives up as
-# soon as the game has ended.
+# by tests/platform/window_test.sh, tests/platform/bad_env_test.sh and
+# tests/install/install_test.sh. Each polls what it waits for, with a generous
+# limit for a busy machine, and gives up as soon as the game has ended.
 
 # The game's window id, once it is mapped (up to 60 s: wine's first start is slow).
 find_window() {
@@ -32,4 +32,14 @@ wait_exit() {
         wait "$pid"
         status=$?
     fi
+}
+
+# Waits up to $2 seconds for a line reading $1 in the file $3 while $pid lives.
+wait_line() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -q -x -- "$1" "$3" 2>/dev/null && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
 }

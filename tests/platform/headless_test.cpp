@@ -274,6 +274,48 @@ TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
     EXPECT_LE(box.bottom, 68);
 }
 
+// The pixels of the keys' gold in a box of a capture.
+int gold_pixels(const std::string& path, int left, int top, int right, int bottom)
+{
+    int w = 0, h = 0, n = 0, gold = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    for (int y = top; pixels && y <= bottom && y < h; y++)
+        for (int x = left; x <= right && x < w; x++) {
+            const unsigned char* p = pixels + ((size_t)y * w + x) * 3;
+            gold += p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A;
+        }
+    stbi_image_free(pixels);
+    return gold;
+}
+
+TEST_F(Headless, TheControlsCardSaysWhatEscapeDoesAsTheHostSays)
+{
+    std::string unsaid = state.file("headless_unsaid.png");
+    std::string quit = state.file("headless_quit.png");
+    std::string pause = state.file("headless_pause.png");
+    for (const auto& [word, shot] : {std::pair{(const char*)nullptr, unsaid}, std::pair{"quit", quit},
+                                     std::pair{"pause", pause}}) {
+        game_set_escape_word(word);
+        HeadlessOptions options;
+        options.frame_limit = 4000;
+        game_start_at_level(1);
+        headless_run(options, script_of({"until rest", "+1 capture " + shot, "+1 key escape"}));
+    }
+    game_set_escape_word(nullptr);
+    Box same = differing(unsaid, quit);
+    EXPECT_LT(same.right, 0) << "a host that says nothing has Escape quit, as the desktop does";
+    Box box = differing(quit, pause);
+    // Only the line "Esc: ..." on the right card changes, centred anew; its
+    // key is in gold either way.
+    ASSERT_GE(box.right, 0) << "the word is drawn";
+    EXPECT_GE(box.left, 190);
+    EXPECT_LE(box.right, 250);
+    EXPECT_GE(box.top, 86);
+    EXPECT_LE(box.bottom, 100);
+    for (const std::string& shot : {quit, pause})
+        EXPECT_GT(gold_pixels(shot, box.left, box.top, box.right, box.bottom), 10) << shot;
+}
+
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)
 {
     HeadlessScript script;

@@ -33,4 +33,7 @@ bool game_first_start_done() { return !first_start; }
 
 void game_set_key_labels(const char* labels) { key_hints_set_labels(labels); }
 
-void game_set_escape_word(const char* word) { key_hints_set_escape(word); }
+void game_set_escape_word(const char* word)
+{
+    key_hints_set_escape(word);
+}

@@ -452,8 +452,8 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     run({"until level 5", "+5 key escape"});
     restart_program();
     game_start_at_level(3);
-    HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0", "+1 key enter",
-                                "until level 5", "+5 key escape"});
+    HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0",
+                                "+1 key enter", "until level 5", "+5 key escape"});
     EXPECT_EQ(count_of(events(again), "menu level 5"), 1) << joined(again);
     EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 5\nend\n");
 
@@ -462,10 +462,12 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
         const std::vector<Record>& board;
         std::vector<const char*> script;
     } cases[] = {
-        {SPIKES_BELOW, {"until rest", "+1 key down", "until death", "+1 key enter", "until level 1", "until rest",
-                        "+5 key escape"}},
-        {ONE_MOVE, {"until rest", "+1 key right", "until win", "+1 key enter", "until level 2", "until rest",
-                    "+5 key escape"}},
+        {SPIKES_BELOW,
+         {"until rest", "+1 key down", "until death", "+1 key enter", "until level 1", "until rest",
+          "+5 key escape"}},
+        {ONE_MOVE,
+         {"until rest", "+1 key right", "until win", "+1 key enter", "until level 2", "until rest",
+          "+5 key escape"}},
     };
     for (const Case& c : cases) {
         restart_program();
@@ -473,7 +475,8 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
         game_start_at_level(1);
         HeadlessResult result = run(c.script);
         EXPECT_EQ(count_of(events(result), "menu"), 0) << joined(result);
-        EXPECT_EQ(count_of(events(result), "close frame-limit"), 0) << "the script ran to its end\n" << joined(result);
+        EXPECT_EQ(count_of(events(result), "close frame-limit"), 0) << "the script ran to its end\n"
+                                                                    << joined(result);
     }
 }
 

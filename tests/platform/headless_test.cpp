@@ -275,15 +275,16 @@ TEST_F(Headless, TheControlsCardNamesTheKeysAndWhatEscapeDoesAsTheHostSays)
     struct Case {
         const char* labels;
         const char* escape;
-        int top, bottom;  // the rows that may change; -1: none does
+        int top, bottom; // the rows that may change; -1: none does
     } cases[] = {
-        {"ZQSDW", nullptr, 44, 68},   // "WASD: move" and "Z: undo" as AZERTY labels them
-        {"WASDZ", "pause", 86, 100},  // "Esc: pause", centred anew, as in a web page
-        {"WASDZ", "quit", -1, -1},    // the desktop's word, said or not
+        {"ZQSDW", nullptr, 44, 68},  // "WASD: move" and "Z: undo" as AZERTY labels them
+        {"WASDZ", "pause", 86, 100}, // "Esc: pause", centred anew, as in a web page
+        {"WASDZ", "quit", -1, -1},   // the desktop's word, said or not
     };
     std::string desktop = state.file("headless_desktop.png");
     std::vector<std::string> shots = {desktop};
-    for (size_t i = 1; i <= std::size(cases); i++) shots.push_back(state.file("headless_" + std::to_string(i) + ".png"));
+    for (size_t i = 1; i <= std::size(cases); i++)
+        shots.push_back(state.file("headless_" + std::to_string(i) + ".png"));
     for (size_t i = 0; i < shots.size(); i++) {
         game_set_key_labels(i == 0 ? "WASDZ" : cases[i - 1].labels);
         game_set_escape_word(i == 0 ? nullptr : cases[i - 1].escape);

@@ -104,9 +104,8 @@ void game_load()
     check_video(ENDING_VIDEO);
 
     progress_load();
-    if (first_start && progress.reached > 0) {
-        // The first start stays pending until the player leaves the menu, so
-        // the restart key brings the menu back.
+    if (menu_shown || (first_start && progress.reached > 0)) {
+        // The first start stays pending until the player leaves the menu.
         menu_start();
     } else if (first_start) {
         first_start = false;
@@ -167,6 +166,12 @@ void level_start()
     referee_add();
     transition_add(nullptr, true);
     game_note(("level " + std::to_string(current_level)).c_str());
+}
+
+void level_leave_for_menu()
+{
+    progress_delete();
+    menu_start();
 }
 
 // Enter or Space ends a video at once; during the intro's last picture, which

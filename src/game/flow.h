@@ -29,6 +29,10 @@ void game_load();
 void game_unload();
 
 void level_start();
+// Enter in a level, both halves at rest: the menu the game opens on. The
+// progress file keeps what was reached; state.dat goes, as no level is on,
+// and whatever the menu starts begins afresh.
+void level_leave_for_menu();
 void intro_start();
 void ending_start();
 void progress_save();

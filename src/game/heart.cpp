@@ -8,9 +8,11 @@
 #include "core/pool.h"
 #include "game/board.h"
 #include "game/controls.h"
+#include "game/flow.h"
 #include "game/history.h"
 #include "game/referee.h"
 #include "graphics/screen.h"
+#include "scene/transition.h"
 
 #include <cstdlib>
 
@@ -68,6 +70,7 @@ static uint8_t decide_command()
 {
     uint8_t released = controls_move_released();
     if (released == DIR_NONE && controls_undo_released()) released = HEART_UNDO;
+    if (released == DIR_NONE && controls_confirm_released()) released = HEART_MENU;
     if (death_declared()) {
         queued_command = HEART_NO_COMMAND;
         return HEART_NO_COMMAND;
@@ -78,6 +81,9 @@ static uint8_t decide_command()
     }
     uint8_t command = released != HEART_NO_COMMAND ? released : queued_command;
     queued_command = HEART_NO_COMMAND;
+    // Not while the curtain opens on the level: the Enter that started it,
+    // from the menu or the intro, is still released in that very pass.
+    if (command == HEART_MENU) return entity_find(TAG_TRANSITION) ? HEART_NO_COMMAND : HEART_MENU;
     history_note_rest();
     if (command == HEART_UNDO) {
         if (history_undo()) {
@@ -95,6 +101,13 @@ void heart_update(void* object)
     HeartPiece* piece = (HeartPiece*)object;
     anim_tick(piece->anim);
     if (entity_find(TAG_HEART) == piece) pass_command = decide_command();
+    if (pass_command == HEART_MENU) {
+        // The menu empties the pool, this piece with it: nothing of it is
+        // touched after.
+        pass_command = HEART_NO_COMMAND;
+        level_leave_for_menu();
+        return;
+    }
     if (piece->moving) {
         heart_glide(piece);
         return;

@@ -41,9 +41,11 @@ struct HeartPiece {
 extern uint8_t moved_flag;     // a piece started a move
 extern uint8_t move_attempts;  // every attempt of every piece, started or blocked
 
-// What the halves do together once both rest: a direction, or undo.
+// What the halves do together once both rest: a direction, undo, or leave the
+// level for the menu (Enter or Space, a pad's Start).
 constexpr uint8_t HEART_NO_COMMAND = DIR_NONE;
 constexpr uint8_t HEART_UNDO = 5;
+constexpr uint8_t HEART_MENU = 6;
 // A key released while a half glides, played when both rest; reset at every
 // level start. Once the referee has declared a death the halves answer no key.
 extern uint8_t queued_command;

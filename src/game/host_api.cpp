@@ -6,6 +6,7 @@
 #include "game/heart.h"
 #include "game/key_hints.h"
 #include "game/level.h"
+#include "game/menu.h"
 #include "graphics/renderer.h"
 
 LifetimeHooks game_lifetime_hooks()
@@ -25,8 +26,14 @@ void game_start_at_level(uint8_t level)
 {
     current_level = level;
     first_start = false;
+    menu_shown = false;
 }
 
 bool game_first_start_done() { return !first_start; }
 
 void game_set_key_labels(const char* labels) { key_hints_set_labels(labels); }
+
+void game_set_escape_word(const char* word)
+{
+    key_hints_set_escape(word);
+}

@@ -28,3 +28,7 @@ bool game_first_start_done();
 // Names the keys in the W, A, S, D and Z places as the player's layout labels
 // them ("ZQSDW" on AZERTY), for the controls card; "WASDZ" until a host says.
 void game_set_key_labels(const char* labels);
+
+// What Escape does on this host, for the controls card's line "Esc: quit":
+// "quit" until a host says ("pause" in a web page).
+void game_set_escape_word(const char* word);

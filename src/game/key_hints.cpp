@@ -8,19 +8,23 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 static char labels_in_force[6] = "WASDZ";
+static std::string escape_words = ": quit";
 
 // The card's lettering: the keys in gold, the words in the font's own light ink.
 constexpr uint32_t INK = 0xFFFCEEF4u;
 constexpr uint32_t GOLD = 0xFF5AC4F4u;
 // The controls card is centred at x = 90 below its top edge at y = 44; the
 // move line is its second, one line and 7 pixels down, the undo line its
-// third, two lines and 12 pixels down.
+// third, two lines and 12 pixels down, the Escape line its sixth, five lines
+// and 22 pixels down.
 constexpr float CARD_CENTRE_X = 90.0f;
 constexpr float CARD_TOP = 44.0f;
 constexpr float MOVE_LINE_GAP = 7.0f;
 constexpr float UNDO_LINE_GAP = 12.0f;
+constexpr float ESCAPE_LINE_GAP = 22.0f;
 constexpr float HINT_Z = 50.0f;
 
 void key_hints_set_labels(const char* labels)
@@ -35,6 +39,11 @@ void key_hints_set_labels(const char* labels)
 }
 
 const char* key_hints_labels() { return labels_in_force; }
+
+void key_hints_set_escape(const char* word)
+{
+    escape_words = std::string(": ") + (word && *word ? word : "quit");
+}
 
 static int hint;  // one per level scene; the record owns nothing
 
@@ -78,6 +87,7 @@ static void key_hints_draw(void*)
     float line = (float)font->line_height;
     draw_line(font, move, ": move", CARD_TOP - MOVE_LINE_GAP - line);
     draw_line(font, undo, ": undo", CARD_TOP - UNDO_LINE_GAP - 2.0f * line);
+    draw_line(font, "Esc", escape_words.c_str(), CARD_TOP - ESCAPE_LINE_GAP - 4.0f * line);
 }
 
 static void key_hints_destroy(void* object) { entity_remove(object); }

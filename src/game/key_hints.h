@@ -1,7 +1,9 @@
-// The lines of the controls card that name letter keys, "WASD: move" and
-// "Z: undo", drawn as the game runs so that they name the keys as the player's
-// keyboard labels them (ZQSD and W on AZERTY, ,AOE and ; on Dvorak). The rest
-// of the card is part of the frame picture.
+// The lines of the controls card that follow the player's machine, drawn as
+// the game runs: "WASD: move" and "Z: undo" name the keys as the player's
+// keyboard labels them (ZQSD and W on AZERTY, ,AOE and ; on Dvorak), and
+// "Esc: quit" says what Escape does on the host ("Esc: pause" in a web page,
+// which has nothing to quit to). The rest of the card is part of the frame
+// picture.
 #pragma once
 
 // The labels of the keys in the W, A, S, D and Z places, in that order, as the
@@ -9,4 +11,6 @@
 void key_hints_set_labels(const char* labels);
 // The five labels in force ("WASDZ" until a host sets them).
 const char* key_hints_labels();
+// What Escape does, the last word of its line: "quit" until a host says.
+void key_hints_set_escape(const char* word);
 void key_hints_add();

@@ -31,6 +31,8 @@ static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
 static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
+bool menu_shown = false;
+
 static MenuPage shown_page = MenuPage::Main;
 static uint8_t shown_selected = 0;
 
@@ -116,6 +118,7 @@ static void show_level_on_card(uint8_t level)
 static void menu_leave_to_level(uint8_t level)
 {
     first_start = false;
+    menu_shown = false;
     current_level = level;
     history_reset();
     game_note(("menu level " + std::to_string(level)).c_str());
@@ -125,6 +128,7 @@ static void menu_leave_to_level(uint8_t level)
 static void menu_new_game()
 {
     first_start = false;
+    menu_shown = false;
     current_level = 0;
     history_reset();
     progress_forget();
@@ -183,6 +187,7 @@ static bool take(Menu* menu)
 
 void menu_start()
 {
+    menu_shown = true;
     entity_destroy_all();
     game_note("menu");
     screen_add();

@@ -10,6 +10,7 @@
 #include "game/host_api.h"
 #include "game/history.h"
 #include "game/level.h"
+#include "game/menu.h"
 #include "game/progress.h"
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
@@ -93,6 +94,7 @@ protected:
         setenv("VELMORA_STATE_DIR", state_dir.c_str(), 1);
         setenv("VELMORA_DATA_DIR", dir.c_str(), 1);
         first_start = true;
+        menu_shown = false;
         current_level = 0;
         progress_reset_for_tests();
         history_reset();
@@ -113,6 +115,10 @@ protected:
     }
 
     HeadlessResult run(std::initializer_list<const char*> lines, uint64_t frames = 4000)
+    {
+        return run(std::vector<const char*>(lines), frames);
+    }
+    HeadlessResult run(const std::vector<const char*>& lines, uint64_t frames = 4000)
     {
         HeadlessScript script;
         std::string error;
@@ -367,6 +373,7 @@ TEST_F(Flow, TheIntrosLastPictureStaysUntilReadOrAKey)
 void restart_program()
 {
     first_start = true;
+    menu_shown = false;
     current_level = 0;
     progress_reset_for_tests();
     history_reset();
@@ -409,6 +416,68 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     HeadlessResult restarted = run({"until menu main 0", "+3 key r", "until menu", "+5 key escape"});
     EXPECT_EQ(count_of(events(restarted), "menu"), 2) << joined(restarted);
     EXPECT_EQ(count_of(events(restarted), "intro"), 0);
+}
+
+std::string progress_saved()
+{
+    std::ifstream saved(state_dir / PROGRESS_SAVE_NAME);
+    return std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
+{
+    // A first play, no progress saved before: Enter released while the halves
+    // glide opens the menu once they rest; R there shows the menu again, and
+    // Continue starts level 1 afresh, with nothing to undo.
+    HeadlessResult first = run({"until intro", "+20 key enter", "until level 1", "until rest", "+1 key left",
+                                "+2 key enter", "until menu main 0", "+1 key r", "until menu", "+1 key enter",
+                                "until level 1", "until rest", "+1 key z", "until rest", "+5 key escape"});
+    std::vector<std::string> got = events(first);
+    long menu = frame_of(first, "menu"), enter = frame_of(first, "key-up 13", 1);
+    ASSERT_GT(menu, 0) << joined(first);
+    EXPECT_GE(menu - enter, 10) << "the menu waits for the halves to rest\n" << joined(first);
+    // The Enter that skipped the intro and the one that took Continue stay theirs.
+    EXPECT_EQ(count_of(got, "menu"), 2) << joined(first);
+    EXPECT_EQ(first.lifetimes, 2u);
+    EXPECT_EQ(count_of(got, "menu level 1"), 1) << joined(first);
+    EXPECT_EQ(count_of(got, "level 1"), 2) << joined(first);
+    EXPECT_EQ(count_of(got, "undo"), 0) << joined(first);
+    EXPECT_EQ(state_by_frame.at((size_t)menu), "none") << "no level is on in the menu";
+    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+
+    // Level 3 played again with level 5 reached: the menu continues at 5 and
+    // the progress file still says so.
+    restart_program();
+    game_start_at_level(5);
+    run({"until level 5", "+5 key escape"});
+    restart_program();
+    game_start_at_level(3);
+    HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0",
+                                "+1 key enter", "until level 5", "+5 key escape"});
+    EXPECT_EQ(count_of(events(again), "menu level 5"), 1) << joined(again);
+    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 5\nend\n");
+
+    // Enter does nothing while a death's curtain closes or the mended heart shows.
+    struct Case {
+        const std::vector<Record>& board;
+        std::vector<const char*> script;
+    } cases[] = {
+        {SPIKES_BELOW,
+         {"until rest", "+1 key down", "until death", "+1 key enter", "until level 1", "until rest",
+          "+5 key escape"}},
+        {ONE_MOVE,
+         {"until rest", "+1 key right", "until win", "+1 key enter", "until level 2", "until rest",
+          "+5 key escape"}},
+    };
+    for (const Case& c : cases) {
+        restart_program();
+        level(1, c.board);
+        game_start_at_level(1);
+        HeadlessResult result = run(c.script);
+        EXPECT_EQ(count_of(events(result), "menu"), 0) << joined(result);
+        EXPECT_EQ(count_of(events(result), "close frame-limit"), 0) << "the script ran to its end\n"
+                                                                    << joined(result);
+    }
 }
 
 // Bytes read through the file layer by the end of each frame, and the sizes of

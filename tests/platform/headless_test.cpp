@@ -253,25 +253,64 @@ Box differing(const std::string& a_path, const std::string& b_path)
     return box;
 }
 
-TEST_F(Headless, TheControlsCardNamesTheMoveKeysAsTheLayoutLabelsThem)
+// The pixels of the keys' gold in a box of a capture.
+int gold_pixels(const std::string& path, const Box& box)
 {
-    std::string qwerty = state.file("headless_wasd.png");
-    std::string azerty = state.file("headless_zqsd.png");
-    for (const auto& [labels, shot] : {std::pair{"WASDZ", qwerty}, std::pair{"ZQSDW", azerty}}) {
-        game_set_key_labels(labels);
+    int w = 0, h = 0, n = 0, gold = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    for (int y = box.top; pixels && y <= box.bottom && y < h; y++)
+        for (int x = box.left; x <= box.right && x < w; x++) {
+            const unsigned char* p = pixels + ((size_t)y * w + x) * 3;
+            gold += p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A;
+        }
+    stbi_image_free(pixels);
+    return gold;
+}
+
+// The controls card's lines that follow the host: each case changes one thing
+// from the card of a QWERTY desktop, whose host says nothing of Escape, and
+// only the lines it names on the right card change.
+TEST_F(Headless, TheControlsCardNamesTheKeysAndWhatEscapeDoesAsTheHostSays)
+{
+    struct Case {
+        const char* labels;
+        const char* escape;
+        int top, bottom; // the rows that may change; -1: none does
+    } cases[] = {
+        {"ZQSDW", nullptr, 44, 68},  // "WASD: move" and "Z: undo" as AZERTY labels them
+        {"WASDZ", "pause", 86, 100}, // "Esc: pause", centred anew, as in a web page
+        {"WASDZ", "quit", -1, -1},   // the desktop's word, said or not
+    };
+    std::string desktop = state.file("headless_desktop.png");
+    std::vector<std::string> shots = {desktop};
+    for (size_t i = 1; i <= std::size(cases); i++)
+        shots.push_back(state.file("headless_" + std::to_string(i) + ".png"));
+    for (size_t i = 0; i < shots.size(); i++) {
+        game_set_key_labels(i == 0 ? "WASDZ" : cases[i - 1].labels);
+        game_set_escape_word(i == 0 ? nullptr : cases[i - 1].escape);
         HeadlessOptions options;
         options.frame_limit = 4000;
         game_start_at_level(1);
-        headless_run(options, script_of({"until rest", "+1 capture " + shot, "+1 key escape"}));
+        headless_run(options, script_of({"until rest", "+1 capture " + shots[i], "+1 key escape"}));
     }
     game_set_key_labels("WASDZ");
-    Box box = differing(qwerty, azerty);
-    // Only the lines "WASD: move" and "Z: undo" on the right card change.
-    ASSERT_GE(box.right, 0) << "the labels are drawn";
-    EXPECT_GE(box.left, 190);
-    EXPECT_LE(box.right, 250);
-    EXPECT_GE(box.top, 44);
-    EXPECT_LE(box.bottom, 68);
+    game_set_escape_word(nullptr);
+    for (size_t i = 1; i < shots.size(); i++) {
+        const Case& c = cases[i - 1];
+        Box box = differing(desktop, shots[i]);
+        if (c.top < 0) {
+            EXPECT_LT(box.right, 0) << c.escape;
+            continue;
+        }
+        ASSERT_GE(box.right, 0) << "drawn: " << c.labels << " " << (c.escape ? c.escape : "");
+        EXPECT_GE(box.left, 190);
+        EXPECT_LE(box.right, 250);
+        EXPECT_GE(box.top, c.top);
+        EXPECT_LE(box.bottom, c.bottom);
+        // The keys stay gold, on either card.
+        EXPECT_GT(gold_pixels(desktop, box), 10);
+        EXPECT_GT(gold_pixels(shots[i], box), 10);
+    }
 }
 
 TEST(HeadlessScript, ReadsFramesVerbsAndKeyNames)

@@ -12,7 +12,9 @@
 #           state.dat (holding 1) appears in the state folder, an arrow key
 #           moves the halves, R restarts the level without the intro, M mutes
 #           (no cue while muted) and unmutes, Escape quits with exit code 0 and
-#           leaves no state.dat
+#           leaves no state.dat; started again, the menu continues at level 1,
+#           where Alt+Enter (Alt let go first) leaves the level alone and Enter
+#           goes back to the menu
 #   places  started from the repository root, from / and from a folder whose
 #           decoy assets/ would stop it: it finds its own data each time, shows
 #           its window and ends with exit code 0 on Escape
@@ -424,6 +426,21 @@ play)
     xdotool key Return
     wait_event 1 20 "level 1" || fail "Enter did not continue; events: $(cat "$events")"
     (($(grep -c -x intro "$events") == 0)) || fail "the menu led to the intro"
+    # Once the curtain has opened: Alt+Enter with Alt let go first switches the
+    # window and back and leaves the level alone (M and M again, each seen,
+    # mark when its keys were taken); then Enter goes back to the menu.
+    import -window root "$work/again.png"
+    shoot_until 30 "$work/again.next.png" eval \
+        '(($(pixels_changed "$work/again.png" "$work/again.next.png") == 0)) || { mv "$work/again.next.png" "$work/again.png"; false; }' ||
+        fail "level 1 never held still after the menu"
+    for _ in 1 2; do xdotool keydown alt keydown Return keyup alt keyup Return; done
+    xdotool key m
+    wait_event 1 5 muted || fail "M did not mute; events: $(cat "$events")"
+    xdotool key m
+    wait_event 1 5 unmuted || fail "M did not unmute; events: $(cat "$events")"
+    (($(grep -c -x menu "$events") == 1)) || fail "the Enter of Alt+Enter left the level: $(cat "$events")"
+    xdotool key Return
+    wait_event 2 20 menu || fail "Enter in the level did not open the menu; events: $(cat "$events")"
     xdotool key Escape
     wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape after the menu ended it with status $status"

@@ -139,9 +139,10 @@ describe('the web build in headless Chromium', () => {
   it('loads with no console error and plays the intro', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
     // The moment the picture test takes, counted in frames from the level's
-    // start as the headless host counts them.
+    // start as the headless host counts them. The page's Escape pauses, and
+    // its controls card says so: the headless host is given the page's word.
     const log = execFileSync(headless, ['--display-size', '--size', '1280x720', '--frames', '3000',
-      '-e', 'until level 1', '-e', 'until rest', '-e', `+${STILL_FRAMES} capture ${reference}`,
+      '--escape', 'pause', '-e', 'until level 1', '-e', 'until rest', '-e', `+${STILL_FRAMES} capture ${reference}`,
       '-e', '+1 key escape'], { cwd: work, encoding: 'utf8',
       env: { ...process.env, VELMORA_STATE_DIR: join(work, 'headless-state') } });
     const frameOf = (pattern) => Number(log.split('\n').find((line) => pattern.test(line)).split(' ')[0]);

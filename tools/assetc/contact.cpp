@@ -114,14 +114,17 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
         text_draw(screen, font, numbers[row], nx, H / 2 + 11 - 55 + 73 + row * 11);
     }
     // The controls card's lines the game writes itself, naming the keys as a
-    // QWERTY keyboard labels them: keys in gold, centred on the card.
+    // QWERTY keyboard labels them and Escape as the desktop has it: keys in
+    // gold, centred on the card.
     const uint32_t gold = 0xFF5AC4F4u;
     const int line = (int)font.font->line_height;
     const struct {
         const char* keys;
         const char* words;
         int top;  // in world rows, y upwards from the screen's centre
-    } hints[] = {{"WASD", ": move", 44 - 7 - line}, {"Z", ": undo", 44 - 12 - 2 * line}};
+    } hints[] = {{"WASD", ": move", 44 - 7 - line},
+                 {"Z", ": undo", 44 - 12 - 2 * line},
+                 {"Esc", ": quit", 44 - 22 - 4 * line}};
     for (const auto& hint : hints) {
         int keys_width = (int)text_width(font, hint.keys);
         int width = keys_width + (int)text_width(font, hint.words) - TEXT_SPACING;

@@ -172,10 +172,10 @@ Canvas* frame_draw(ContentBuild& build)
     int pcx = px + STRIP_CELL_W / 2;
     int line = build.font.font->line_height;
     draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 7);
-    // The lines "WASD: move" and "Z: undo" are the game's to draw: they name
-    // the keys as the player's keyboard labels them.
+    // The lines "WASD: move", "Z: undo" and "Esc: quit" are the game's to
+    // draw: they name the keys as the player's keyboard labels them, and what
+    // Escape does on the host the game runs in.
     draw_runs(frame, build, {{"R", 'g'}, {": restart", 'w'}}, pcx, py + 17 + 3 * line);
-    draw_runs(frame, build, {{"Esc", 'g'}, {": quit", 'w'}}, pcx, py + 22 + 4 * line);
     int heart_w = 22;
     heart_paint(frame, pal, pcx - heart_w / 2, py + STRIP_CELL_H - heart_height(heart_w) - 8, heart_w,
                 HeartPose{1.0f, 1.0f, 0, 0, 0, false});

@@ -22,6 +22,7 @@ static const char USAGE[] =
     "  --log FILE         event log to FILE (default: standard output)\n"
     "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
     "  --level N          start at level N, with no intro (to try a level)\n"
+    "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
 
 static int usage_error(const std::string& message)
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
         } else if (strcmp(arg, "--level") == 0) {
             if (!parse_number(value, &number) || number < 1 || number > 255) return usage_error("bad level (1..255)");
             game_start_at_level((uint8_t)number);
+        } else if (strcmp(arg, "--escape") == 0) {
+            game_set_escape_word(value);
         } else if (strcmp(arg, "--log") == 0) {
             log_path = value;
         } else {

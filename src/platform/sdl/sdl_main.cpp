@@ -45,11 +45,20 @@ static bool system_key(const SDL_KeyboardEvent& key)
            key.keysym.sym == SDLK_RALT;
 }
 
+// The Enter of Alt+Enter is the window's: its release is not the game's Enter
+// (which leaves a level for the menu), also when Alt is let go first.
+static bool window_enter_down = false;
+
+static bool enter_key(const SDL_KeyboardEvent& key)
+{
+    return key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+}
+
 // F11, or Enter with Alt: between full screen and a window, remembered.
 static bool window_switch_key(const SDL_KeyboardEvent& key)
 {
     if (key.keysym.sym == SDLK_F11) return true;
-    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    return enter_key(key) && (key.keysym.mod & KMOD_ALT);
 }
 
 static void switch_window()
@@ -92,6 +101,11 @@ static void sdl_pump_events()
         case SDL_KEYUP: {
             if (window_switch_key(event.key)) {
                 if (event.type == SDL_KEYDOWN && !event.key.repeat) switch_window();
+                if (enter_key(event.key)) window_enter_down = event.type == SDL_KEYDOWN;
+                break;
+            }
+            if (enter_key(event.key) && event.type == SDL_KEYUP && window_enter_down) {
+                window_enter_down = false;
                 break;
             }
             if (system_key(event.key)) break;

@@ -117,6 +117,7 @@ int main()
     web_sound_open();  // without audio the game plays silent
 
     game_set_hooks(game_lifetime_hooks());
+    game_set_escape_word("pause");
     for (;;) {
         game_ended = false;
         host_run();

@@ -42,6 +42,10 @@ void win32_window_name_move_keys()
     game_set_key_labels(labels);
 }
 
+// The Enter of Alt+Enter is the window's: its release is not the game's Enter
+// (which leaves a level for the menu), also when Alt is let go first.
+static bool window_enter_down = false;
+
 // Set once the GL context is current: the viewport may follow the window.
 static bool context_ready = false;
 
@@ -62,6 +66,10 @@ static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPA
             if (msg == WM_KEYDOWN && !repeat) switch_window();
             return 0;
         }
+        if (wparam == VK_RETURN && msg == WM_KEYUP && window_enter_down) {
+            window_enter_down = false;
+            return 0;
+        }
         uint8_t code = win32_game_key(wparam, lparam);
         if (!code) return 0;
         if (msg == WM_KEYDOWN) input_key_down(code);
@@ -72,8 +80,12 @@ static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPA
         // Alt+Enter; other keys with Alt stay the system's (Alt+F4 closes).
         if (wparam == VK_RETURN && ((lparam >> 29) & 1)) {
             if (!repeat) switch_window();
+            window_enter_down = true;
             return 0;
         }
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    case WM_SYSKEYUP:
+        if (wparam == VK_RETURN) window_enter_down = false;
         return DefWindowProcA(hwnd, msg, wparam, lparam);
     case WM_SYSCHAR:
         if (wparam == '\r') return 0;  // no beep for Alt+Enter

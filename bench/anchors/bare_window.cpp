@@ -4,7 +4,8 @@
 // game's size, draws it as one quad, finishes, swaps, and sleeps to the next
 // deadline a display period after the last on an absolute CLOCK_MONOTONIC time.
 //
-//     bare_window FRAMES   prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms)
+//     bare_window FRAMES   prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms),
+//                          first_present_at (the first swap's end, CLOCK_MONOTONIC s)
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
 
     uint64_t period = (uint64_t)(1e9 / rate);
     std::vector<uint64_t> presents;
+    uint64_t first_present = 0;
     double cpu_start = cpu_seconds();
     uint64_t due = monotonic_ns() + period;
     for (int frame = 0; frame < frames; frame++) {
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
         glFinish();
         SDL_GL_SwapWindow(window);
         uint64_t now = monotonic_ns();
+        if (frame == 0) first_present = now;
         if (now < due) {
             sleep_until_ns(due);
             due += period;
@@ -112,6 +115,8 @@ int main(int argc, char** argv)
     auto at = [&](double q) { return intervals.empty() ? 0.0 : intervals[(size_t)(q * (double)(intervals.size() - 1))]; };
     printf("frames %d\ncpu_ms_per_frame %.4f\ninterval_p1 %.3f\ninterval_p50 %.3f\ninterval_p99 %.3f\n", frames,
            cpu * 1000.0 / frames, at(0.01), at(0.5), at(0.99));
+    printf("first_present_at %llu.%09llu\n", (unsigned long long)(first_present / 1000000000ull),
+           (unsigned long long)(first_present % 1000000000ull));
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -192,11 +194,20 @@ static uint64_t presented = 0;
 // The intervals between presents, for the frame report (only while it is asked for).
 static std::vector<uint32_t> intervals_us;
 static bool keep_intervals = getenv("VELMORA_FRAME_REPORT") != nullptr;
+#if defined(__linux__)
+// The first present on CLOCK_MONOTONIC, the clock a benchmark that started the
+// program can read too (the counter may be another).
+static timespec first_present_at = {};
+#endif
+// How many frames had been presented at each of the game's notes, so the frame
+// report can give the gap in presents around it (a restart's, say).
+static std::vector<std::pair<uint64_t, std::string>> notes_at;
 
 void host_pace_reset()
 {
     next_due_us = first_present_us = last_present_us = presented = 0;
     intervals_us.clear();
+    notes_at.clear();
 }
 
 void host_pace_present()
@@ -206,6 +217,9 @@ void host_pace_present()
     if (presented == 0) {
         first_present_us = now;
         next_due_us = now + period;
+#if defined(__linux__)
+        if (keep_intervals) clock_gettime(CLOCK_MONOTONIC, &first_present_at);
+#endif
     } else if (now + period / 4 < next_due_us) {
         // A swap that waited for the display lands near a whole period after the
         // last one; a quarter of a period early, it cannot have waited. Waiting
@@ -257,6 +271,14 @@ void host_report_frames()
         auto at = [&](double q) { return (double)sorted[(size_t)(q * (double)(sorted.size() - 1))] / 1000.0; };
         fprintf(file, "interval_p1 %.3f\ninterval_p50 %.3f\ninterval_p99 %.3f\n", at(0.01), at(0.5), at(0.99));
     }
+#if defined(__linux__)
+    if (presented > 0)
+        fprintf(file, "first_present_at %lld.%09ld\n", (long long)first_present_at.tv_sec, first_present_at.tv_nsec);
+#endif
+    // Each note's gap: from the last present before it to the first after, in ms.
+    for (const auto& [count, note] : notes_at)
+        if (count > 0 && count - 1 < intervals_us.size())
+            fprintf(file, "note_gap %.3f %s\n", (double)intervals_us[count - 1] / 1000.0, note.c_str());
     fclose(file);
 }
 
@@ -269,7 +291,11 @@ static void report_line(const char* kind, const char* text)
     fflush(event_report);
 }
 
-static void report_note(const char* event) { report_line("", event); }
+static void report_note(const char* event)
+{
+    report_line("", event);
+    if (keep_intervals && notes_at.size() < 100000) notes_at.emplace_back(presented, event);
+}
 
 static void report_sound(const char* path)
 {

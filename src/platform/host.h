@@ -57,8 +57,11 @@ void host_pace_reset();
 // When the environment names a file in VELMORA_FRAME_REPORT, host_report_frames
 // writes the number of presented frames, the seconds they took and the spread
 // of the intervals between them to it (a relative name means from where the
-// program was started), for the window tests and the benchmarks. It is a test
-// hook, not a setting: the game never reads it.
+// program was started), for the window tests and the benchmarks. On Linux it
+// also gives the first present's CLOCK_MONOTONIC time (first_present_at), and
+// with the event report on, the gap between presents around each of the
+// game's notes (note_gap MS NOTE: a restart's is the one at its "level N").
+// It is a test hook, not a setting: the game never reads it.
 void host_report_frames();
 
 struct PlatformServices;

@@ -23,6 +23,7 @@ static constexpr Uint8 DEVICE_CHANNELS = 2;
 static constexpr Uint16 DEVICE_SAMPLES = 1024;
 
 static SDL_AudioDeviceID device = 0;
+static bool audio_up = false;
 // Converted samples by path; an unreadable file is kept as empty, so it is
 // tried once and then plays nothing.
 static std::unordered_map<std::string, std::vector<uint8_t>> cues;
@@ -52,7 +53,8 @@ bool sdl_sound_open()
 {
     if (device) return true;
     silence_alsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!audio_up && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audio_up = true;
     SDL_AudioSpec want = {};
     want.freq = DEVICE_RATE;
     want.format = DEVICE_FORMAT;
@@ -61,10 +63,10 @@ bool sdl_sound_open()
     // No changes allowed: SDL converts to the hardware, and every cue is
     // converted once to this one format.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!device) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    // Without a device the subsystem stays up until the close: quitting it
+    // waits for ALSA's device watch to wake, up to a tenth of a second, which
+    // would hold back the first picture on every machine without sound.
+    if (!device) return false;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -139,9 +141,10 @@ void sdl_sound_stop()
 
 void sdl_sound_close()
 {
-    if (!device) return;
-    SDL_CloseAudioDevice(device);
+    if (!audio_up) return;
+    if (device) SDL_CloseAudioDevice(device);
     device = 0;
     cues.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_up = false;
 }

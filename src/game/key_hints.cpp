@@ -25,7 +25,9 @@ constexpr float CARD_TOP = 44.0f;
 constexpr float MOVE_LINE_GAP = 7.0f;
 constexpr float UNDO_LINE_GAP = 12.0f;
 constexpr float ESCAPE_LINE_GAP = 22.0f;
-constexpr float HINT_Z = 50.0f;
+// Over the frame picture (depth 0) in any drawing order, and under the
+// curtain's black (depth 1), which hides the whole view while it covers it.
+constexpr float HINT_Z = 0.5f;
 
 void key_hints_set_labels(const char* labels)
 {

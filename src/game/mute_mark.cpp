@@ -20,10 +20,11 @@ static const char* const MARK[] = {
 constexpr uint32_t GOLD = 0xFF5AC4F4u;
 constexpr uint32_t LIGHT = 0xFFFCEEF4u;
 // The top-left cell in world coordinates: right of the level's name on the left
-// card, clear of the heart and the moves panel, and above the whole frame.
+// card, clear of the heart and the moves panel; over the frame picture (depth
+// 0) and under the curtain's black (depth 1), as the card's key lines are.
 constexpr float MARK_LEFT = -71.0f;
 constexpr float MARK_TOP = -4.0f;
-constexpr float MARK_Z = 50.0f;
+constexpr float MARK_Z = 0.5f;
 
 static int mark;  // one per level scene; the record owns nothing
 

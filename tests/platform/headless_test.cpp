@@ -230,6 +230,34 @@ TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
     EXPECT_EQ(gold_in_mark_corner(sound_shot), 0) << "and goes with the sound back";
 }
 
+// The pixels of a capture that are not black.
+int lit_pixels(const std::string& path)
+{
+    int w = 0, h = 0, n = 0, lit = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+    for (size_t i = 0; png && i < (size_t)w * h * 3; i += 3) lit += png[i] || png[i + 1] || png[i + 2];
+    stbi_image_free(png);
+    return png ? lit : -1;
+}
+
+// While the curtain covers the view nothing shows through it: not the card's
+// key lines nor the muted mark, which the game draws over the frame picture.
+TEST_F(Headless, TheCurtainHidesTheLinesAndMarkTheGameDrawsOnTheCards)
+{
+    std::string level_shot = state.file("curtain_level.png");
+    std::string menu_shot = state.file("curtain_menu.png");
+    HeadlessOptions options;
+    options.frame_limit = 4000;
+    game_start_at_level(1);
+    HeadlessResult result = headless_run(options, script_of({
+        "until rest", "+1 key m", "+1 key r", "until level 1", "+1 capture " + level_shot,
+        "until rest", "+1 key enter", "until menu", "+1 capture " + menu_shot, "+1 key m", "+1 key escape",
+    }));
+    EXPECT_NE(joined(result).find(" menu\n"), std::string::npos) << "Enter opened the menu\n" << joined(result);
+    EXPECT_EQ(lit_pixels(level_shot), 0) << "the level's opening curtain";
+    EXPECT_EQ(lit_pixels(menu_shot), 0) << "the menu's opening curtain";
+}
+
 // The rows and columns where two captures differ, as a box; empty when equal.
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;

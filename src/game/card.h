@@ -22,6 +22,10 @@ extern bool card_shows_moves;
 // "assets/levels/level<n>.par": one whole number, the shortest solution.
 uint16_t par_read(uint8_t level);
 
+// Points the card at a level, with its moves while it is played, and draws
+// that level's broken heart into the heart strip beside the numbers.
+void card_show_level(uint8_t level, bool shows_moves);
+
 struct Card {
     Canvas* image;       // the three numbers, right-aligned
     uint32_t shown[3];   // what image holds: moves, par, best (0 for none)

@@ -107,12 +107,7 @@ static uint8_t pointed_level(const Menu* menu)
 
 static void show_level_on_card(uint8_t level)
 {
-    if (level == card_level) return;
-    card_level = level;
-    card_shows_moves = false;
-    level_par = par_read(level);
-    Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
-    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
+    if (level != card_level) card_show_level(level, false);
 }
 
 static void menu_leave_to_level(uint8_t level)

@@ -138,6 +138,15 @@ void progress_save()
     game_note(("progress write " + std::to_string(current_level)).c_str());
 }
 
+void frame_add()
+{
+    sprite_add(game_assets.frame, Vec3{0, 0, 0});
+    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    card_add();
+    mute_mark_add();
+    key_hints_add();
+}
+
 void level_start()
 {
     sound_play("assets/sounds/move.wav");
@@ -151,11 +160,7 @@ void level_start()
     progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
-    sprite_add(game_assets.frame, Vec3{0, 0, 0});
-    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
-    card_add();
-    mute_mark_add();
-    key_hints_add();
+    frame_add();
     level_build();
     referee_add();
     transition_add(nullptr, true);

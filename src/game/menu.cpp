@@ -7,8 +7,6 @@
 #include "game/assets.h"
 #include "game/card.h"
 #include "game/controls.h"
-#include "game/key_hints.h"
-#include "game/mute_mark.h"
 #include "game/flow.h"
 #include "game/heart.h"
 #include "game/history.h"
@@ -16,7 +14,6 @@
 #include "game/progress.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "scene/image.h"
 #include "scene/title.h"
 #include "scene/transition.h"
 
@@ -186,14 +183,9 @@ void menu_start()
     entity_destroy_all();
     game_note("menu");
     screen_add();
-    sprite_add(game_assets.frame, Vec3{0, 0, 0});
-    card_level = 0;
-    show_level_on_card(progress.reached);
-    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
-    card_add();
+    card_show_level(progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
-    mute_mark_add();
-    key_hints_add();
+    frame_add();
     title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     build_page(menu, MenuPage::Main);

@@ -35,8 +35,6 @@ void key_hints_set_labels(const char* labels)
     }
 }
 
-const char* key_hints_labels() { return labels_in_force; }
-
 void key_hints_set_escape(const char* word)
 {
     escape_words = std::string(": ") + (word && *word ? word : "quit");

@@ -30,9 +30,6 @@ static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 bool menu_shown = false;
 
-static MenuPage shown_page = MenuPage::Main;
-static uint8_t shown_selected = 0;
-
 static Canvas* render_text(const char* text)
 {
     Canvas* canvas = canvas_new(font_measure(game_assets.font, text));
@@ -142,8 +139,6 @@ static void step_selection(Menu* menu, int step)
 static void note_page(const Menu* menu)
 {
     static const char* const NAMES[] = {"main", "levels", "confirm"};
-    shown_page = menu->page;
-    shown_selected = menu->selected;
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -264,6 +259,3 @@ void menu_free(void* object)
     // The card speaks of the level being played again.
     card_shows_moves = true;
 }
-
-MenuPage menu_page() { return shown_page; }
-uint8_t menu_selected() { return shown_selected; }

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/flow.h"
 #include "game/history.h"
 #include "game/progress.h"
 #include "graphics/font.h"
@@ -32,6 +33,17 @@ uint16_t par_read(uint8_t level)
     bool whole = end != text && (*end == '\0' || *end == '\n' || *end == '\r');
     free(text);
     return whole && par > 0 && par <= 65535 ? (uint16_t)par : 0;
+}
+
+void card_show_level(uint8_t level, bool shows_moves)
+{
+    card_level = level;
+    card_shows_moves = shows_moves;
+    level_par = par_read(level);
+    // Not cleared first: where this level's picture is transparent, the last
+    // one's shows through.
+    Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
+    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
 }
 
 const char* card_number_text(uint32_t value, bool zero_is_none, char* buffer)

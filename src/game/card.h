@@ -12,6 +12,15 @@
 
 constexpr EntityTag TAG_CARD = 9;
 
+// What the game draws on the frame's cards itself (the key lines, the mute
+// mark) in the palette of the cards' own lettering: gold for keys and marks,
+// the font's light ink for words. Over the frame picture (depth 0) in any
+// drawing order, and under the curtain's black (depth 1), which hides the
+// whole view while it covers it.
+constexpr uint32_t CARD_GOLD = 0xFF5AC4F4u;
+constexpr uint32_t CARD_INK = 0xFFFCEEF4u;
+constexpr float CARD_LETTERING_Z = 0.5f;
+
 // The level the card speaks of and its par (0 when its par file is missing or
 // broken): the level being played, or the one the menu points at, which shows
 // no moves.
@@ -21,6 +30,10 @@ extern bool card_shows_moves;
 
 // "assets/levels/level<n>.par": one whole number, the shortest solution.
 uint16_t par_read(uint8_t level);
+
+// Points the card at a level, with its moves while it is played, and draws
+// that level's broken heart into the heart strip beside the numbers.
+void card_show_level(uint8_t level, bool shows_moves);
 
 struct Card {
     Canvas* image;       // the three numbers, right-aligned

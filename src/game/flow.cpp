@@ -138,6 +138,15 @@ void progress_save()
     game_note(("progress write " + std::to_string(current_level)).c_str());
 }
 
+void frame_add()
+{
+    sprite_add(game_assets.frame, Vec3{0, 0, 0});
+    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    card_add();
+    mute_mark_add();
+    key_hints_add();
+}
+
 void level_start()
 {
     sound_play("assets/sounds/move.wav");
@@ -147,21 +156,11 @@ void level_start()
     history_level_begin(current_level, restart_by_hand);
     restart_by_hand = false;
     queued_command = HEART_NO_COMMAND;
-    card_level = current_level;
-    card_shows_moves = true;
-    level_par = par_read(current_level);
+    card_show_level(current_level, true);
     progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
-    sprite_add(game_assets.frame, Vec3{0, 0, 0});
-    // Not cleared first: where this level's picture is transparent, the last
-    // one's shows through.
-    Rect picture = {(float)((current_level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
-    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
-    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
-    card_add();
-    mute_mark_add();
-    key_hints_add();
+    frame_add();
     level_build();
     referee_add();
     transition_add(nullptr, true);

@@ -28,6 +28,10 @@ void game_load();
 // Frees what game_load loaded and deletes the progress file.
 void game_unload();
 
+// The frame and its two cards, as a level and the menu show them: the heart
+// strip with the card's numbers and the mute mark on the left, the key lines
+// on the right.
+void frame_add();
 void level_start();
 // Enter in a level, both halves at rest: the menu the game opens on. The
 // progress file keeps what was reached; state.dat goes, as no level is on,

@@ -3,6 +3,7 @@
 
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/card.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 
@@ -13,9 +14,6 @@
 static char labels_in_force[6] = "WASDZ";
 static std::string escape_words = ": quit";
 
-// The card's lettering: the keys in gold, the words in the font's own light ink.
-constexpr uint32_t INK = 0xFFFCEEF4u;
-constexpr uint32_t GOLD = 0xFF5AC4F4u;
 // The controls card is centred at x = 90 below its top edge at y = 44; the
 // move line is its second, one line and 7 pixels down, the undo line its
 // third, two lines and 12 pixels down, the Escape line its sixth, five lines
@@ -25,9 +23,6 @@ constexpr float CARD_TOP = 44.0f;
 constexpr float MOVE_LINE_GAP = 7.0f;
 constexpr float UNDO_LINE_GAP = 12.0f;
 constexpr float ESCAPE_LINE_GAP = 22.0f;
-// Over the frame picture (depth 0) in any drawing order, and under the
-// curtain's black (depth 1), which hides the whole view while it covers it.
-constexpr float HINT_Z = 0.5f;
 
 void key_hints_set_labels(const char* labels)
 {
@@ -39,8 +34,6 @@ void key_hints_set_labels(const char* labels)
         labels_in_force[i] = c > ' ' && c < 127 ? c : PLACES[i];
     }
 }
-
-const char* key_hints_labels() { return labels_in_force; }
 
 void key_hints_set_escape(const char* word)
 {
@@ -60,7 +53,8 @@ static void plot_text(const BitmapFont* font, const char* text, float left, floa
         for (uint32_t col = 0; col < canvas->width; col++) {
             uint32_t colour = canvas->pixels[col + row * canvas->width];
             if ((colour >> 24) == 0) continue;
-            screen_plot(Vec3{left + (float)col, top - (float)row, HINT_Z}, colour == INK ? ink : colour);
+            screen_plot(Vec3{left + (float)col, top - (float)row, CARD_LETTERING_Z},
+                        colour == CARD_INK ? ink : colour);
         }
     canvas_free(canvas);
 }
@@ -73,8 +67,8 @@ static void draw_line(const BitmapFont* font, const char* keys, const char* word
     int words_width = (int)size_width(font_measure(font, words));
     int width = keys_width + words_width - font->spacing;
     float left = CARD_CENTRE_X - (float)(width / 2);
-    plot_text(font, keys, left, top, GOLD);
-    plot_text(font, words, left + (float)keys_width, top, INK);
+    plot_text(font, keys, left, top, CARD_GOLD);
+    plot_text(font, words, left + (float)keys_width, top, CARD_INK);
 }
 
 static void key_hints_draw(void*)

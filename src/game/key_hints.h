@@ -9,8 +9,6 @@
 // The labels of the keys in the W, A, S, D and Z places, in that order, as the
 // host's layout names them; anything the font cannot draw keeps its letter.
 void key_hints_set_labels(const char* labels);
-// The five labels in force ("WASDZ" until a host sets them).
-const char* key_hints_labels();
 // What Escape does, the last word of its line: "quit" until a host says.
 void key_hints_set_escape(const char* word);
 void key_hints_add();

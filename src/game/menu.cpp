@@ -7,8 +7,6 @@
 #include "game/assets.h"
 #include "game/card.h"
 #include "game/controls.h"
-#include "game/key_hints.h"
-#include "game/mute_mark.h"
 #include "game/flow.h"
 #include "game/heart.h"
 #include "game/history.h"
@@ -16,7 +14,6 @@
 #include "game/progress.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "scene/image.h"
 #include "scene/title.h"
 #include "scene/transition.h"
 
@@ -32,9 +29,6 @@ static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 bool menu_shown = false;
-
-static MenuPage shown_page = MenuPage::Main;
-static uint8_t shown_selected = 0;
 
 static Canvas* render_text(const char* text)
 {
@@ -107,12 +101,7 @@ static uint8_t pointed_level(const Menu* menu)
 
 static void show_level_on_card(uint8_t level)
 {
-    if (level == card_level) return;
-    card_level = level;
-    card_shows_moves = false;
-    level_par = par_read(level);
-    Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
-    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
+    if (level != card_level) card_show_level(level, false);
 }
 
 static void menu_leave_to_level(uint8_t level)
@@ -150,8 +139,6 @@ static void step_selection(Menu* menu, int step)
 static void note_page(const Menu* menu)
 {
     static const char* const NAMES[] = {"main", "levels", "confirm"};
-    shown_page = menu->page;
-    shown_selected = menu->selected;
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -191,14 +178,9 @@ void menu_start()
     entity_destroy_all();
     game_note("menu");
     screen_add();
-    sprite_add(game_assets.frame, Vec3{0, 0, 0});
-    card_level = 0;
-    show_level_on_card(progress.reached);
-    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
-    card_add();
+    card_show_level(progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
-    mute_mark_add();
-    key_hints_add();
+    frame_add();
     title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     build_page(menu, MenuPage::Main);
@@ -277,6 +259,3 @@ void menu_free(void* object)
     // The card speaks of the level being played again.
     card_shows_moves = true;
 }
-
-MenuPage menu_page() { return shown_page; }
-uint8_t menu_selected() { return shown_selected; }

@@ -38,7 +38,3 @@ void menu_start();
 void menu_update(void* menu);
 void menu_draw(void* menu);
 void menu_free(void* menu);
-
-// What the menu shows, for tests: the page and the chosen line's first text.
-MenuPage menu_page();
-uint8_t menu_selected();

@@ -3,6 +3,7 @@
 
 #include "core/pool.h"
 #include "core/settings.h"
+#include "game/card.h"
 #include "graphics/screen.h"
 
 #include <cstdint>
@@ -17,14 +18,10 @@ static const char* const MARK[] = {
     "..gg.....",
     "...g.....",
 };
-constexpr uint32_t GOLD = 0xFF5AC4F4u;
-constexpr uint32_t LIGHT = 0xFFFCEEF4u;
 // The top-left cell in world coordinates: right of the level's name on the left
-// card, clear of the heart and the moves panel; over the frame picture (depth
-// 0) and under the curtain's black (depth 1), as the card's key lines are.
+// card, clear of the heart and the moves panel.
 constexpr float MARK_LEFT = -71.0f;
 constexpr float MARK_TOP = -4.0f;
-constexpr float MARK_Z = 0.5f;
 
 static int mark;  // one per level scene; the record owns nothing
 
@@ -35,7 +32,8 @@ static void mute_mark_draw(void*)
         for (int col = 0; MARK[row][col]; col++) {
             char cell = MARK[row][col];
             if (cell == '.') continue;
-            screen_plot(Vec3{MARK_LEFT + (float)col, MARK_TOP - (float)row, MARK_Z}, cell == 'g' ? GOLD : LIGHT);
+            screen_plot(Vec3{MARK_LEFT + (float)col, MARK_TOP - (float)row, CARD_LETTERING_Z},
+                        cell == 'g' ? CARD_GOLD : CARD_INK);
         }
 }
 

@@ -5,7 +5,6 @@
 #include "core/platform.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -124,13 +123,8 @@ bool progress_write()
     std::string temporary = path + ".tmp";
     std::string text = progress_text(progress);
     std::error_code error;
-    bool written = false;
     errno = 0;
-    if (FILE* file = file_open(temporary.c_str(), "wb")) {
-        written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = fflush(file) == 0 && written;
-        written = fclose(file) == 0 && written;
-    }
+    bool written = file_write(text.data(), (uint32_t)text.size(), temporary.c_str());
     if (written) {
         fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
         written = !error;

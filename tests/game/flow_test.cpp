@@ -67,6 +67,23 @@ std::string state_file()
     return shown;
 }
 
+// A new program on the same machine: what survives is only on disk.
+void restart_program()
+{
+    first_start = true;
+    menu_shown = false;
+    current_level = 0;
+    progress_reset_for_tests();
+    history_reset();
+}
+
+// The progress file as the last run left it.
+std::string progress_saved()
+{
+    std::ifstream saved(state_dir / PROGRESS_SAVE_NAME);
+    return std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+}
+
 // What a test looks at while the run goes on: the progress file in every frame,
 // and anything a probe wants to check in the frame it names.
 std::vector<std::string> state_by_frame;
@@ -93,11 +110,7 @@ protected:
         state_dir = dir / "state";
         setenv("VELMORA_STATE_DIR", state_dir.c_str(), 1);
         setenv("VELMORA_DATA_DIR", dir.c_str(), 1);
-        first_start = true;
-        menu_shown = false;
-        current_level = 0;
-        progress_reset_for_tests();
-        history_reset();
+        restart_program();
         state_by_frame.clear();
         probe = nullptr;
     }
@@ -369,16 +382,6 @@ TEST_F(Flow, TheIntrosLastPictureStaysUntilReadOrAKey)
     EXPECT_EQ(frame_of(pressed, "level 1"), (long)key_frame) << joined(pressed);
 }
 
-// A new program on the same machine: what survives is only on disk.
-void restart_program()
-{
-    first_start = true;
-    menu_shown = false;
-    current_level = 0;
-    progress_reset_for_tests();
-    history_reset();
-}
-
 TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
 {
     game_start_at_level(5);
@@ -407,21 +410,13 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     std::vector<std::string> steps = events(fresh);
     EXPECT_EQ(count_of(steps, "progress forgotten"), 1) << joined(fresh);
     EXPECT_EQ(count_of(steps, "level 1"), 1) << joined(fresh);
-    std::ifstream saved(state_dir / PROGRESS_SAVE_NAME);
-    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
+    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
 
     // The restart key in the menu brings the menu back.
     restart_program();
     HeadlessResult restarted = run({"until menu main 0", "+3 key r", "until menu", "+5 key escape"});
     EXPECT_EQ(count_of(events(restarted), "menu"), 2) << joined(restarted);
     EXPECT_EQ(count_of(events(restarted), "intro"), 0);
-}
-
-std::string progress_saved()
-{
-    std::ifstream saved(state_dir / PROGRESS_SAVE_NAME);
-    return std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
 }
 
 TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)

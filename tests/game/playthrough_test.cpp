@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
@@ -224,7 +225,7 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     frame_ms = frame_ms_for_rate(60);
     view_half = Vec2{128.0f, 72.0f};
     game_assets.tileset = tileset;
-    const uint8_t KEYS[] = {0x25, 0x27, 0x26, 0x28};  // L R U D, as SIM_MOVES
+    const uint8_t KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};  // L R U D, as SIM_MOVES
     int checked = 0;
     const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
     for (int n = 1; n <= LEVELS; n++) {

@@ -40,15 +40,35 @@ void key_hints_set_escape(const char* word)
     escape_words = std::string(": ") + (word && *word ? word : "quit");
 }
 
-static int hint;  // one per level scene; the record owns nothing
+static int hint;  // one per level scene
 
-// Plots a text with its top-left at (left, top), the font's ink recoloured.
-static void plot_text(const BitmapFont* font, const char* text, float left, float top, uint32_t ink)
+// The six texts of the three lines, each rendered once a scene and again only
+// when it changes (a host may name the keys anew while a level is on), as the
+// card renders its numbers: a frame only plots them.
+struct RenderedText {
+    std::string text;
+    Canvas* canvas = nullptr;
+};
+static RenderedText rendered[6];
+
+static const Canvas* rendered_text(size_t slot, const BitmapFont* font, const char* text)
 {
+    RenderedText& kept = rendered[slot];
+    if (kept.canvas && kept.text == text) return kept.canvas;
+    canvas_free(kept.canvas);
+    kept.canvas = nullptr;
+    kept.text = text;
     Size size = font_measure(font, text);
-    if (size_width(size) == 0 || size_height(size) == 0) return;
-    Canvas* canvas = canvas_new(size);
-    font_render(font, text, canvas);
+    if (size_width(size) == 0 || size_height(size) == 0) return nullptr;
+    kept.canvas = canvas_new(size);
+    font_render(font, text, kept.canvas);
+    return kept.canvas;
+}
+
+// Plots a rendered text with its top-left at (left, top), the font's ink recoloured.
+static void plot_text(const Canvas* canvas, float left, float top, uint32_t ink)
+{
+    if (!canvas) return;
     for (uint32_t row = 0; row < canvas->height; row++)
         for (uint32_t col = 0; col < canvas->width; col++) {
             uint32_t colour = canvas->pixels[col + row * canvas->width];
@@ -56,19 +76,18 @@ static void plot_text(const BitmapFont* font, const char* text, float left, floa
             screen_plot(Vec3{left + (float)col, top - (float)row, CARD_LETTERING_Z},
                         colour == CARD_INK ? ink : colour);
         }
-    canvas_free(canvas);
 }
 
 // One line, keys in gold then words in ink, centred on the card as the
 // frame's own lines are: the last glyph's spacing is no ink.
-static void draw_line(const BitmapFont* font, const char* keys, const char* words, float top)
+static void draw_line(const BitmapFont* font, size_t line, const char* keys, const char* words, float top)
 {
     int keys_width = (int)size_width(font_measure(font, keys));
     int words_width = (int)size_width(font_measure(font, words));
     int width = keys_width + words_width - font->spacing;
     float left = CARD_CENTRE_X - (float)(width / 2);
-    plot_text(font, keys, left, top, CARD_GOLD);
-    plot_text(font, words, left + (float)keys_width, top, CARD_INK);
+    plot_text(rendered_text(2 * line, font, keys), left, top, CARD_GOLD);
+    plot_text(rendered_text(2 * line + 1, font, words), left + (float)keys_width, top, CARD_INK);
 }
 
 static void key_hints_draw(void*)
@@ -81,12 +100,20 @@ static void key_hints_draw(void*)
     undo[0] = labels_in_force[4];
     undo[1] = '\0';
     float line = (float)font->line_height;
-    draw_line(font, move, ": move", CARD_TOP - MOVE_LINE_GAP - line);
-    draw_line(font, undo, ": undo", CARD_TOP - UNDO_LINE_GAP - 2.0f * line);
-    draw_line(font, "Esc", escape_words.c_str(), CARD_TOP - ESCAPE_LINE_GAP - 4.0f * line);
+    draw_line(font, 0, move, ": move", CARD_TOP - MOVE_LINE_GAP - line);
+    draw_line(font, 1, undo, ": undo", CARD_TOP - UNDO_LINE_GAP - 2.0f * line);
+    draw_line(font, 2, "Esc", escape_words.c_str(), CARD_TOP - ESCAPE_LINE_GAP - 4.0f * line);
 }
 
-static void key_hints_destroy(void* object) { entity_remove(object); }
+// The texts go with the scene: the next one may have another font.
+static void key_hints_destroy(void* object)
+{
+    for (RenderedText& kept : rendered) {
+        canvas_free(kept.canvas);
+        kept = RenderedText{};
+    }
+    entity_remove(object);
+}
 
 void key_hints_add()
 {

@@ -7,8 +7,8 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/game.h"
-#include "core/manifest.h"
 #include "graphics/view.h"
+#include "platform/data_check.h"
 
 #include <algorithm>
 #if defined(__linux__)
@@ -54,14 +54,10 @@ std::string host_data_problem(const std::string& dir)
     std::error_code error;
     fs::path folder = path_from_utf8(dir);
     if (!fs::is_directory(folder, error)) return fs::exists(folder, error) ? "not a folder" : "no such folder";
-    fs::path manifest = folder / MANIFEST_PATH;
-    if (!fs::is_regular_file(manifest, error)) return std::string("no ") + MANIFEST_PATH;
-    FileBlob* blob = file_read_blob(path_to_utf8(manifest).c_str());
-    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-    blob_free(blob);
+    if (!fs::is_regular_file(folder / MANIFEST_PATH, error)) return std::string("no ") + MANIFEST_PATH;
     std::vector<ManifestEntry> entries;
     std::string why;
-    if (!manifest_parse(text, &entries, &why)) return std::string(MANIFEST_PATH) + " is broken (" + why + ")";
+    if (!data_manifest_read(dir, &entries, &why)) return std::string(MANIFEST_PATH) + " is broken (" + why + ")";
     // A cheap look at what the game needs first; checking every file is
     // for a separate, thorough check.
     bool font = false, level = false;

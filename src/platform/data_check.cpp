@@ -2,7 +2,6 @@
 #include "platform/data_check.h"
 
 #include "core/files.h"
-#include "core/manifest.h"
 #include "core/platform.h"
 
 #include <algorithm>
@@ -13,16 +12,22 @@
 
 namespace fs = std::filesystem;
 
+bool data_manifest_read(const std::string& dir, std::vector<ManifestEntry>* entries, std::string* why)
+{
+    FileBlob* blob = file_read_blob(path_to_utf8(path_from_utf8(dir) / MANIFEST_PATH).c_str());
+    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
+    blob_free(blob);
+    return manifest_parse(text, entries, why);
+}
+
 std::string data_check(const std::string& dir, double budget_ms)
 {
     auto started = std::chrono::steady_clock::now();
     fs::path folder = path_from_utf8(dir);
-    FileBlob* blob = file_read_blob(path_to_utf8(folder / MANIFEST_PATH).c_str());
-    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-    blob_free(blob);
     std::vector<ManifestEntry> entries;
     std::string why;
-    if (!manifest_parse(text, &entries, &why)) return std::string(MANIFEST_PATH) + " is missing or broken (" + why + ")";
+    if (!data_manifest_read(dir, &entries, &why))
+        return std::string(MANIFEST_PATH) + " is missing or broken (" + why + ")";
 
     for (const ManifestEntry& entry : entries) {
         std::error_code error;

@@ -16,8 +16,8 @@ struct PadState {
     bool connected = false;
     bool up = false, down = false, left = false, right = false;  // d-pad
     int16_t stick_x = 0, stick_y = 0;                             // left stick
-    bool a = false, b = false, x = false, y = false;              // face buttons, Xbox names
-    bool start = false, back = false;
+    bool b = false, y = false;  // the face buttons the game uses, Xbox names (A and X do nothing)
+    bool start = false;
 };
 
 // What a pad asks of the game, one bit each.

@@ -7,8 +7,8 @@
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/game.h"
-#include "core/manifest.h"
 #include "graphics/view.h"
+#include "platform/data_check.h"
 
 #include <algorithm>
 #if defined(__linux__)
@@ -54,14 +54,10 @@ std::string host_data_problem(const std::string& dir)
     std::error_code error;
     fs::path folder = path_from_utf8(dir);
     if (!fs::is_directory(folder, error)) return fs::exists(folder, error) ? "not a folder" : "no such folder";
-    fs::path manifest = folder / MANIFEST_PATH;
-    if (!fs::is_regular_file(manifest, error)) return std::string("no ") + MANIFEST_PATH;
-    FileBlob* blob = file_read_blob(path_to_utf8(manifest).c_str());
-    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-    blob_free(blob);
+    if (!fs::is_regular_file(folder / MANIFEST_PATH, error)) return std::string("no ") + MANIFEST_PATH;
     std::vector<ManifestEntry> entries;
     std::string why;
-    if (!manifest_parse(text, &entries, &why)) return std::string(MANIFEST_PATH) + " is broken (" + why + ")";
+    if (!data_manifest_read(dir, &entries, &why)) return std::string(MANIFEST_PATH) + " is broken (" + why + ")";
     // A cheap look at what the game needs first; checking every file is
     // for a separate, thorough check.
     bool font = false, level = false;
@@ -254,11 +250,18 @@ void host_sleep_until_us(uint64_t deadline_us)
 }
 #endif
 
+// The report file the environment variable names (a relative name means from
+// where the program was started); null when it names none or it cannot be made.
+static FILE* report_open(const char* variable, const char* mode)
+{
+    std::string path = env_utf8(variable);
+    if (path.empty()) return nullptr;
+    return file_open(path_to_utf8(from_start(path_from_utf8(path))).c_str(), mode);
+}
+
 void host_report_frames()
 {
-    const char* path = getenv("VELMORA_FRAME_REPORT");
-    if (!path || !*path) return;
-    FILE* file = file_open(path_to_utf8(from_start(path_from_utf8(path))).c_str(), "w");
+    FILE* file = report_open("VELMORA_FRAME_REPORT", "w");
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
@@ -305,9 +308,8 @@ static void report_sound(const char* path)
 
 void host_report_events(PlatformServices& services)
 {
-    const char* path = getenv("VELMORA_EVENT_REPORT");
-    if (!path || !*path || event_report) return;
-    event_report = file_open(path_to_utf8(from_start(path_from_utf8(path))).c_str(), "wb");  // "\n" line ends on every platform
+    if (event_report) return;
+    event_report = report_open("VELMORA_EVENT_REPORT", "wb");  // "\n" line ends on every platform
     if (!event_report) return;
     reported_sound_play = services.sound_play ? services.sound_play : platform_defaults().sound_play;
     services.sound_play = report_sound;

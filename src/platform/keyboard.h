@@ -14,3 +14,9 @@
 // letter place; label is the character the layout types there, lower case (a
 // code point; 0 when it types none). 0 when the key has no code in the game.
 uint8_t keyboard_letter_code(char position, uint32_t label);
+
+// The labels of the keys in the W, A, S, D and Z places, upper case, for the
+// controls card. typed_at gives what the layout types at a letter's place on a
+// US keyboard ('a'..'z'); a key whose label is not plain ASCII keeps its
+// place's letter. out holds five characters and a terminating NUL.
+void keyboard_key_labels(char out[6], uint32_t (*typed_at)(char place));

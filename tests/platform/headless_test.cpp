@@ -186,23 +186,30 @@ TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
     }
 }
 
-// The left card right of the level's name, where the muted mark sits, in a
-// one-pixel-per-canvas-pixel capture at 1280 x 720: how many of its pixels are
-// the mark's gold.
-int gold_in_mark_corner(const std::string& path)
+// A box of a capture's rows and columns, edges included.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+// The pixels of the gold the keys and the muted mark are drawn in, in a box
+// of a capture; -1 when it cannot be read.
+int gold_pixels(const std::string& path, const Box& box)
 {
-    int w = 0, h = 0, n = 0;
-    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
-    if (!png) return -1;
-    int gold = 0;
-    for (int y = 72; y < 86; y++)
-        for (int x = 55; x < 67; x++) {
-            const unsigned char* p = png + ((size_t)y * w + x) * 3;
-            if (p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A) gold++;
+    int w = 0, h = 0, n = 0, gold = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!pixels) return -1;
+    for (int y = box.top; y <= box.bottom && y < h; y++)
+        for (int x = box.left; x <= box.right && x < w; x++) {
+            const unsigned char* p = pixels + ((size_t)y * w + x) * 3;
+            gold += p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A;
         }
-    stbi_image_free(png);
+    stbi_image_free(pixels);
     return gold;
 }
+
+// The left card right of the level's name, where the muted mark sits, in a
+// one-pixel-per-canvas-pixel capture at 1280 x 720.
+const Box MARK_CORNER = {55, 72, 66, 85};
 
 TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
 {
@@ -226,8 +233,8 @@ TEST_F(Headless, MMutesEveryCueUntilPressedAgainAndTheLeftCardShowsIt)
     EXPECT_TRUE(stopped) << "muting stops the cue playing\n" << joined(result);
     EXPECT_FALSE(cue_while_muted) << joined(result);
     EXPECT_TRUE(cue_after) << "the level's cue after unmuting\n" << joined(result);
-    EXPECT_GT(gold_in_mark_corner(muted_shot), 8) << "the mark shows while muted";
-    EXPECT_EQ(gold_in_mark_corner(sound_shot), 0) << "and goes with the sound back";
+    EXPECT_GT(gold_pixels(muted_shot, MARK_CORNER), 8) << "the mark shows while muted";
+    EXPECT_EQ(gold_pixels(sound_shot, MARK_CORNER), 0) << "and goes with the sound back";
 }
 
 // The pixels of a capture that are not black.
@@ -259,9 +266,6 @@ TEST_F(Headless, TheCurtainHidesTheLinesAndMarkTheGameDrawsOnTheCards)
 }
 
 // The rows and columns where two captures differ, as a box; empty when equal.
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
 Box differing(const std::string& a_path, const std::string& b_path)
 {
     int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
@@ -279,20 +283,6 @@ Box differing(const std::string& a_path, const std::string& b_path)
     stbi_image_free(a);
     stbi_image_free(b);
     return box;
-}
-
-// The pixels of the keys' gold in a box of a capture.
-int gold_pixels(const std::string& path, const Box& box)
-{
-    int w = 0, h = 0, n = 0, gold = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
-    for (int y = box.top; pixels && y <= box.bottom && y < h; y++)
-        for (int x = box.left; x <= box.right && x < w; x++) {
-            const unsigned char* p = pixels + ((size_t)y * w + x) * 3;
-            gold += p[0] == 0xF4 && p[1] == 0xC4 && p[2] == 0x5A;
-        }
-    stbi_image_free(pixels);
-    return gold;
 }
 
 // The controls card's lines that follow the host: each case changes one thing

@@ -80,4 +80,30 @@ TEST(KeyboardLayouts, KeysOfAnotherScriptGoByPlaceAndPunctuationHasNoCode)
     EXPECT_EQ(keyboard_letter_code(0, 'r'), 'R') << "a letter key in a punctuation place";
 }
 
+// What the layout under test types at a letter's place, for keyboard_key_labels.
+const Layout* labelled = nullptr;
+uint32_t typed_at(char place)
+{
+    for (int row = 0; row < 3; row++)
+        for (int col = 0; col < 10; col++)
+            if (PLACES[row][col] == place) return (uint8_t)labelled->types[row][col];
+    return 0;
+}
+
+TEST(KeyboardLayouts, TheCardNamesTheMoveAndUndoKeysAsLabelled)
+{
+    const Layout NON_ASCII_W = {"W types no ASCII", {"q\xf6" "ertyuiop", "asdfghjkl;", "zxcvbnm,./"}};
+    const Layout BLANK_Z = {"no character on Z", {"qwertyuiop", "asdfghjkl;", "\x01xcvbnm,./"}};
+    const std::pair<const Layout*, const char*> CASES[] = {
+        {&LAYOUTS[0], "WASDZ"}, {&LAYOUTS[1], "ZQSDW"}, {&LAYOUTS[2], "WASDY"}, {&LAYOUTS[3], ",AOE;"},
+        {&NON_ASCII_W, "WASDZ"}, {&BLANK_Z, "WASDZ"},
+    };
+    for (const auto& [layout, expected] : CASES) {
+        labelled = layout;
+        char labels[6] = "?????";
+        keyboard_key_labels(labels, typed_at);
+        EXPECT_STREQ(labels, expected) << layout->name;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,18 @@ TEST(WavCheck, TakesWhatThePlayersCanAndNothingElse)
     EXPECT_NE(wav_check(not_wave.data(), not_wave.size()), nullptr);
 }
 
+// The left channel of what the disk driver has written so far; the right one
+// is the same.
+std::vector<int16_t> left_channel(const std::string& output)
+{
+    std::ifstream in(output, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> left;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        left.push_back((int16_t)((uint8_t)bytes[i] | ((uint8_t)bytes[i + 1] << 8)));
+    return left;
+}
+
 class SdlSound : public testing::Test {
 protected:
     void SetUp() override
@@ -142,16 +155,11 @@ protected:
     }
     void TearDown() override { sdl_sound_close(); }
 
-    // The left channel of everything written; the right one is the same.
+    // The left channel of everything written.
     std::vector<int16_t> written()
     {
         sdl_sound_close();
-        std::ifstream in(output, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<int16_t> left;
-        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
-            left.push_back((int16_t)((uint8_t)bytes[i] | ((uint8_t)bytes[i + 1] << 8)));
-        return left;
+        return left_channel(output);
     }
 
     TempDir dir;
@@ -226,15 +234,9 @@ std::vector<int16_t> from_first_sound(const std::string& output, size_t samples)
 {
     std::vector<int16_t> left;
     for (int tries = 0; tries < 2000; tries++) {
-        std::ifstream in(output, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        left.clear();
-        bool started = false;
-        for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-            int16_t s = (int16_t)((uint8_t)bytes[i] | ((uint8_t)bytes[i + 1] << 8));
-            started = started || s != 0;
-            if (started) left.push_back(s);
-        }
+        std::vector<int16_t> all = left_channel(output);
+        auto first = std::find_if(all.begin(), all.end(), [](int16_t s) { return s != 0; });
+        left.assign(first, all.end());
         if (left.size() >= samples) return left;
         SDL_Delay(10);
     }

@@ -416,8 +416,7 @@ play)
     # Started again, the game opens on its menu; Down, Up and Enter continue at
     # the level reached.
     : >"$events"
-    VELMORA_EVENT_REPORT="$events" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
-    pid=$!
+    start_game
     wait_event 1 60 "menu main 0" || fail "no menu on the second start; events: $(cat "$events")"
     xdotool key Down
     wait_event 1 20 "menu main 1" || fail "Down did not move the choice; events: $(cat "$events")"
@@ -457,19 +456,13 @@ places)
     done
     repo=$(realpath "$(dirname "$0")/../..")
     for from in "$repo" / "$decoy"; do
-        rm -f "$work/events.txt"
+        rm -f "$events"
         cd "$from"
-        VELMORA_EVENT_REPORT="$work/events.txt" "${runner[@]}" "$exe" >"$work/out" 2>&1 &
-        pid=$!
+        start_game
         cd "$work"
         find_window >/dev/null || fail "from $from: no window; output: $(cat "$work/out")"
         # The intro under way: the game has its data and reads keys.
-        for _ in $(seq 600); do
-            grep -q -x intro "$work/events.txt" 2>/dev/null && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        grep -q -x intro "$work/events.txt" 2>/dev/null || fail "from $from: no intro; output: $(cat "$work/out")"
+        wait_event 1 60 intro || fail "from $from: no intro; output: $(cat "$work/out")"
         xdotool key Escape
         wait_exit 60
         echo "from $from: exit status $status; output: $(tr '\n' ' ' <"$work/out")"

@@ -72,12 +72,9 @@ static PadState read_pad(SDL_GameController* controller)
     // SDL's y grows downwards; the mapping's grows upwards.
     int y = axis(SDL_CONTROLLER_AXIS_LEFTY);
     state.stick_y = (int16_t)(y == -32768 ? 32767 : -y);
-    state.a = button(SDL_CONTROLLER_BUTTON_A);
     state.b = button(SDL_CONTROLLER_BUTTON_B);
-    state.x = button(SDL_CONTROLLER_BUTTON_X);
     state.y = button(SDL_CONTROLLER_BUTTON_Y);
     state.start = button(SDL_CONTROLLER_BUTTON_START);
-    state.back = button(SDL_CONTROLLER_BUTTON_BACK);
     return state;
 }
 

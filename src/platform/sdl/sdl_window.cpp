@@ -320,14 +320,10 @@ void sdl_window_set_icon(SdlWindow* window, const char* path)
     canvas_free(picture);
 }
 
-void sdl_key_labels(char out[6])
+// A keycode with SDLK_SCANCODE_MASK set is no character, and reads as none.
+static uint32_t typed_at(char place)
 {
-    const SDL_Scancode places[5] = {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_Z};
-    const char letters[5] = {'W', 'A', 'S', 'D', 'Z'};
-    for (int i = 0; i < 5; i++) {
-        SDL_Keycode key = SDL_GetKeyFromScancode(places[i]);
-        char label = key > ' ' && key < 127 ? (char)toupper((int)key) : letters[i];
-        out[i] = label;
-    }
-    out[5] = '\0';
+    return (uint32_t)SDL_GetKeyFromScancode((SDL_Scancode)(SDL_SCANCODE_A + (place - 'a')));
 }
+
+void sdl_key_labels(char out[6]) { keyboard_key_labels(out, typed_at); }

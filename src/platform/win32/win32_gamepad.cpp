@@ -43,12 +43,9 @@ static PadState pad_state(const XINPUT_GAMEPAD& pad)
     state.right = held(XINPUT_GAMEPAD_DPAD_RIGHT);
     state.stick_x = pad.sThumbLX;
     state.stick_y = pad.sThumbLY;  // up is positive, as the mapping has it
-    state.a = held(XINPUT_GAMEPAD_A);
     state.b = held(XINPUT_GAMEPAD_B);
-    state.x = held(XINPUT_GAMEPAD_X);
     state.y = held(XINPUT_GAMEPAD_Y);
     state.start = held(XINPUT_GAMEPAD_START);
-    state.back = held(XINPUT_GAMEPAD_BACK);
     return state;
 }
 

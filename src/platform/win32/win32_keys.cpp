@@ -4,7 +4,6 @@
 #include "core/keys.h"
 #include "platform/keyboard.h"
 
-#include <cctype>
 
 // Scancode set 1 of the letter places on a US keyboard, by letter.
 static const uint8_t LETTER_SCANCODES[26] = {
@@ -55,13 +54,10 @@ uint8_t win32_key_for_char(char c)
     return code ? code : (uint8_t)KEY_NONE;
 }
 
-void win32_key_labels(char out[6])
+static uint32_t typed_at(char place)
 {
-    const char letters[5] = {'W', 'A', 'S', 'D', 'Z'};
-    for (int i = 0; i < 5; i++) {
-        UINT virtual_key = MapVirtualKeyA(LETTER_SCANCODES[letters[i] - 'A'], MAPVK_VSC_TO_VK);
-        UINT c = virtual_key ? MapVirtualKeyA(virtual_key, MAPVK_VK_TO_CHAR) & 0x7FFF : 0;
-        out[i] = c > ' ' && c < 127 ? (char)toupper((int)c) : letters[i];
-    }
-    out[5] = '\0';
+    UINT virtual_key = MapVirtualKeyA(LETTER_SCANCODES[place - 'a'], MAPVK_VSC_TO_VK);
+    return virtual_key ? MapVirtualKeyA(virtual_key, MAPVK_VK_TO_CHAR) & 0x7FFF : 0;
 }
+
+void win32_key_labels(char out[6]) { keyboard_key_labels(out, typed_at); }

@@ -10,21 +10,17 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 static std::vector<char> cue_bytes(const char* path)
 {
+    FileBlob* blob = file_read_blob(path);
     std::vector<char> bytes;
-    FILE* file = file_open(path, "rb");
-    if (!file) return bytes;
-    char buffer[16384];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    fclose(file);
-    if (wav_check((const uint8_t*)bytes.data(), bytes.size()) != nullptr) bytes.clear();
+    if (blob->data && wav_check(blob->data, (size_t)blob->size) == nullptr)
+        bytes.assign((const char*)blob->data, (const char*)blob->data + blob->size);
+    blob_free(blob);
     return bytes;
 }
 

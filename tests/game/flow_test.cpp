@@ -15,6 +15,7 @@
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
 #include "scene/title.h"
+#include "support/fresh_program.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +66,6 @@ std::string state_file()
     std::string shown;
     for (unsigned char c : bytes) shown += (shown.empty() ? "" : " ") + std::to_string(c);
     return shown;
-}
-
-// A new program on the same machine: what survives is only on disk.
-void restart_program()
-{
-    first_start = true;
-    menu_shown = false;
-    current_level = 0;
-    progress_reset_for_tests();
-    history_reset();
 }
 
 // The progress file as the last run left it.

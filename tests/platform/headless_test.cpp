@@ -6,10 +6,9 @@
 #include "core/virtual_clock.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
-#include "game/history.h"
-#include "game/progress.h"
 #include "game/host_api.h"
 #include "platform/headless/headless.h"
+#include "support/fresh_program.h"
 #include "support/temp_dir.h"
 
 #include <stb/stb_image.h>
@@ -52,8 +51,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists("assets/img/frame.px")) << "the game content is built into assets/";
         // Every run as a first start: no progress from another test.
         setenv("VELMORA_STATE_DIR", state.path().c_str(), 1);
-        progress_reset_for_tests();
-        history_reset();
+        restart_program();
     }
     void TearDown() override { unsetenv("VELMORA_STATE_DIR"); }
     // The test's own folder, never one another build's tests share: the state

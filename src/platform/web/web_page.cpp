@@ -274,8 +274,10 @@ uint8_t web_virtual_key(const char* code)
     size_t length = strlen(code);
     // "KeyA".."KeyZ" and "Digit0".."Digit9" name the key by where it sits on a
     // US keyboard, whatever the layout types there.
-    if (length == 4 && strncmp(code, "Key", 3) == 0) return key_of_letter(code[3]) == KEY_NONE ? 0 : (uint8_t)code[3];
-    if (length == 6 && strncmp(code, "Digit", 5) == 0) return key_of_letter(code[5]) == KEY_NONE ? 0 : (uint8_t)code[5];
+    uint8_t key = KEY_NONE;
+    if (length == 4 && strncmp(code, "Key", 3) == 0) key = key_of_letter(code[3]);
+    if (length == 6 && strncmp(code, "Digit", 5) == 0) key = key_of_letter(code[5]);
+    if (key != KEY_NONE) return key;
     // The function keys are left to the browser (F5 reloads, F11 is its own
     // full screen, F12 its tools): the game has no use for them in a page.
     struct Named {

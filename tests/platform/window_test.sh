@@ -46,13 +46,7 @@ for tool in xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 
-runner=()
-if [[ "$exe" == *.exe ]]; then
-    command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
-    runner=(wine)
-    export WINEDEBUG=-all
-    : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
-fi
+game_runner
 [[ -x "$exe" || "$exe" == *.exe ]] || { echo "FAIL: no executable $exe"; exit 1; }
 if [[ ! -f "$(dirname "$exe")/assets/img/frame.px" ]]; then
     echo "FAIL: $(dirname "$exe")/assets has no game content (build the assets target)"

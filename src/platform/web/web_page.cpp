@@ -210,15 +210,11 @@ bool web_page_open(char* message, size_t message_size)
 // releases not yet read stay for the next update.
 static void forget_held_keys()
 {
-    bool any = false;
-    for (bool key : held) any = any || key;
-    if (!any) return;
-    memset(held, 0, sizeof held);
-    bool released[256];
-    for (int code = 0; code < 256; code++) released[code] = key_released((uint8_t)code);
-    input_reset();
-    for (int code = 0; code < 256; code++)
-        if (released[code]) input_key_up((uint32_t)code);
+    for (int code = 0; code < 256; code++) {
+        if (!held[code]) continue;
+        held[code] = false;
+        input_key_cancel((uint32_t)code);
+    }
 }
 
 void web_pump_events()

@@ -28,8 +28,6 @@ import time
 
 import window_pacing
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
 
 def wait_for(condition, timeout, what):
     deadline = time.monotonic() + timeout

@@ -30,15 +30,9 @@ exe=$(realpath "$2")
 for tool in xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
-runner=()
+game_runner
 wait_start=30
-if [[ "$exe" == *.exe ]]; then
-    command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
-    runner=(wine)
-    wait_start=60
-    export WINEDEBUG=-all
-    : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
-fi
+[[ -n "${runner[*]}" ]] && wait_start=60
 source_dir=$(dirname "$exe")
 [[ -f "$source_dir/assets/manifest.txt" ]] || { echo "FAIL: $source_dir/assets has no manifest"; exit 1; }
 

@@ -46,13 +46,7 @@ for tool in xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 
-runner=()
-if [[ "$exe" == *.exe ]]; then
-    command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
-    runner=(wine)
-    export WINEDEBUG=-all
-    : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
-fi
+game_runner
 [[ -x "$exe" || "$exe" == *.exe ]] || { echo "FAIL: no executable $exe"; exit 1; }
 if [[ ! -f "$(dirname "$exe")/assets/img/frame.px" ]]; then
     echo "FAIL: $(dirname "$exe")/assets has no game content (build the assets target)"
@@ -110,6 +104,12 @@ shoot_until() {
     return 1
 }
 
+# geometry WINDOW: "WxH+X+Y" as xwininfo reads it.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s+%s+%s", w, h, x, y}'
+}
+
 # How many pixels two screenshots differ in.
 pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 
@@ -140,16 +140,11 @@ escape)
     window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
     # The intro begins once the window and its context are made and placed.
     wait_event 1 60 intro || fail "the game did not start; output: $(cat "$work/out")"
-    geometry=$(xwininfo -id "$window")
-    width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-    height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+    placed=$(geometry "$window")
     title=$(xdotool getwindowname "$window")
-    echo "window $window: \"$title\" ${width}x${height}+${x}+${y}"
+    echo "window $window: \"$title\" $placed"
     [[ "$title" == "Velmora" ]] || fail "the title is \"$title\""
-    [[ "$width" == 1280 && "$height" == 720 && "$x" == 0 && "$y" == 0 ]] ||
-        fail "the window does not cover the 1280x720 screen"
+    [[ "$placed" == 1280x720+0+0 ]] || fail "the window does not cover the 1280x720 screen"
     if command -v import >/dev/null && [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then
         import -window root "$VELMORA_SCREENSHOT"
     fi
@@ -245,11 +240,6 @@ layout)
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status"
     ;;
 windowed)
-    # geometry WINDOW: "WxH+X+Y" as xwininfo reads it.
-    geometry() {
-        xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-            /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%sx%s+%s+%s", w, h, x, y}'
-    }
     # Whether a geometry is the one asked for. Under wine the X window holds
     # the frame wine draws round the 1024x576 client: it is a little larger and
     # centred.

@@ -1,7 +1,19 @@
-# Waits the shell tests share while a game they started runs as $pid: sourced
-# by tests/platform/window_test.sh, tests/platform/bad_env_test.sh and
-# tests/install/install_test.sh. Each polls what it waits for, with a generous
-# limit for a busy machine, and gives up as soon as the game has ended.
+# What the shell tests share about a game they start, sourced by
+# tests/platform/window_test.sh, tests/platform/bad_env_test.sh and
+# tests/install/install_test.sh: how it is started, and the waits while it runs
+# as $pid. Each wait polls what it waits for, with a generous limit for a busy
+# machine, and gives up as soon as the game has ended.
+
+# Sets runner to what starts the game $exe: wine for a Windows executable
+# (skipping, exit 77, where wine is not installed), nothing for a native one.
+game_runner() {
+    runner=()
+    [[ "$exe" == *.exe ]] || return 0
+    command -v wine >/dev/null || { echo "wine is not installed"; exit 77; }
+    runner=(wine)
+    export WINEDEBUG=-all
+    : "${WINEPREFIX:?the wine tests need WINEPREFIX (made once by wineboot)}"
+}
 
 # The game's window id, once it is mapped (up to 60 s: wine's first start is slow).
 find_window() {

@@ -32,6 +32,13 @@ async function rest(page) {
   await page.waitForFunction(() => window.velmoraTest.still >= 2, { timeout: PATIENCE });
 }
 
+// The frames the page has drawn so far, and a wait until it has drawn more
+// than a number of them.
+const framesDrawn = (page) => page.evaluate(() => window.velmoraTest.frames);
+async function pastFrame(page, frame) {
+  await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE }, frame);
+}
+
 // A key pressed and let go, then the halves moving and coming to rest.
 async function move(page, key) {
   const before = await page.evaluate(() => window.velmoraTest.moving);
@@ -223,10 +230,9 @@ describe('the web build in headless Chromium', () => {
     await page.keyboard.down('ArrowRight');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
     await page.keyboard.up('ArrowRight');
-    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    const frames = await framesDrawn(page);
     const moving = await page.evaluate(() => window.velmoraTest.moving);
-    await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
-                               frames + 2 * STILL_FRAMES);
+    await pastFrame(page, frames + 2 * STILL_FRAMES);
     assert.equal(await page.evaluate(() => window.velmoraTest.moving), moving, 'the halves stayed');
     // The keys still move the halves afterwards (up is level 2's first move).
     await move(page, 'ArrowUp');
@@ -265,11 +271,10 @@ describe('the web build in headless Chromium', () => {
         await session.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) });
     };
     // On AZERTY the key where W sits types z, and w is where Z sits.
-    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    const frames = await framesDrawn(page);
     const moving = await page.evaluate(() => window.velmoraTest.moving);
     await press('KeyZ', 'w');
-    await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
-                               frames + 2 * STILL_FRAMES);
+    await pastFrame(page, frames + 2 * STILL_FRAMES);
     assert.equal(await page.evaluate(() => window.velmoraTest.moving), moving, 'w typed at Z\'s place is no move');
     await press('KeyA', 'q');  // A's place moves left
     await page.waitForFunction((count) => window.velmoraTest.moving > count, { timeout: PATIENCE }, moving);
@@ -285,8 +290,7 @@ describe('the web build in headless Chromium', () => {
     const until = Date.now() + PATIENCE;
     while (!reached(await page.evaluate(storedFile, '/state/progress.txt'))) {
       assert.ok(Date.now() < until, 'progress.txt reached the browser storage');
-      await page.waitForFunction((last) => window.velmoraTest.frames > last, { timeout: PATIENCE },
-                                 await page.evaluate(() => window.velmoraTest.frames) + 10);
+      await pastFrame(page, (await framesDrawn(page)) + 10);
     }
     // The reloaded page is read before the game's script runs, so what is seen
     // is what the browser kept, not what the game writes anew.
@@ -312,17 +316,17 @@ describe('the web build in headless Chromium', () => {
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: PATIENCE });
-    const frames = await page.evaluate(() => window.velmoraTest.frames);
+    const frames = await framesDrawn(page);
     // Long enough to see: the tab in front draws 60 frames of its own meanwhile.
     await other.evaluate(() => new Promise((done) => {
       let left = 60;
       const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
       requestAnimationFrame(tick);
     }));
-    assert.equal(await page.evaluate(() => window.velmoraTest.frames), frames, 'no frame while hidden');
+    assert.equal(await framesDrawn(page), frames, 'no frame while hidden');
     await page.bringToFront();
     await other.close();
-    await page.waitForFunction((last) => window.velmoraTest.frames > last + 10, { timeout: PATIENCE }, frames);
+    await pastFrame(page, frames + 10);
   });
 
   it('says clearly when the browser has no WebGL', async (t) => {

@@ -21,11 +21,19 @@ struct Loaded {
     TextFont font;
     std::string missing;
 
-    Canvas* load(const std::string& path)
+    // A picture, noted as missing when it is absent or cut short; the caller
+    // keeps it.
+    Canvas* read(const std::string& path)
     {
         bool ok = false;
         Canvas* canvas = canvas_load(path.c_str(), &ok);
         if (!ok) missing += (missing.empty() ? "" : ", ") + path;
+        return canvas;
+    }
+    // The same, freed with the rest.
+    Canvas* load(const std::string& path)
+    {
+        Canvas* canvas = read(path);
         all.push_back(canvas);
         return canvas;
     }
@@ -41,10 +49,7 @@ bool font_read(const std::string& base, Loaded& loaded)
 {
     TextFont& font = loaded.font;
     FileBlob* table = file_read_blob((base + ".fnt").c_str());
-    bool ok = false;
-    Canvas* sheet = canvas_load((base + ".px").c_str(), &ok);
-    if (!ok) loaded.missing += (loaded.missing.empty() ? "" : ", ") + base + ".px";
-    font = text_font(table->data, (size_t)table->size, sheet, 0, 0);
+    font = text_font(table->data, (size_t)table->size, loaded.read(base + ".px"), 0, 0);
     blob_free(table);
     return font.font->glyph_count > 0;
 }

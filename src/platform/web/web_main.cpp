@@ -8,7 +8,6 @@
 // end of the game shows a "Play again" card that starts again at level 1.
 #include "core/clock.h"
 #include "core/game.h"
-#include "core/keys.h"
 #include "core/platform.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
@@ -74,10 +73,6 @@ static void web_frame_present()
     web_storage_flush();
 }
 
-// The key at the position that types c on a US keyboard: the page names keys
-// by where they sit, whatever the layout types there.
-static uint8_t web_key_for_char(char c) { return key_of_letter(c); }
-
 static void web_note(const char* event)
 {
     if (strcmp(event, "ending") == 0) game_ended = true;
@@ -90,7 +85,8 @@ int main()
     services.counter = web_counter;
     services.counter_frequency = web_frequency;
     services.sleep_us = web_sleep;
-    services.key_for_char = web_key_for_char;
+    // key_for_char stays the default, the US keyboard's: the page names keys by
+    // where they sit, whatever the layout types there.
     services.sound_play = web_sound_play;
     services.fatal_error = web_fatal;
     services.note = web_note;

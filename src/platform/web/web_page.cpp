@@ -210,15 +210,11 @@ bool web_page_open(char* message, size_t message_size)
 // releases not yet read stay for the next update.
 static void forget_held_keys()
 {
-    bool any = false;
-    for (bool key : held) any = any || key;
-    if (!any) return;
-    memset(held, 0, sizeof held);
-    bool released[256];
-    for (int code = 0; code < 256; code++) released[code] = key_released((uint8_t)code);
-    input_reset();
-    for (int code = 0; code < 256; code++)
-        if (released[code]) input_key_up((uint32_t)code);
+    for (int code = 0; code < 256; code++) {
+        if (!held[code]) continue;
+        held[code] = false;
+        input_key_cancel((uint32_t)code);
+    }
 }
 
 void web_pump_events()
@@ -274,8 +270,10 @@ uint8_t web_virtual_key(const char* code)
     size_t length = strlen(code);
     // "KeyA".."KeyZ" and "Digit0".."Digit9" name the key by where it sits on a
     // US keyboard, whatever the layout types there.
-    if (length == 4 && strncmp(code, "Key", 3) == 0) return key_of_letter(code[3]) == KEY_NONE ? 0 : (uint8_t)code[3];
-    if (length == 6 && strncmp(code, "Digit", 5) == 0) return key_of_letter(code[5]) == KEY_NONE ? 0 : (uint8_t)code[5];
+    uint8_t key = KEY_NONE;
+    if (length == 4 && strncmp(code, "Key", 3) == 0) key = key_of_letter(code[3]);
+    if (length == 6 && strncmp(code, "Digit", 5) == 0) key = key_of_letter(code[5]);
+    if (key != KEY_NONE) return key;
     // The function keys are left to the browser (F5 reloads, F11 is its own
     // full screen, F12 its tools): the game has no use for them in a page.
     struct Named {

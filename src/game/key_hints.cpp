@@ -14,16 +14,6 @@
 static char labels_in_force[6] = "WASDZ";
 static std::string escape_words = ": quit";
 
-// The controls card is centred at x = 90 below its top edge at y = 44; the
-// move line is its second, one line and 7 pixels down, the undo line its
-// third, two lines and 12 pixels down, the Escape line its sixth, five lines
-// and 22 pixels down.
-constexpr float CARD_CENTRE_X = 90.0f;
-constexpr float CARD_TOP = 44.0f;
-constexpr float MOVE_LINE_GAP = 7.0f;
-constexpr float UNDO_LINE_GAP = 12.0f;
-constexpr float ESCAPE_LINE_GAP = 22.0f;
-
 void key_hints_set_labels(const char* labels)
 {
     static const char PLACES[] = "WASDZ";

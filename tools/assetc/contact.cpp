@@ -2,6 +2,8 @@
 #include "contact.h"
 
 #include "core/files.h"
+#include "game/card.h"
+#include "game/key_hints.h"
 #include "graphics/canvas.h"
 #include "pixmap.h"
 #include "png.h"
@@ -121,20 +123,19 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
     // The controls card's lines the game writes itself, naming the keys as a
     // QWERTY keyboard labels them and Escape as the desktop has it: keys in
     // gold, centred on the card.
-    const uint32_t gold = 0xFF5AC4F4u;
     const int line = (int)font.font->line_height;
     const struct {
         const char* keys;
         const char* words;
         int top;  // in world rows, y upwards from the screen's centre
-    } hints[] = {{"WASD", ": move", 44 - 7 - line},
-                 {"Z", ": undo", 44 - 12 - 2 * line},
-                 {"Esc", ": quit", 44 - 22 - 4 * line}};
+    } hints[] = {{"WASD", ": move", (int)(CARD_TOP - MOVE_LINE_GAP) - line},
+                 {"Z", ": undo", (int)(CARD_TOP - UNDO_LINE_GAP) - 2 * line},
+                 {"Esc", ": quit", (int)(CARD_TOP - ESCAPE_LINE_GAP) - 4 * line}};
     for (const auto& hint : hints) {
         int keys_width = (int)text_width(font, hint.keys);
         int width = keys_width + (int)text_width(font, hint.words) - TEXT_SPACING;
-        int x = W / 2 + 90 - width / 2;
-        text_draw(screen, font, hint.keys, x, H / 2 - hint.top, gold);
+        int x = W / 2 + (int)CARD_CENTRE_X - width / 2;
+        text_draw(screen, font, hint.keys, x, H / 2 - hint.top, CARD_GOLD);
         text_draw(screen, font, hint.words, x + keys_width, H / 2 - hint.top);
     }
     const char* title = "''What a Freak!''";

@@ -73,16 +73,24 @@ static int64_t stream_size(FILE* file)
     return end;
 }
 
+// The file opened for reading and its size, or null (and nothing left open)
+// when it cannot be opened or sized.
+static FILE* open_sized(const char* path, int64_t* size)
+{
+    FILE* file = file_open(path, "rb");
+    if (!file) return nullptr;
+    *size = stream_size(file);
+    if (*size >= 0) return file;
+    fclose(file);
+    return nullptr;
+}
+
 void file_read_to_blob(FileBlob* blob, const char* path)
 {
     if (!blob || !path) return;
-    FILE* file = file_open(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return;
-    int64_t size = stream_size(file);
-    if (size < 0) {
-        fclose(file);
-        return;
-    }
     uint8_t* data = size > 0 ? (uint8_t*)malloc((size_t)size) : nullptr;
     size_t got = data ? fread(data, 1, (size_t)size, file) : 0;
     bytes_read += got;
@@ -116,9 +124,9 @@ char* file_read_text(const char* path)
 void file_read_into(void* buffer, const char* path)
 {
     if (!buffer || !path) return;
-    FILE* file = file_open(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return;
-    int64_t size = stream_size(file);
     if (size > 0) {
         size_t got = fread(buffer, 1, (size_t)size, file);
         bytes_read += got;  // a short read leaves the rest of the buffer as it was
@@ -157,13 +165,9 @@ struct FileReader {
 FileReader* file_reader_open(const char* path)
 {
     if (!path) return nullptr;
-    FILE* file = fopen(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return nullptr;
-    int64_t size = stream_size(file);
-    if (size < 0) {
-        fclose(file);
-        return nullptr;
-    }
     // The parts asked for are all that is read: no read-ahead buffer.
     setvbuf(file, nullptr, _IONBF, 0);
     return new FileReader{file, size};

@@ -140,13 +140,13 @@ FileStamp file_stamp(const char* path)
     FileStamp stamp;
     if (!path) return stamp;
     std::error_code error;
-    fs::path place = fs::absolute(path, error);
+    fs::path place = fs::absolute(path_from_utf8(path), error);
     if (error) return stamp;
     uintmax_t size = fs::file_size(place, error);
     if (error) return stamp;
     fs::file_time_type written = fs::last_write_time(place, error);
     if (error) return stamp;
-    stamp.place = place.string();
+    stamp.place = path_to_utf8(place);
     stamp.size = (int64_t)size;
     stamp.written = (int64_t)written.time_since_epoch().count();
     return stamp;

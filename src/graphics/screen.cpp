@@ -49,10 +49,10 @@ void screen_destroy(void* object)
     if (current_screen == screen) current_screen = nullptr;
 }
 
-bool clip_contains(const ClipWindow& clip, float x, float y)
-{
-    return (double)x >= clip.left && (double)x < clip.right && (double)y > clip.bottom && (double)y <= clip.top;
-}
+static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }
+static bool clip_y(const ClipWindow& clip, float y) { return (double)y > clip.bottom && (double)y <= clip.top; }
+
+bool clip_contains(const ClipWindow& clip, float x, float y) { return clip_x(clip, x) && clip_y(clip, y); }
 
 // Truncation toward zero, and a cell index only when it falls inside 0 .. limit-1.
 // Points less than a pixel outside the left or top edge truncate to 0 and are
@@ -132,9 +132,6 @@ struct Axis {
 
 // Kept from draw to draw so that drawing allocates nothing once warm.
 static Axis columns_axis, rows_axis;
-
-static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }
-static bool clip_y(const ClipWindow& clip, float y) { return (double)y > clip.bottom && (double)y <= clip.top; }
 
 // Where a cell's column (row) is read from the sheet; false where it falls
 // outside, which reads as transparent and so draws nothing.

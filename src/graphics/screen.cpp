@@ -14,15 +14,28 @@
 ScreenBuffer* current_screen = nullptr;
 
 
-void screen_add()
+// The canvas at the view's size, its texture, and a zero depth per pixel.
+static void screen_buffers_make(ScreenBuffer* screen)
 {
-    ScreenBuffer* screen = (ScreenBuffer*)calloc(1, sizeof(ScreenBuffer));
     float width = view_half.x * 2.0f;
     float height = view_half.y * 2.0f;
     screen->canvas = canvas_new(size_make((uint32_t)width, (uint32_t)height));
     screen->texture = texture_create(screen->canvas);
-    // Zero depth until the first draw resets it: only z >= 0 shows before then.
     screen->depth = (float*)calloc(screen->canvas->pixel_count, sizeof(float));
+}
+
+static void screen_buffers_free(ScreenBuffer* screen)
+{
+    canvas_free(screen->canvas);
+    texture_delete(screen->texture);
+    free(screen->depth);
+}
+
+void screen_add()
+{
+    ScreenBuffer* screen = (ScreenBuffer*)calloc(1, sizeof(ScreenBuffer));
+    // Zero depth until the first draw resets it: only z >= 0 shows before then.
+    screen_buffers_make(screen);
     current_screen = screen;
     entity_add(screen, TAG_SCREEN, nullptr, screen_draw, screen_destroy, nullptr);
 }
@@ -42,11 +55,23 @@ void screen_destroy(void* object)
 {
     ScreenBuffer* screen = (ScreenBuffer*)object;
     entity_remove(screen);
-    canvas_free(screen->canvas);
-    texture_delete(screen->texture);
-    free(screen->depth);
+    screen_buffers_free(screen);
     free(screen);
     if (current_screen == screen) current_screen = nullptr;
+}
+
+void screen_fit_view()
+{
+    ScreenBuffer* screen = current_screen;
+    if (!screen) return;
+    uint32_t canvas_width = (uint32_t)(view_half.x * 2.0f), canvas_height = (uint32_t)(view_half.y * 2.0f);
+    if (screen->canvas && screen->canvas->width == canvas_width && screen->canvas->height == canvas_height)
+        return;
+    // The picture being drawn is dropped: one frame shows the clear colour, the
+    // next the whole scene at the new size.
+    screen_buffers_free(screen);
+    screen_buffers_make(screen);
+    std::fill_n(screen->depth, screen->canvas->pixel_count, -FLT_MAX);
 }
 
 static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }

@@ -209,6 +209,34 @@ bool file_write(const void* data, uint32_t size, const char* path)
     return written && closed;
 }
 
+bool file_replace(const void* data, size_t size, const char* path, const char* temporary_suffix,
+                  std::string* why)
+{
+    namespace fs = std::filesystem;
+    if (!path || (!data && size > 0)) {
+        if (why) *why = strerror(EINVAL);
+        return false;
+    }
+    std::string temporary = std::string(path) + (temporary_suffix ? temporary_suffix : ".tmp");
+    std::error_code error;
+    bool written = false;
+    errno = 0;
+    if (FILE* file = file_open(temporary.c_str(), "wb")) {
+        written = size == 0 || fwrite(data, 1, size, file) == size;
+        written = fflush(file) == 0 && written;
+        written = fclose(file) == 0 && written;
+    }
+    if (written) {
+        fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
+        written = !error;
+    }
+    if (!written) {
+        if (why) *why = error ? error.message() : errno ? strerror(errno) : "a short write";
+        fs::remove(path_from_utf8(temporary), error);
+    }
+    return written;
+}
+
 bool file_remove(const char* path)
 {
     if (!path) return true;

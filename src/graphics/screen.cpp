@@ -92,6 +92,15 @@ static bool canvas_index(float v, uint32_t limit, uint32_t* out)
     return true;
 }
 
+// One pixel under the depth test. Equal depth replaces: the later drawing wins
+// ties.
+static void plot_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
+{
+    if (*depth > z || !colour_visible(colour)) return;
+    *depth = z;
+    *pixel = colour;
+}
+
 void screen_plot(Vec3 point, uint32_t colour)
 {
     ScreenBuffer* screen = current_screen;
@@ -101,11 +110,7 @@ void screen_plot(Vec3 point, uint32_t colour)
     if (!canvas_index((float)(canvas->width >> 1) + point.x, canvas->width, &col)) return;
     if (!canvas_index((float)(canvas->height >> 1) - point.y, canvas->height, &row)) return;
     uint32_t i = col + row * canvas->width;
-    // Equal depth replaces: the later drawing wins ties.
-    if (screen->depth[i] > point.z) return;
-    if (!colour_visible(colour)) return;
-    screen->depth[i] = point.z;
-    canvas->pixels[i] = colour;
+    plot_at(&canvas->pixels[i], &screen->depth[i], colour, point.z);
 }
 
 // A draw is the same as plotting every source pixel in turn, columns outer and
@@ -281,11 +286,8 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
             AxisStep c = cols.at(a);
             for (uint32_t b = 0; b < rows.count; b++) {
                 AxisStep r = rows.at(b);
-                uint32_t colour = source[c.source + (size_t)r.source * stride];
                 uint32_t i = c.canvas + r.canvas * width;
-                if (!colour_visible(colour) || depth[i] > z) continue;
-                depth[i] = z;
-                pixels[i] = colour;
+                plot_at(&pixels[i], &depth[i], source[c.source + (size_t)r.source * stride], z);
             }
         }
         return;
@@ -309,12 +311,7 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
             draw_run(from + cols.first.source, to + cols.first.canvas, to_depth + cols.first.canvas, cols.count, z);
             continue;
         }
-        for (const AxisStep& c : cols.steps) {
-            uint32_t colour = from[c.source];
-            if (!colour_visible(colour) || to_depth[c.canvas] > z) continue;
-            to_depth[c.canvas] = z;
-            to[c.canvas] = colour;
-        }
+        for (const AxisStep& c : cols.steps) plot_at(&to[c.canvas], &to_depth[c.canvas], from[c.source], z);
     }
 }
 

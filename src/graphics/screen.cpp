@@ -101,6 +101,21 @@ static void plot_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
     *pixel = colour;
 }
 
+// The same without a branch: where the pixel is not drawn it gets back what it
+// held.
+static void merge_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
+{
+    uint32_t z_bits, held_bits;
+    memcpy(&z_bits, &z, 4);
+    float held = *depth;
+    memcpy(&held_bits, &held, 4);
+    // All ones where the pixel is drawn: visible, and not behind what is there.
+    uint32_t drawn = (0u - (uint32_t)(colour >= 0x01000000u)) & (0u - (uint32_t)!(held > z));
+    *pixel = (colour & drawn) | (*pixel & ~drawn);
+    uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
+    memcpy(depth, &depth_bits, 4);
+}
+
 void screen_plot(Vec3 point, uint32_t colour)
 {
     ScreenBuffer* screen = current_screen;
@@ -250,23 +265,11 @@ static void place_axis(const AxisPlan& plan, uint32_t centre, uint32_t canvas_li
 
 // One run of a source row onto a canvas row. Sprites are mostly transparent
 // edges and holes, which branch unpredictably; so every pixel of the run is
-// chosen without a branch, and a pixel that is not drawn gets back what it held.
+// chosen without a branch.
 static void draw_run(const uint32_t* __restrict from, uint32_t* __restrict to, float* __restrict to_depth,
                      uint32_t count, float z)
 {
-    uint32_t z_bits;
-    memcpy(&z_bits, &z, 4);
-    for (uint32_t k = 0; k < count; k++) {
-        uint32_t colour = from[k];
-        float held = to_depth[k];
-        uint32_t held_bits;
-        memcpy(&held_bits, &held, 4);
-        // All ones where the pixel is drawn: visible, and not behind what is there.
-        uint32_t drawn = (0u - (uint32_t)(colour >= 0x01000000u)) & (0u - (uint32_t)!(held > z));
-        to[k] = (colour & drawn) | (to[k] & ~drawn);
-        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
-        memcpy(&to_depth[k], &depth_bits, 4);
-    }
+    for (uint32_t k = 0; k < count; k++) merge_at(&to[k], &to_depth[k], from[k], z);
 }
 
 // Writes the source pixels that the two axes place, with the depth test of
@@ -371,17 +374,7 @@ constexpr float BLACK_DEPTH = 1.0f;
 // Black at depth 1 over a run of a canvas row, without a branch, as draw_run.
 static void paint_run(uint32_t* __restrict to, float* __restrict to_depth, uint32_t count)
 {
-    uint32_t z_bits;
-    memcpy(&z_bits, &BLACK_DEPTH, 4);
-    for (uint32_t k = 0; k < count; k++) {
-        float held = to_depth[k];
-        uint32_t held_bits;
-        memcpy(&held_bits, &held, 4);
-        uint32_t drawn = 0u - (uint32_t)!(held > BLACK_DEPTH);
-        to[k] = (BLACK & drawn) | (to[k] & ~drawn);
-        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
-        memcpy(&to_depth[k], &depth_bits, 4);
-    }
+    for (uint32_t k = 0; k < count; k++) merge_at(&to[k], &to_depth[k], BLACK, BLACK_DEPTH);
 }
 
 // Paints canvas columns first_col .. last_col of the rows a black column covers.

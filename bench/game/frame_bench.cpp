@@ -8,6 +8,7 @@
 
 #include "core/files.h"
 #include "core/game.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -135,7 +136,7 @@ void BM_FrameGlide(benchmark::State& state)
     bool left = true;
     for (auto _ : state) {
         if (scene_at_rest()) {
-            scene_key(left ? 37 : 39);
+            scene_key(left ? KEY_LEFT : KEY_RIGHT);
             left = !left;
         }
         scene_timed_frame();

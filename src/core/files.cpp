@@ -73,16 +73,24 @@ static int64_t stream_size(FILE* file)
     return end;
 }
 
+// The file opened for reading and its size, or null (and nothing left open)
+// when it cannot be opened or sized.
+static FILE* open_sized(const char* path, int64_t* size)
+{
+    FILE* file = file_open(path, "rb");
+    if (!file) return nullptr;
+    *size = stream_size(file);
+    if (*size >= 0) return file;
+    fclose(file);
+    return nullptr;
+}
+
 void file_read_to_blob(FileBlob* blob, const char* path)
 {
     if (!blob || !path) return;
-    FILE* file = file_open(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return;
-    int64_t size = stream_size(file);
-    if (size < 0) {
-        fclose(file);
-        return;
-    }
     uint8_t* data = size > 0 ? (uint8_t*)malloc((size_t)size) : nullptr;
     size_t got = data ? fread(data, 1, (size_t)size, file) : 0;
     bytes_read += got;
@@ -116,9 +124,9 @@ char* file_read_text(const char* path)
 void file_read_into(void* buffer, const char* path)
 {
     if (!buffer || !path) return;
-    FILE* file = file_open(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return;
-    int64_t size = stream_size(file);
     if (size > 0) {
         size_t got = fread(buffer, 1, (size_t)size, file);
         bytes_read += got;  // a short read leaves the rest of the buffer as it was
@@ -132,13 +140,13 @@ FileStamp file_stamp(const char* path)
     FileStamp stamp;
     if (!path) return stamp;
     std::error_code error;
-    fs::path place = fs::absolute(path, error);
+    fs::path place = fs::absolute(path_from_utf8(path), error);
     if (error) return stamp;
     uintmax_t size = fs::file_size(place, error);
     if (error) return stamp;
     fs::file_time_type written = fs::last_write_time(place, error);
     if (error) return stamp;
-    stamp.place = place.string();
+    stamp.place = path_to_utf8(place);
     stamp.size = (int64_t)size;
     stamp.written = (int64_t)written.time_since_epoch().count();
     return stamp;
@@ -157,13 +165,9 @@ struct FileReader {
 FileReader* file_reader_open(const char* path)
 {
     if (!path) return nullptr;
-    FILE* file = fopen(path, "rb");
+    int64_t size = 0;
+    FILE* file = open_sized(path, &size);
     if (!file) return nullptr;
-    int64_t size = stream_size(file);
-    if (size < 0) {
-        fclose(file);
-        return nullptr;
-    }
     // The parts asked for are all that is read: no read-ahead buffer.
     setvbuf(file, nullptr, _IONBF, 0);
     return new FileReader{file, size};
@@ -203,6 +207,34 @@ bool file_write(const void* data, uint32_t size, const char* path)
     bool closed = fclose(file) == 0;
     if (!written) errno = write_error;
     return written && closed;
+}
+
+bool file_replace(const void* data, size_t size, const char* path, const char* temporary_suffix,
+                  std::string* why)
+{
+    namespace fs = std::filesystem;
+    if (!path || (!data && size > 0)) {
+        if (why) *why = strerror(EINVAL);
+        return false;
+    }
+    std::string temporary = std::string(path) + (temporary_suffix ? temporary_suffix : ".tmp");
+    std::error_code error;
+    bool written = false;
+    errno = 0;
+    if (FILE* file = file_open(temporary.c_str(), "wb")) {
+        written = size == 0 || fwrite(data, 1, size, file) == size;
+        written = fflush(file) == 0 && written;
+        written = fclose(file) == 0 && written;
+    }
+    if (written) {
+        fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
+        written = !error;
+    }
+    if (!written) {
+        if (why) *why = error ? error.message() : errno ? strerror(errno) : "a short write";
+        fs::remove(path_from_utf8(temporary), error);
+    }
+    return written;
 }
 
 bool file_remove(const char* path)

@@ -64,6 +64,13 @@ void file_reader_close(FileReader* reader);
 // Replaces the file with the bytes. False when they are not all on disk, with
 // errno saying why (for strerror), so no caller reports a write that did not happen.
 bool file_write(const void* data, uint32_t size, const char* path);
+// Replaces the file whole or not at all: the bytes go first to a file beside
+// it (path + temporary_suffix), which is then renamed over it, so a crash or a
+// full disk never leaves half a file. False when the file was not replaced,
+// with the reason in *why (for a message) when asked; the temporary file is
+// gone then too.
+bool file_replace(const void* data, size_t size, const char* path, const char* temporary_suffix = ".tmp",
+                  std::string* why = nullptr);
 // True when no file is left at path: removed, or there was none. False, with
 // errno saying why, when one is still there.
 bool file_remove(const char* path);

@@ -80,24 +80,24 @@ const PlatformServices& platform_defaults() { return DEFAULTS; }
 
 void platform_install(const PlatformServices& installed)
 {
+    // The record as the host filled it: the display facts, and the waits that
+    // mean something when null, stand as they are.
+    services = installed;
     // A host may leave a service out; the portable default stands in for it.
-    auto pick = [](auto mine, auto fallback) { return mine ? mine : fallback; };
-    services.display_width = installed.display_width;
-    services.display_height = installed.display_height;
-    services.refresh_hz = installed.refresh_hz;
-    services.counter = pick(installed.counter, DEFAULTS.counter);
-    services.counter_frequency = pick(installed.counter_frequency, DEFAULTS.counter_frequency);
-    services.sleep_us = pick(installed.sleep_us, DEFAULTS.sleep_us);
-    services.precise_wait_us = installed.precise_wait_us;
-    services.key_for_char = pick(installed.key_for_char, DEFAULTS.key_for_char);
-    services.sound_play = pick(installed.sound_play, DEFAULTS.sound_play);
-    services.sound_stop = pick(installed.sound_stop, DEFAULTS.sound_stop);
-    services.fatal_error = pick(installed.fatal_error, DEFAULTS.fatal_error);
-    services.note = pick(installed.note, DEFAULTS.note);
-    services.pump_events = pick(installed.pump_events, DEFAULTS.pump_events);
-    services.present = pick(installed.present, DEFAULTS.present);
-    services.user_file = pick(installed.user_file, DEFAULTS.user_file);
-    services.sleep_until_us = installed.sleep_until_us;
+    auto fill = [](auto& service, auto fallback) {
+        if (!service) service = fallback;
+    };
+    fill(services.counter, DEFAULTS.counter);
+    fill(services.counter_frequency, DEFAULTS.counter_frequency);
+    fill(services.sleep_us, DEFAULTS.sleep_us);
+    fill(services.key_for_char, DEFAULTS.key_for_char);
+    fill(services.sound_play, DEFAULTS.sound_play);
+    fill(services.sound_stop, DEFAULTS.sound_stop);
+    fill(services.fatal_error, DEFAULTS.fatal_error);
+    fill(services.note, DEFAULTS.note);
+    fill(services.pump_events, DEFAULTS.pump_events);
+    fill(services.present, DEFAULTS.present);
+    fill(services.user_file, DEFAULTS.user_file);
     if (installed.display_width != 0) {
         screen_width = installed.display_width;
         screen_height = installed.display_height;

@@ -93,23 +93,7 @@ void settings_save()
     std::error_code error;
     fs::path path = path_from_utf8(settings_file);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    // Written beside it and renamed over it, so a crash never leaves half a file.
-    std::string temporary = settings_file + ".new";
-    bool written = false;
-    {
-        std::ofstream out(path_from_utf8(temporary), std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << settings_text(settings);
-            out.close();
-            written = !out.fail();
-        }
-    }
-    if (written) {
-        fs::rename(path_from_utf8(temporary), path, error);
-        written = !error;
-    }
-    if (!written) {
-        fs::remove(path_from_utf8(temporary), error);
+    std::string text = settings_text(settings);
+    if (!file_replace(text.data(), text.size(), settings_file.c_str(), ".new"))
         warning(("cannot write the settings file " + settings_file + "; the game goes on").c_str());
-    }
 }

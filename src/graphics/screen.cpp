@@ -14,15 +14,28 @@
 ScreenBuffer* current_screen = nullptr;
 
 
-void screen_add()
+// The canvas at the view's size, its texture, and a zero depth per pixel.
+static void screen_buffers_make(ScreenBuffer* screen)
 {
-    ScreenBuffer* screen = (ScreenBuffer*)calloc(1, sizeof(ScreenBuffer));
     float width = view_half.x * 2.0f;
     float height = view_half.y * 2.0f;
     screen->canvas = canvas_new(size_make((uint32_t)width, (uint32_t)height));
     screen->texture = texture_create(screen->canvas);
-    // Zero depth until the first draw resets it: only z >= 0 shows before then.
     screen->depth = (float*)calloc(screen->canvas->pixel_count, sizeof(float));
+}
+
+static void screen_buffers_free(ScreenBuffer* screen)
+{
+    canvas_free(screen->canvas);
+    texture_delete(screen->texture);
+    free(screen->depth);
+}
+
+void screen_add()
+{
+    ScreenBuffer* screen = (ScreenBuffer*)calloc(1, sizeof(ScreenBuffer));
+    // Zero depth until the first draw resets it: only z >= 0 shows before then.
+    screen_buffers_make(screen);
     current_screen = screen;
     entity_add(screen, TAG_SCREEN, nullptr, screen_draw, screen_destroy, nullptr);
 }
@@ -42,17 +55,29 @@ void screen_destroy(void* object)
 {
     ScreenBuffer* screen = (ScreenBuffer*)object;
     entity_remove(screen);
-    canvas_free(screen->canvas);
-    texture_delete(screen->texture);
-    free(screen->depth);
+    screen_buffers_free(screen);
     free(screen);
     if (current_screen == screen) current_screen = nullptr;
 }
 
-bool clip_contains(const ClipWindow& clip, float x, float y)
+void screen_fit_view()
 {
-    return (double)x >= clip.left && (double)x < clip.right && (double)y > clip.bottom && (double)y <= clip.top;
+    ScreenBuffer* screen = current_screen;
+    if (!screen) return;
+    uint32_t canvas_width = (uint32_t)(view_half.x * 2.0f), canvas_height = (uint32_t)(view_half.y * 2.0f);
+    if (screen->canvas && screen->canvas->width == canvas_width && screen->canvas->height == canvas_height)
+        return;
+    // The picture being drawn is dropped: one frame shows the clear colour, the
+    // next the whole scene at the new size.
+    screen_buffers_free(screen);
+    screen_buffers_make(screen);
+    std::fill_n(screen->depth, screen->canvas->pixel_count, -FLT_MAX);
 }
+
+static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }
+static bool clip_y(const ClipWindow& clip, float y) { return (double)y > clip.bottom && (double)y <= clip.top; }
+
+bool clip_contains(const ClipWindow& clip, float x, float y) { return clip_x(clip, x) && clip_y(clip, y); }
 
 // Truncation toward zero, and a cell index only when it falls inside 0 .. limit-1.
 // Points less than a pixel outside the left or top edge truncate to 0 and are
@@ -67,6 +92,30 @@ static bool canvas_index(float v, uint32_t limit, uint32_t* out)
     return true;
 }
 
+// One pixel under the depth test. Equal depth replaces: the later drawing wins
+// ties.
+static void plot_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
+{
+    if (*depth > z || !colour_visible(colour)) return;
+    *depth = z;
+    *pixel = colour;
+}
+
+// The same without a branch: where the pixel is not drawn it gets back what it
+// held.
+static void merge_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
+{
+    uint32_t z_bits, held_bits;
+    memcpy(&z_bits, &z, 4);
+    float held = *depth;
+    memcpy(&held_bits, &held, 4);
+    // All ones where the pixel is drawn: visible, and not behind what is there.
+    uint32_t drawn = (0u - (uint32_t)(colour >= 0x01000000u)) & (0u - (uint32_t)!(held > z));
+    *pixel = (colour & drawn) | (*pixel & ~drawn);
+    uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
+    memcpy(depth, &depth_bits, 4);
+}
+
 void screen_plot(Vec3 point, uint32_t colour)
 {
     ScreenBuffer* screen = current_screen;
@@ -76,11 +125,7 @@ void screen_plot(Vec3 point, uint32_t colour)
     if (!canvas_index((float)(canvas->width >> 1) + point.x, canvas->width, &col)) return;
     if (!canvas_index((float)(canvas->height >> 1) - point.y, canvas->height, &row)) return;
     uint32_t i = col + row * canvas->width;
-    // Equal depth replaces: the later drawing wins ties.
-    if (screen->depth[i] > point.z) return;
-    if (!colour_visible(colour)) return;
-    screen->depth[i] = point.z;
-    canvas->pixels[i] = colour;
+    plot_at(&canvas->pixels[i], &screen->depth[i], colour, point.z);
 }
 
 // A draw is the same as plotting every source pixel in turn, columns outer and
@@ -132,9 +177,6 @@ struct Axis {
 
 // Kept from draw to draw so that drawing allocates nothing once warm.
 static Axis columns_axis, rows_axis;
-
-static bool clip_x(const ClipWindow& clip, float x) { return (double)x >= clip.left && (double)x < clip.right; }
-static bool clip_y(const ClipWindow& clip, float y) { return (double)y > clip.bottom && (double)y <= clip.top; }
 
 // Where a cell's column (row) is read from the sheet; false where it falls
 // outside, which reads as transparent and so draws nothing.
@@ -223,23 +265,11 @@ static void place_axis(const AxisPlan& plan, uint32_t centre, uint32_t canvas_li
 
 // One run of a source row onto a canvas row. Sprites are mostly transparent
 // edges and holes, which branch unpredictably; so every pixel of the run is
-// chosen without a branch, and a pixel that is not drawn gets back what it held.
+// chosen without a branch.
 static void draw_run(const uint32_t* __restrict from, uint32_t* __restrict to, float* __restrict to_depth,
                      uint32_t count, float z)
 {
-    uint32_t z_bits;
-    memcpy(&z_bits, &z, 4);
-    for (uint32_t k = 0; k < count; k++) {
-        uint32_t colour = from[k];
-        float held = to_depth[k];
-        uint32_t held_bits;
-        memcpy(&held_bits, &held, 4);
-        // All ones where the pixel is drawn: visible, and not behind what is there.
-        uint32_t drawn = (0u - (uint32_t)(colour >= 0x01000000u)) & (0u - (uint32_t)!(held > z));
-        to[k] = (colour & drawn) | (to[k] & ~drawn);
-        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
-        memcpy(&to_depth[k], &depth_bits, 4);
-    }
+    for (uint32_t k = 0; k < count; k++) merge_at(&to[k], &to_depth[k], from[k], z);
 }
 
 // Writes the source pixels that the two axes place, with the depth test of
@@ -259,11 +289,8 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
             AxisStep c = cols.at(a);
             for (uint32_t b = 0; b < rows.count; b++) {
                 AxisStep r = rows.at(b);
-                uint32_t colour = source[c.source + (size_t)r.source * stride];
                 uint32_t i = c.canvas + r.canvas * width;
-                if (!colour_visible(colour) || depth[i] > z) continue;
-                depth[i] = z;
-                pixels[i] = colour;
+                plot_at(&pixels[i], &depth[i], source[c.source + (size_t)r.source * stride], z);
             }
         }
         return;
@@ -287,12 +314,7 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
             draw_run(from + cols.first.source, to + cols.first.canvas, to_depth + cols.first.canvas, cols.count, z);
             continue;
         }
-        for (const AxisStep& c : cols.steps) {
-            uint32_t colour = from[c.source];
-            if (!colour_visible(colour) || to_depth[c.canvas] > z) continue;
-            to_depth[c.canvas] = z;
-            to[c.canvas] = colour;
-        }
+        for (const AxisStep& c : cols.steps) plot_at(&to[c.canvas], &to_depth[c.canvas], from[c.source], z);
     }
 }
 
@@ -352,17 +374,7 @@ constexpr float BLACK_DEPTH = 1.0f;
 // Black at depth 1 over a run of a canvas row, without a branch, as draw_run.
 static void paint_run(uint32_t* __restrict to, float* __restrict to_depth, uint32_t count)
 {
-    uint32_t z_bits;
-    memcpy(&z_bits, &BLACK_DEPTH, 4);
-    for (uint32_t k = 0; k < count; k++) {
-        float held = to_depth[k];
-        uint32_t held_bits;
-        memcpy(&held_bits, &held, 4);
-        uint32_t drawn = 0u - (uint32_t)!(held > BLACK_DEPTH);
-        to[k] = (BLACK & drawn) | (to[k] & ~drawn);
-        uint32_t depth_bits = (z_bits & drawn) | (held_bits & ~drawn);
-        memcpy(&to_depth[k], &depth_bits, 4);
-    }
+    for (uint32_t k = 0; k < count; k++) merge_at(&to[k], &to_depth[k], BLACK, BLACK_DEPTH);
 }
 
 // Paints canvas columns first_col .. last_col of the rows a black column covers.

@@ -23,6 +23,9 @@ extern ScreenBuffer* current_screen;
 void screen_add();
 void screen_draw(void* screen);
 void screen_destroy(void* screen);
+// Remakes the live screen's canvas, texture and depth at the view's size when
+// they are not that size already (the display changed size).
+void screen_fit_view();
 
 // A window in world coordinates that clipped drawing keeps to: half-open on the
 // right and at the bottom, left <= x < right and bottom < y <= top.

@@ -5,9 +5,7 @@
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 
-#include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
 uint32_t view_whole_scale(uint32_t width, uint32_t height)
 {
@@ -65,17 +63,5 @@ void view_resize(uint32_t width, uint32_t height)
     screen_width = width;
     screen_height = height;
     view_update();
-    ScreenBuffer* screen = current_screen;
-    if (!screen) return;
-    uint32_t canvas_width = (uint32_t)(view_half.x * 2.0f), canvas_height = (uint32_t)(view_half.y * 2.0f);
-    if (screen->canvas && screen->canvas->width == canvas_width && screen->canvas->height == canvas_height) return;
-    // The picture being drawn is dropped: one frame shows the clear colour, the
-    // next the whole scene at the new size.
-    canvas_free(screen->canvas);
-    texture_delete(screen->texture);
-    free(screen->depth);
-    screen->canvas = canvas_new(size_make(canvas_width, canvas_height));
-    screen->texture = texture_create(screen->canvas);
-    screen->depth = (float*)calloc(screen->canvas->pixel_count, sizeof(float));
-    for (uint32_t i = 0; i < screen->canvas->pixel_count; i++) screen->depth[i] = -FLT_MAX;
+    screen_fit_view();
 }

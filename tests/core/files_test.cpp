@@ -111,6 +111,34 @@ TEST(Files, FailedWritesAndDeletesSayWhy)
 #endif
 }
 
+// The file is replaced whole or left as it was, and no temporary file stays.
+TEST(Files, ReplaceIsWholeOrNotAtAll)
+{
+    TempDir dir;
+    std::string path = dir.write("kept", std::vector<uint8_t>(100, 'x'));
+    std::string why = "untouched";
+    EXPECT_TRUE(file_replace("new", 3, path.c_str(), ".tmp", &why));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    EXPECT_EQ(why, "untouched");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    std::filesystem::create_directories(dir.path() / "full" / "inside");
+    struct Case {
+        std::string path;
+        const char* fault;
+    } cases[] = {
+        {dir.file("no-such-folder/file"), "the temporary file cannot be made"},
+        {dir.file("full"), "a folder with files in it stands there"},
+    };
+    for (const Case& c : cases) {
+        why.clear();
+        EXPECT_FALSE(file_replace("z", 1, c.path.c_str(), ".new", &why)) << c.fault;
+        EXPECT_FALSE(why.empty()) << c.fault;
+        EXPECT_FALSE(std::filesystem::exists(c.path + ".new")) << c.fault;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "full" / "inside"));
+}
+
 TEST(Files, SplitDropsEmptyTokens)
 {
     EXPECT_EQ(split(",a,,b,", ","), (std::vector<std::string>{"a", "b"}));

@@ -217,15 +217,14 @@ bool file_replace(const void* data, size_t size, const char* path, const char* t
         if (why) *why = strerror(EINVAL);
         return false;
     }
+    if (size > UINT32_MAX) {
+        if (why) *why = strerror(EFBIG);
+        return false;
+    }
     std::string temporary = std::string(path) + (temporary_suffix ? temporary_suffix : ".tmp");
     std::error_code error;
-    bool written = false;
     errno = 0;
-    if (FILE* file = file_open(temporary.c_str(), "wb")) {
-        written = size == 0 || fwrite(data, 1, size, file) == size;
-        written = fflush(file) == 0 && written;
-        written = fclose(file) == 0 && written;
-    }
+    bool written = file_write(data, (uint32_t)size, temporary.c_str());
     if (written) {
         fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
         written = !error;

@@ -4,9 +4,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -120,18 +118,9 @@ bool progress_write()
 {
     std::string path = progress_path();
     if (path.empty()) return false;
-    std::string temporary = path + ".tmp";
     std::string text = progress_text(progress);
-    std::error_code error;
-    errno = 0;
-    bool written = file_write(text.data(), (uint32_t)text.size(), temporary.c_str());
-    if (written) {
-        fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
-        written = !error;
-    }
-    if (!written) {
-        std::string why = error ? error.message() : errno ? strerror(errno) : "a short write";
-        fs::remove(path_from_utf8(temporary), error);
+    std::string why;
+    if (!file_replace(text.data(), text.size(), path.c_str(), ".tmp", &why)) {
         if (!write_failure_said) say("cannot save the progress to " + path + ": " + why + " (play goes on)");
         write_failure_said = true;
         return false;

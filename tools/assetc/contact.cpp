@@ -51,7 +51,8 @@ bool font_read(const std::string& base, Loaded& loaded)
 {
     TextFont& font = loaded.font;
     FileBlob* table = file_read_blob((base + ".fnt").c_str());
-    font = text_font(table->data, (size_t)table->size, loaded.read(base + ".px"), 0, 0);
+    // The ink the game recolours, so lettering drawn in another colour takes it.
+    font = text_font(table->data, (size_t)table->size, loaded.read(base + ".px"), CARD_INK, 0);
     blob_free(table);
     return font.font->glyph_count > 0;
 }

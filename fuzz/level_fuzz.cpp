@@ -1,10 +1,12 @@
 // Fuzzes the level loader and the board built from it: any bytes give a level
-// whose tiles and heart pieces can be placed, moved in every direction, updated
-// and drawn without reading or writing outside a buffer.
+// whose tiles and heart pieces can be placed, whose board the rules move in
+// every direction, and which updates and draws without reading or writing
+// outside a buffer.
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/heart.h"
 #include "game/level.h"
+#include "game/referee.h"
+#include "rules/step.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 
@@ -29,18 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     entity_pool = pool_new();
     screen_add();
     level_place(level);
+    Board board = board_from_level(*level);
     level_free(level);
+    referee_add(board);
 
-    PtrList* hearts = entity_list(TAG_HEART);
     for (uint8_t direction = DIR_LEFT; direction <= DIR_DOWN; direction++) {
-        for (uint32_t i = 0; i < hearts->count; i++) heart_step((HeartPiece*)hearts->items[i], direction);
-        // Three updates into each glide; a picture in the first and the last
-        // one. Drawing more often only repeats the same plots (every tile is
+        // The rules on the board the bytes make, then what the game shows of
+        // that move: three updates into it, a picture in the last one.
+        // Drawing more often only repeats the same plots (every tile is
         // plotted whole, inside the view or not) and slows the fuzzer down.
+        StepResult step = board_step(board, (Command)direction);
+        if (step.outcome == Outcome::Rest) board = step.board;
+        referee_show_board(board);
         for (int frame = 0; frame < 3; frame++) pool_update(entity_pool);
         if (direction == DIR_DOWN) pool_draw(entity_pool);
     }
-    ptrlist_free(hearts);
 
     pool_free(entity_pool);
     entity_pool = nullptr;

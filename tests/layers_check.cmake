@@ -2,8 +2,8 @@
 # compiled with that layer's roots can include its own header, and including a
 # header of the layer above it finds no file.
 #   cmake -DCXX=<compiler> -DROOTS=<build>/include -DWORK=<folder> -P layers_check.cmake
-set(layers core graphics scene game platform)
-set(headers core/game.h graphics/screen.h scene/transition.h game/host_api.h platform/host.h)
+set(layers core rules graphics scene game platform)
+set(headers core/game.h rules/step.h graphics/screen.h scene/transition.h game/host_api.h platform/host.h)
 file(MAKE_DIRECTORY ${WORK})
 
 function(compile_with flags header result_var output_var)

@@ -22,7 +22,7 @@ Vec3 board_to_world(Vec3 p)
 
 Vec3 board_wrap(Vec3 v)
 {
-    constexpr float EDGE = (float)(BOARD_SIZE / 2);
+    constexpr float EDGE = (float)BOARD_EDGE;
     if (std::fabs(std::trunc(v.x)) > EDGE)
         v.x = -EDGE * sign_of(v.x);
     else if (std::fabs(std::trunc(v.y)) > EDGE)

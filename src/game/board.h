@@ -1,14 +1,15 @@
-// The board's geometry: whole cells from -5 to 5 on both axes, (0, 0) the centre
-// cell, y upwards; how a cell maps to the world, how the edges wrap, and the
-// small vector helpers the board's pieces share. Values only, nothing owned.
+// Where the board is drawn: whole cells from -5 to 5 on both axes, (0, 0) the
+// centre cell, y upwards; how a cell maps to the world, how a gliding piece
+// comes back in at the far edge, and the small vector helpers the board's
+// pieces share. Values only, nothing owned; the rules live in rules/.
 #pragma once
 
 #include "core/types.h"
 #include "graphics/screen.h"
+#include "rules/board.h"
 
 #include <cstdint>
 
-constexpr uint32_t BOARD_SIZE = 11;    // cells per side
 constexpr float BOARD_CELL_PX = 10.0f;  // world pixels per cell
 // The centre of the board, in world coordinates.
 constexpr Vec2 BOARD_CENTER = {0.0f, -11.0f};
@@ -31,3 +32,6 @@ Vec3 board_to_world(Vec3 p);
 // A coordinate that has left the board comes back in at the far edge (6 -> -5,
 // -6 -> 5); at most one coordinate changes, x before y.
 Vec3 board_wrap(Vec3 v);
+
+// A cell as a position on the board, z 0.
+inline Vec3 cell_position(Cell c) { return Vec3{(float)c.x, (float)c.y, 0.0f}; }

@@ -3,7 +3,6 @@
 
 #include "core/clock.h"
 #include "core/platform.h"
-#include "game/heart.h"
 
 // A letter's code is the one the hosts give its key: the keys in the W A S D
 // places are W A S D on every layout, so the moves sit under the left hand;
@@ -33,3 +32,12 @@ bool controls_undo_released()
 }
 
 bool controls_confirm_released() { return key_released(KEY_ENTER) || key_released(KEY_SPACE); }
+
+Command controls_level_command()
+{
+    uint8_t move = controls_move_released();
+    if (move != DIR_NONE) return (Command)move;
+    if (controls_undo_released()) return CMD_UNDO;
+    if (controls_confirm_released()) return CMD_CONFIRM;
+    return CMD_NONE;
+}

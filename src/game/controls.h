@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/keys.h"
+#include "rules/step.h"
 
 #include <cstdint>
 
@@ -19,3 +20,8 @@ uint8_t controls_move_released();
 bool controls_undo_released();
 // Enter or Space.
 bool controls_confirm_released();
+
+// What the keys released since the last update pass ask of a level: a move
+// (as controls_move_released chooses it), else undo, else Enter or Space, which
+// open the menu; CMD_NONE for none.
+Command controls_level_command();

@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/attempt.h"
 #include "game/card.h"
 #include "game/controls.h"
 #include "game/heart.h"
@@ -104,7 +105,8 @@ void game_load()
     check_video(ENDING_VIDEO);
 
     progress_load();
-    if (menu_shown || (first_start && progress.reached > 0)) {
+    KeptAttempt kept;
+    if (menu_shown || (first_start && (progress.reached > 0 || attempt_load(kept)))) {
         // The first start stays pending until the player leaves the menu.
         menu_start();
     } else if (first_start) {
@@ -147,24 +149,51 @@ void frame_add()
     key_hints_add();
 }
 
+// A kept attempt to resume at the next level start.
+static KeptAttempt resuming;
+static bool resume_pending = false;
+
+// Replays the kept attempt on the board the level starts with; one that does
+// not replay there is set aside and the level starts afresh.
+static void resume_attempt(const Board& start)
+{
+    resume_pending = false;
+    Board board;
+    if (resuming.level != current_level || !history_replay(current_level, start, resuming.log, board)) {
+        attempt_set_aside("does not replay on level " + std::to_string(current_level));
+        return;
+    }
+    referee_show_board(board);
+    game_note(("attempt resumed " + std::to_string(board.moves)).c_str());
+}
+
 void level_start()
 {
     sound_play("assets/sounds/move.wav");
-    moved_flag = 0;
-    move_attempts = 0;
     progress_save();
     history_level_begin(current_level, restart_by_hand);
+    bool restarted = restart_by_hand;
     restart_by_hand = false;
-    queued_command = HEART_NO_COMMAND;
     card_show_level(current_level, true);
     progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
     frame_add();
-    level_build();
-    referee_add();
+    Board board = level_build();
+    referee_add(board);
+    if (resume_pending) resume_attempt(board);
+    // The restart key is a command of the attempt: kept as the others are.
+    if (restarted) attempt_save();
     transition_add(nullptr, true);
     game_note(("level " + std::to_string(current_level)).c_str());
+}
+
+void level_resume(const KeptAttempt& attempt)
+{
+    resuming = attempt;
+    resume_pending = true;
+    current_level = attempt.level;
+    level_start();
 }
 
 void level_leave_for_menu()

@@ -33,6 +33,10 @@ void game_unload();
 // on the right.
 void frame_add();
 void level_start();
+// Starts the attempt's level and replays its commands: the board, the moves
+// and the undo history as they were.
+struct KeptAttempt;
+void level_resume(const KeptAttempt& attempt);
 // Enter in a level, both halves at rest: the menu the game opens on. The
 // progress file keeps what was reached; state.dat goes, as no level is on,
 // and whatever the menu starts begins afresh.

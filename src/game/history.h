@@ -1,39 +1,32 @@
-// Undo: the board as it stood at rest before each move of the level, newest
-// last, and the move count of the attempt under way. The history belongs to one
-// level and lives for the whole program like current_level, so it survives a
-// death's restart and the restart key: undo after either puts the board back
-// as it stood before the fatal move or the restart. A new level forgets it.
+// One history of the level being played: the boards before each move that
+// counted (undo), the board at the last rest, and the attempt's commands since
+// the level's start, which is what the kept attempt writes and replays. It
+// belongs to one level and outlives a death's restart and the restart key, so
+// undo after either puts the board back as it stood before the fatal move or
+// the restart. A new level forgets it.
 #pragma once
 
-#include "core/types.h"
+#include "rules/step.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-struct TileState {
-    uint8_t number;
-    float source_x;  // the picture moves with a toggle
-    bool deadly;
+struct History {
+    uint8_t level = 0;
+    std::vector<Board> undo;   // newest last
+    Board rest;                // the board at the last rest of the attempt
+    bool has_rest = false;
+    std::string log;           // the attempt's moves, undos (Z) and restarts (X), in order
 };
 
-// Everything the rules remember between two key releases.
-struct BoardState {
-    Vec3 halves[2];          // pool order: the right half first
-    uint8_t directions[2];   // their last directions
-    uint8_t moved_flag;
-    uint8_t move_attempts;
-    uint16_t moves;          // of the attempt, as the card shows them
-    std::vector<TileState> tiles;  // pool order
-};
+extern History history;
 
-// The moves of the attempt under way: key releases that moved a half or
-// switched the spikes. A release that only bumped both halves into walls does
-// not count, as the shortest solutions never hold one.
+// The moves of the attempt under way, as the card shows them: the board's.
 extern uint16_t level_moves;
 // Set by a level start: a level of the game is in play, so the history and
-// the progress are kept. A tool that plays boards by hand (the solver) and the
-// unit tests' boards keep neither.
+// the progress are kept; the unit tests' boards keep neither.
 extern bool level_in_play;
 
 // Called by each level start. A new level number forgets the history; the same
@@ -43,18 +36,16 @@ void history_level_begin(uint8_t level, bool restart_by_hand);
 void history_reset();
 size_t history_size();
 
-// The board of the pool as it stands (two halves at most are kept).
-BoardState board_capture();
-// Puts the halves (at rest), the spikes and the counters back; tiles are
-// matched by pool order, which a level build always repeats.
-void board_restore(const BoardState& state);
+// The board at rest, as the player sees it.
+void history_note_rest(const Board& board);
+// A move command was played from board: kept for undo if it counted.
+void history_moved(const Board& before, Command move, bool counted);
+// One step back: the board before the last move that counted; false with
+// nothing to undo.
+bool history_undo(Board& board);
 
-// The first half calls these once per update pass while both halves rest: the
-// board as the player sees it, then, when a key moves both, the board before
-// the move. The referee, after both halves answered, keeps that board as a
-// history entry if the release changed anything.
-void history_note_rest();
-void history_move_begins();
-void history_move_answered();
-// One step back; false with nothing to undo.
-bool history_undo();
+// Plays a log of commands (as history.log holds them) from a level's first
+// board into history, as the player played them: the board it ends on, at rest.
+// False, with history untouched, when the log holds anything else than moves,
+// undos and restarts, or a move that wins: a kept attempt never holds a win.
+bool history_replay(uint8_t level, const Board& start, const std::string& log, Board& board);

@@ -1,8 +1,5 @@
 // Level files, board construction and level titles.
 #include "game/level.h"
-#include "core/bytes.h"
-
-#include "core/files.h"
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/board.h"
@@ -17,57 +14,6 @@ uint8_t current_level = 0;
 
 static char level_path[255];
 
-
-LevelData* level_parse(const uint8_t* data, size_t size)
-{
-    LevelData* level = (LevelData*)calloc(1, sizeof(LevelData));
-    level->width = BOARD_SIZE;
-    level->height = BOARD_SIZE;
-    size_t count = data ? size / LEVEL_RECORD_BYTES : 0;
-    if (count > LEVEL_MAX_RECORDS) count = LEVEL_MAX_RECORDS;
-    level->count = (uint16_t)count;
-    if (count > 0) level->records = (LevelRecord*)calloc(count, sizeof(LevelRecord));
-    for (size_t i = 0; i < count; i++) {
-        const uint8_t* bytes = data + i * LEVEL_RECORD_BYTES;
-        LevelRecord& record = level->records[i];
-        record.number = read_u16(bytes);
-        record.x = (int16_t)read_u16(bytes + 2);
-        record.y = (int16_t)read_u16(bytes + 4);
-        record.unused_a = bytes[6];
-        record.unused_b = bytes[7];
-        record.unused_c = read_u16(bytes + 8);
-    }
-    level_to_board(level);
-    return level;
-}
-
-LevelData* level_read(const char* path)
-{
-    FileBlob* blob = file_read_blob(path);
-    LevelData* level = level_parse(blob->data, (size_t)blob->size);
-    blob_free(blob);
-    return level;
-}
-
-void level_to_board(LevelData* level)
-{
-    int16_t w = (int16_t)level->width, h = (int16_t)level->height;
-    for (uint32_t i = 0; i < level->count; i++) {
-        LevelRecord& record = level->records[i];
-        // Rows count from the top in the file and upwards on the board. The
-        // fields are 16-bit like the file's, and out-of-board cells are kept.
-        record.y = (int16_t)(h - record.y - 1);
-        record.x = (int16_t)(record.x - w / 2);
-        record.y = (int16_t)(record.y - h / 2);
-    }
-}
-
-void level_free(LevelData* level)
-{
-    if (!level) return;
-    free(level->records);
-    free(level);
-}
 
 Rect level_tile_source(uint16_t number, uint32_t tileset_width)
 {
@@ -99,13 +45,15 @@ void level_place(const LevelData* level)
     }
 }
 
-void level_build()
+Board level_build()
 {
     snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)current_level);
     LevelData* level = level_read(level_path);
     level_place(level);
+    Board board = board_from_level(*level);
     level_free(level);
     level_title_add();
+    return board;
 }
 
 const char* level_title_text(uint8_t level)

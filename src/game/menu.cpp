@@ -5,10 +5,10 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/attempt.h"
 #include "game/card.h"
 #include "game/controls.h"
 #include "game/flow.h"
-#include "game/heart.h"
 #include "game/history.h"
 #include "game/level.h"
 #include "game/progress.h"
@@ -29,6 +29,12 @@ static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 bool menu_shown = false;
+
+// The attempt Continue resumes, read when the main page is built.
+static KeptAttempt kept;
+static bool has_kept = false;
+
+static uint8_t continue_level() { return has_kept ? kept.level : progress.reached; }
 
 static Canvas* render_text(const char* text)
 {
@@ -67,7 +73,8 @@ static void build_page(Menu* menu, MenuPage page)
     menu->page = page;
     switch (page) {
     case MenuPage::Main:
-        add_line(menu, {{"Continue: level " + std::to_string(progress.reached), 0}}, true);
+        has_kept = attempt_load(kept);
+        add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
         add_line(menu, {{"Choose a level", 0}}, true);
         add_line(menu, {{"New game", 0}}, true);
         break;
@@ -110,6 +117,7 @@ static void menu_leave_to_level(uint8_t level)
     menu_shown = false;
     current_level = level;
     history_reset();
+    attempt_forget();
     game_note(("menu level " + std::to_string(level)).c_str());
     level_start();
 }
@@ -120,6 +128,7 @@ static void menu_new_game()
     menu_shown = false;
     current_level = 0;
     history_reset();
+    attempt_forget();
     progress_forget();
     intro_start();
 }
@@ -148,7 +157,15 @@ static bool take(Menu* menu)
     switch (menu->page) {
     case MenuPage::Main:
         if (menu->selected == 0) {
-            menu_leave_to_level(progress.reached);
+            if (has_kept) {
+                first_start = false;
+                menu_shown = false;
+                history_reset();
+                game_note(("menu level " + std::to_string(kept.level)).c_str());
+                level_resume(kept);
+            } else {
+                menu_leave_to_level(progress.reached);
+            }
             return false;
         }
         build_page(menu, menu->selected == 1 ? MenuPage::Levels : MenuPage::Confirm);

@@ -1,99 +1,257 @@
-// The rules of the board, and the repair animation that follows a win.
+// The referee: the level's board, its commands in order, and its moves shown
+// beat by beat; and the repair animation that follows a win.
 #include "game/referee.h"
 
 #include "core/game.h"
 #include "core/platform.h"
 #include "core/pool.h"
-#include "game/board.h"
 #include "game/assets.h"
+#include "game/attempt.h"
+#include "game/board.h"
 #include "game/controls.h"
 #include "game/flow.h"
-#include "game/history.h"
-#include "game/progress.h"
 #include "game/heart.h"
+#include "game/history.h"
 #include "game/level.h"
-#include "game/tiles.h"
+#include "game/progress.h"
 #include "graphics/screen.h"
 #include "scene/transition.h"
 
 #include <cstdlib>
+#include <new>
 
 static const uint8_t REPAIR_FRAMES[] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4};
 
-void referee_add()
+static const char* const CUE_PATHS[] = {
+    "assets/sounds/wall.wav",
+    "assets/sounds/slide.wav",
+    "assets/sounds/win.wav",
+    "assets/sounds/died.wav",
+};
+static const char* const UNDO_CUE = "assets/sounds/undo.wav";
+
+static Referee* the_referee() { return (Referee*)entity_find(TAG_REFEREE); }
+
+static void referee_free(void* object)
 {
-    Referee* referee = (Referee*)calloc(1, sizeof(Referee));
-    entity_add(referee, TAG_REFEREE, referee_update, nullptr, entity_free, nullptr);
+    Referee* referee = (Referee*)object;
+    entity_remove(referee);
+    delete referee;
 }
 
-// Tiles under a resting half: death on a deadly one, a push on a slide tile.
-// Returns true when a half stands on a deadly tile.
-static bool judge_tiles(HeartPiece* a, HeartPiece* b)
+void referee_add(const Board& board)
 {
-    bool died = false;
-    PtrList* tiles = entity_list(TAG_TILE);
-    for (uint32_t i = 0; i < tiles->count; i++) {
-        Tile* tile = (Tile*)tiles->items[i];
-        Vec2 cell = {tile->position.x, tile->position.y};
-        bool under_a = vec2_equal(cell, Vec2{a->position.x, a->position.y});
-        bool under_b = vec2_equal(cell, Vec2{b->position.x, b->position.y});
-        if (!under_a && !under_b) continue;
-        if (tile->deadly) {
-            died = true;
-            break;
-        }
-        if (!tile_slides(tile)) continue;
-        bool a_rested = !a->moving, b_rested = !b->moving;
-        heart_slide_continue(a, tile);
-        heart_slide_continue(b, tile);
-        // The cue goes with the push; a half the tile does not push on stays
-        // quiet while the player thinks.
-        if ((a_rested && a->moving) || (b_rested && b->moving)) sound_play("assets/sounds/slide.wav");
+    Referee* referee = new Referee{};
+    referee->board = board;
+    referee->next_beat = 0;
+    referee->shown_spikes = board.spikes;
+    entity_add(referee, TAG_REFEREE, referee_update, nullptr, referee_free, nullptr);
+    history_note_rest(board);
+    level_moves = board.moves;
+}
+
+// The two halves in pool order, the right half first; false unless both are there.
+static bool halves(HeartPiece* pieces[2])
+{
+    PtrList* hearts = entity_list(TAG_HEART);
+    bool two = hearts->count == 2;
+    if (two) {
+        pieces[0] = (HeartPiece*)hearts->items[0];
+        pieces[1] = (HeartPiece*)hearts->items[1];
     }
-    ptrlist_free(tiles);
-    return died;
+    ptrlist_free(hearts);
+    return two;
+}
+
+const Board* referee_board()
+{
+    const Referee* referee = the_referee();
+    return referee ? &referee->board : nullptr;
+}
+
+bool referee_showing()
+{
+    const Referee* referee = the_referee();
+    return referee && referee->next_beat < referee->step.beats.size();
+}
+
+bool referee_spikes_swapped()
+{
+    const Referee* referee = the_referee();
+    return referee && referee->shown_spikes == 1;
+}
+
+bool hearts_rest()
+{
+    const Referee* referee = the_referee();
+    return entity_find(TAG_HEART) && hearts_still() && !(referee && referee->death_declared);
+}
+
+void referee_show_board(const Board& board)
+{
+    Referee* referee = the_referee();
+    if (!referee) return;
+    referee->board = board;
+    referee->step = StepResult{};
+    referee->next_beat = 0;
+    referee->shown_spikes = board.spikes;
+    HeartPiece* pieces[2];
+    if (halves(pieces))
+        for (int h = 0; h < 2; h++) heart_place(pieces[h], cell_position(board.halves[h]));
+    level_moves = board.moves;
+}
+
+static void queue_push(Referee* referee, Command command)
+{
+    if (referee->queued < COMMAND_QUEUE_LIMIT) referee->queue[referee->queued++] = command;
+}
+
+static Command queue_take(Referee* referee)
+{
+    if (referee->queued == 0) return CMD_NONE;
+    Command first = referee->queue[0];
+    for (uint8_t i = 1; i < referee->queued; i++) referee->queue[i - 1] = referee->queue[i];
+    referee->queued--;
+    return first;
+}
+
+static void win(const Referee* referee, HeartPiece* pieces[2])
+{
+    if (level_in_play) progress_level_won(current_level, referee->step.board.moves);
+    attempt_forget();
+    // Added before the halves go, so it takes a slot after this one and is
+    // drawn in this very frame: no frame shows neither.
+    repair_add(game_assets.heart_repair, cell_position(referee->step.where));
+    heart_free(pieces[0]);
+    heart_free(pieces[1]);
+    current_level++;
+}
+
+// Shows one beat: the spikes, the glides that start, the cues, and at the
+// last beat the note of the outcome.
+static void show_beat(Referee* referee, HeartPiece* pieces[2], const StepBeat& beat, bool last)
+{
+    if (beat.toggle) referee->shown_spikes = referee->shown_spikes == 1 ? 2 : 1;
+    for (int h = 0; h < 2; h++)
+        if (beat.glides[h]) heart_glide_to(pieces[h], cell_position(beat.to[h]));
+    bool won = last && referee->step.outcome == Outcome::Won;
+    bool died = last && referee->step.outcome == Outcome::Died;
+    if (won) game_note("win");
+    if (died) game_note("death");
+    for (uint8_t i = 0; i < beat.cue_count; i++) sound_play(CUE_PATHS[(int)beat.cues[i]]);
+    if (died && beat.cue_count == 0) sound_play(CUE_PATHS[(int)Cue::Died]);  // a move that never settled
+    referee->last_beat_pass = referee->passes;
+}
+
+// The beat due in this update, if any: the first moment of a glide comes on
+// the update after it starts, the cells reached when the halves have reached
+// them, and every other beat on the update after the one before.
+static bool beat_due(const Referee* referee, HeartPiece* pieces[2], const StepBeat& beat)
+{
+    if (beat.beat != Beat::Reach) return referee->passes > referee->last_beat_pass;
+    for (int h = 0; h < 2; h++)
+        if (pieces[h]->moving && !heart_reached(pieces[h])) return false;
+    return true;
+}
+
+// Shows the beats due now. True when the move has been shown whole and the
+// board rests (not after a win or a death).
+static bool show_move(Referee* referee, HeartPiece* pieces[2])
+{
+    const std::vector<StepBeat>& beats = referee->step.beats;
+    while (referee->next_beat < beats.size()) {
+        const StepBeat& beat = beats[referee->next_beat];
+        if (!beat_due(referee, pieces, beat)) return false;
+        bool last = referee->next_beat + 1 == beats.size();
+        show_beat(referee, pieces, beat, last);
+        referee->next_beat++;
+        if (last) break;
+        // Reach may follow the glide's first moment in the same update on a
+        // slow machine; nothing else follows within one update.
+        if (beats[referee->next_beat].beat != Beat::Reach) return false;
+    }
+    Outcome outcome = referee->step.outcome;
+    if (outcome == Outcome::Won) {
+        win(referee, pieces);
+        return false;
+    }
+    if (outcome == Outcome::Died) {
+        referee->death_declared = true;
+        referee->queued = 0;
+        transition_add(level_start, false);
+        return false;
+    }
+    referee->board = referee->step.board;
+    referee->step = StepResult{};
+    referee->next_beat = 0;
+    history_note_rest(referee->board);
+    return true;
+}
+
+static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
+{
+    referee->step = board_step(referee->board, move);
+    referee->next_beat = 0;
+    if (referee->step.beats.empty()) return;  // a board the rules do not play
+    history_moved(referee->board, move, referee->step.counted);
+    level_moves = referee->step.board.moves;
+    attempt_save();
+    const StepBeat& first = referee->step.beats[0];
+    bool last = referee->step.beats.size() == 1;
+    show_beat(referee, pieces, first, last);
+    referee->next_beat = 1;
+    if (last) show_move(referee, pieces);
+}
+
+// The next command at rest. False when the level has been left.
+static bool play_command(Referee* referee, HeartPiece* pieces[2], Command command)
+{
+    switch (command) {
+    case CMD_CONFIRM:
+        // Not while the curtain opens on the level: the Enter that started it,
+        // from the menu or the intro, is still released in that very pass.
+        if (entity_find(TAG_TRANSITION)) return true;
+        // The menu empties the pool, this referee with it: nothing of it is
+        // touched after.
+        level_leave_for_menu();
+        return false;
+    case CMD_UNDO: {
+        Board before;
+        bool undone = history_undo(before);
+        attempt_save();
+        if (undone) {
+            referee_show_board(before);
+            history_note_rest(before);
+            game_note("undo");
+            sound_play(UNDO_CUE);
+        }
+        return true;
+    }
+    default:
+        if (command_is_move(command)) play_move(referee, pieces, command);
+        return true;
+    }
 }
 
 void referee_update(void* object)
 {
     Referee* referee = (Referee*)object;
-    // Both halves have answered this pass's key by now.
-    history_move_answered();
-    if (entity_count(TAG_HEART) != 2) return;
-    PtrList* hearts = entity_list(TAG_HEART);
-    HeartPiece* a = (HeartPiece*)hearts->items[0];  // the right half: the level's first heart record
-    HeartPiece* b = (HeartPiece*)hearts->items[1];
-    ptrlist_free(hearts);
-
-    bool won = false, died = false;
-    if (vec2_equal(Vec2{a->position.x, a->position.y}, Vec2{b->position.x, b->position.y})) {
-        won = true;
-    } else if (moved_flag && move_attempts >= 2) {
-        moved_flag = 0;
-        move_attempts = 0;
-        PtrList* tiles = entity_list(TAG_TILE);
-        for (uint32_t i = 0; i < tiles->count; i++) tile_toggle((Tile*)tiles->items[i]);
-        ptrlist_free(tiles);
-    } else if (!a->moving && !b->moving) {
-        died = judge_tiles(a, b);
+    referee->passes++;
+    Command command = controls_level_command();
+    HeartPiece* pieces[2];
+    if (!halves(pieces)) return;
+    if (referee->death_declared) return;
+    if (command != CMD_NONE) queue_push(referee, command);
+    bool settled_now = false;
+    if (referee->next_beat < referee->step.beats.size()) {
+        if (!show_move(referee, pieces)) return;
+        settled_now = true;
     }
-
-    if (won) {
-        game_note("win");
-        sound_play("assets/sounds/win.wav");
-        if (level_in_play) progress_level_won(current_level, level_moves);
-        // Added before the halves go, so it takes a slot after this one and
-        // is drawn in this very frame: no frame shows neither.
-        repair_add(game_assets.heart_repair, a->position);
-        heart_free(a);
-        heart_free(b);
-        current_level++;
-    } else if (died && !referee->death_declared) {
-        referee->death_declared = true;
-        game_note("death");
-        sound_play("assets/sounds/died.wav");
-        transition_add(level_start, false);
-    }
+    // A move that has just come to rest takes the next command on the next
+    // update, as the halves are seen at rest first.
+    if (settled_now || !hearts_still()) return;
+    Command next = queue_take(referee);
+    if (next != CMD_NONE) play_command(referee, pieces, next);
 }
 
 void repair_add(const Canvas* image, Vec3 position)

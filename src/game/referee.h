@@ -1,7 +1,9 @@
 // The referee and the heart repair. The referee is an invisible entity
-// (TAG_REFEREE) that applies the board's rules once per update, after both heart
-// pieces have moved: the win, the toggle of the spikes, death on a deadly tile
-// and the push of a slide tile. A win hands over to the repair animation
+// (TAG_REFEREE) that holds the level's board and shows its moves: it takes the
+// player's commands, one after another in the order they came, asks the rules
+// for each move's result (rules/step.h), and sends the halves, the spikes'
+// pictures, the cues and the outcome out beat by beat, on the frames where the
+// game has always shown them. A win hands over to the repair animation
 // (TAG_REPAIR), which after 1200 ms closes the curtain on the level; a move key
 // during the repair or that curtain goes on to the next level at once.
 #pragma once
@@ -9,18 +11,29 @@
 #include "core/types.h"
 #include "graphics/anim.h"
 #include "graphics/canvas.h"
+#include "rules/step.h"
 
 #include <cstdint>
 
 constexpr uint8_t LAST_LEVEL = 7;
 constexpr float REPAIR_MS = 1200.0f;
+// Commands that come while a move is shown wait, first in first out, this many
+// at the most; a death, a win or the restart key forgets them.
+constexpr uint8_t COMMAND_QUEUE_LIMIT = 8;
 
 struct Referee {
+    Board board;          // at rest, or as it stood when the move being shown began
+    StepResult step;      // the move being shown
+    size_t next_beat;     // of step; equal to its beats' count when none is shown
+    uint64_t passes;      // updates so far, to space the beats
+    uint64_t last_beat_pass;
+    uint8_t shown_spikes;  // the spikes as the pictures show them at this moment
     // The level's death has been declared: one died cue and one closing curtain
-    // per level start, however long the half stays on the spikes; the halves
-    // answer no key from then on, so undo after the restart finds the board
-    // as it stood before the fatal move.
+    // per level start; the halves answer no key from then on, so undo after
+    // the restart finds the board as it stood before the fatal move.
     bool death_declared;
+    uint8_t queued;
+    Command queue[COMMAND_QUEUE_LIMIT];
 };
 
 struct RepairAnim {
@@ -31,8 +44,21 @@ struct RepairAnim {
     Animation* anim;
 };
 
-void referee_add();
+// The board of the level as it starts; the halves already placed as pieces in
+// pool order (the right half first).
+void referee_add(const Board& board);
 void referee_update(void* referee);
+// The board at rest as the player sees it, or null without a referee.
+const Board* referee_board();
+// Puts a board at rest on the pieces: the halves, the spikes, the card's moves.
+void referee_show_board(const Board& board);
+// The spikes' pictures stand swapped (an odd number of toggles shown so far).
+bool referee_spikes_swapped();
+// Halves on the board, none of them moving, and no death declared: the moment
+// the next command moves them.
+bool hearts_rest();
+// A move is being shown.
+bool referee_showing();
 
 // The sheet is cut into square cells as tall as the sheet.
 void repair_add(const Canvas* image, Vec3 position);

@@ -7,6 +7,7 @@
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/heart.h"
+#include "game/referee.h"
 #include "game/host_api.h"
 #include "game/history.h"
 #include "game/level.h"
@@ -414,7 +415,8 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
 {
     // A first play, no progress saved before: Enter released while the halves
     // glide opens the menu once they rest; R there shows the menu again, and
-    // Continue starts level 1 afresh, with nothing to undo.
+    // Continue resumes level 1 where it was left: the move is there, and undo
+    // takes it back.
     HeadlessResult first = run({"until intro", "+20 key enter", "until level 1", "until rest", "+1 key left",
                                 "+2 key enter", "until menu main 0", "+1 key r", "until menu", "+1 key enter",
                                 "until level 1", "until rest", "+1 key z", "until rest", "+5 key escape"});
@@ -427,7 +429,8 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     EXPECT_EQ(first.lifetimes, 2u);
     EXPECT_EQ(count_of(got, "menu level 1"), 1) << joined(first);
     EXPECT_EQ(count_of(got, "level 1"), 2) << joined(first);
-    EXPECT_EQ(count_of(got, "undo"), 0) << joined(first);
+    EXPECT_EQ(count_of(got, "attempt resumed 1"), 1) << joined(first);
+    EXPECT_EQ(count_of(got, "undo"), 1) << joined(first);
     EXPECT_EQ(state_by_frame.at((size_t)menu), "none") << "no level is on in the menu";
     EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
 

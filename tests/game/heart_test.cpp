@@ -44,7 +44,10 @@ TEST_F(Hearts, WrapsAtEveryEdgeAfterGlidingBeyondIt)
     for (const WrapCase& c : WRAP_CASES) {
         SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
         start(60);
+        records.clear();
         HeartPiece* piece = add_heart(c.from.x, c.from.y);
+        add_heart(0, 0);
+        add_referee();
         release(c.key);
         update();
         ASSERT_TRUE(piece->moving);
@@ -63,17 +66,19 @@ TEST_F(Hearts, WallTestIsOnTheWrappedCell)
     for (const WrapCase& c : WRAP_CASES) {
         SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y);
         start(60);
+        records.clear();
         // A safe spike on the same cell, listed first, must not end the scan.
         add_tile(c.wrapped.x, c.wrapped.y, TILE_TOGGLE_LOW);
         add_tile(c.wrapped.x, c.wrapped.y, 2);
         add_tile(c.beyond.x, c.beyond.y, 2);  // off the board: never tested
         HeartPiece* piece = add_heart(c.from.x, c.from.y);
+        add_heart(0, 0);
+        add_referee();
         release(c.key);
         update();
         EXPECT_FALSE(piece->moving);
         EXPECT_TRUE(vec3_equal(piece->position, c.from));
         EXPECT_TRUE(vec3_equal(piece->target, c.from));
-        EXPECT_EQ(piece->last_direction, DIR_NONE);
         EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
     }
 }
@@ -83,51 +88,27 @@ TEST_F(Hearts, OneHalfBlockedBesideOneGliding)
     HeartPiece* a = add_heart(0, 0);
     HeartPiece* b = add_heart(2, 0);
     add_tile(3, 0, 40);
+    add_referee();
     release(KEY_RIGHT);
     update();
     EXPECT_TRUE(a->moving);
-    EXPECT_EQ(a->last_direction, DIR_RIGHT);
     EXPECT_FALSE(b->moving);
-    EXPECT_EQ(b->last_direction, DIR_NONE);
-    EXPECT_EQ(move_attempts, 2);
-    EXPECT_EQ(moved_flag, 1);
     EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
-}
-
-TEST_F(Hearts, BothBlockedCountAttemptsButSetNoMoveFlag)
-{
-    add_heart(0, 0);
-    add_heart(2, 0);
-    add_tile(1, 0, 2);
-    add_tile(3, 0, 2);
-    release(KEY_RIGHT);
-    update();
-    EXPECT_EQ(move_attempts, 2);
-    EXPECT_EQ(moved_flag, 0);
-    EXPECT_EQ(played_cues.size(), 2u);
-}
-
-TEST_F(Hearts, WallScanCoversLevelsOfMoreThan255Tiles)
-{
-    for (int i = 0; i < 299; i++) add_tile(-5, -5, TILE_TOGGLE_LOW);
-    add_tile(1, 0, 2);
-    HeartPiece* piece = add_heart(0, 0);
-    release(KEY_RIGHT);
-    update();
-    EXPECT_FALSE(piece->moving);
-    EXPECT_EQ(played_cues.size(), 1u);
 }
 
 TEST_F(Hearts, KeyChoicePerUpdate)
 {
     HeartPiece* piece = add_heart(0, 0);
+    add_heart(3, 3);
+    add_referee();
     release(KEY_LEFT);
     release(KEY_UP);
     release(key_of_letter('a'));
     update();
-    EXPECT_EQ(piece->last_direction, DIR_LEFT);
-    EXPECT_EQ(move_attempts, 1);
     EXPECT_TRUE(vec3_equal(piece->target, Vec3{-1, 0, 0}));
+    settle(piece);
+    update();
+    EXPECT_FALSE(piece->moving) << "one move for the keys of one update";
 }
 
 TEST_F(Hearts, MovementLettersAreTheKeysInTheWASDPlacesWhateverTheLayout)
@@ -145,17 +126,20 @@ TEST_F(Hearts, MovementLettersAreTheKeysInTheWASDPlacesWhateverTheLayout)
     };
     platform_install(services);
     HeartPiece* piece = add_heart(0, 0);
+    add_heart(3, 3);
+    add_referee();
     release('Z');
     release('Q');
     update();
     EXPECT_FALSE(piece->moving);
     release('W');
     update();
-    EXPECT_EQ(piece->last_direction, DIR_UP);
+    EXPECT_TRUE(vec3_equal(piece->target, Vec3{0, 1, 0}));
     settle(piece);
+    update();
     release('A');
     update();
-    EXPECT_EQ(piece->last_direction, DIR_LEFT);
+    EXPECT_TRUE(vec3_equal(piece->target, Vec3{-1, 1, 0}));
 }
 
 struct GlideCase {
@@ -170,6 +154,8 @@ TEST_P(HeartGlide, OneCellTakes200MsOfGameTime)
     const GlideCase c = GetParam();
     start(c.hertz);
     HeartPiece* piece = add_heart(0, 0);
+    add_heart(3, 3);
+    add_referee();
     release(KEY_RIGHT);
     update();  // the move starts; the glide begins with the next update
     ASSERT_TRUE(piece->moving);
@@ -191,63 +177,13 @@ TEST_P(HeartGlide, OneCellTakes200MsOfGameTime)
     EXPECT_TRUE(vec3_equal(piece->position, Vec3{1, 0, 0}));
     update();
     EXPECT_TRUE(piece->moving) << "the release during the glide is played now";
-    EXPECT_EQ(piece->last_direction, DIR_LEFT);
+    EXPECT_TRUE(vec3_equal(piece->target, Vec3{0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, HeartGlide, testing::Values(GlideCase{60, 12}, GlideCase{144, 29}),
                          [](const testing::TestParamInfo<GlideCase>& info) {
                              return std::to_string(info.param.hertz) + "Hz";
                          });
-
-struct SlideCase {
-    uint8_t tile;
-    uint8_t direction;
-    bool pushed;
-};
-
-TEST_F(Hearts, SlideContinuesOnlyAlongTheTilesAxis)
-{
-    const SlideCase cases[] = {
-        {TILE_SLIDE_X, DIR_LEFT, true},   {TILE_SLIDE_X, DIR_RIGHT, true},
-        {TILE_SLIDE_X, DIR_UP, false},    {TILE_SLIDE_X, DIR_DOWN, false},
-        {TILE_SLIDE_Y, DIR_LEFT, false},  {TILE_SLIDE_Y, DIR_UP, true},
-        {TILE_SLIDE_Y, DIR_DOWN, true},   {TILE_SLIDE_XY, DIR_RIGHT, true},
-        {TILE_SLIDE_XY, DIR_DOWN, true},  {TILE_SLIDE_XY, DIR_NONE, false},
-    };
-    for (const SlideCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "tile " << (int)c.tile << " direction " << (int)c.direction);
-        start(60);
-        move_attempts = 0;
-        moved_flag = 0;
-        add_tile(0, 0, c.tile);
-        Tile* tile = (Tile*)entity_find(TAG_TILE);
-        HeartPiece* piece = add_heart(0, 0);
-        HeartPiece* elsewhere = add_heart(3, 3);
-        piece->last_direction = c.direction;
-        elsewhere->last_direction = c.direction;
-        heart_slide_continue(piece, tile);
-        heart_slide_continue(elsewhere, tile);
-        EXPECT_EQ(piece->moving, c.pushed);
-        EXPECT_EQ(piece->last_direction, c.direction);
-        EXPECT_EQ(move_attempts, c.pushed ? 1 : 0);
-        EXPECT_EQ(moved_flag, c.pushed ? 1 : 0);
-        EXPECT_FALSE(elsewhere->moving);
-    }
-}
-
-TEST_F(Hearts, BlockedSlideEndsTheSlide)
-{
-    add_tile(0, 0, TILE_SLIDE_X);
-    add_tile(1, 0, 2);
-    Tile* slide = (Tile*)entity_find(TAG_TILE);
-    HeartPiece* piece = add_heart(0, 0);
-    piece->last_direction = DIR_RIGHT;
-    heart_slide_continue(piece, slide);
-    EXPECT_FALSE(piece->moving);
-    EXPECT_EQ(piece->last_direction, DIR_NONE);
-    EXPECT_EQ(move_attempts, 1);
-    EXPECT_EQ(played_cues, std::vector<std::string>{WALL_CUE});
-}
 
 TEST_F(Hearts, DrawsItsAnimationCellCutToTheBoard)
 {

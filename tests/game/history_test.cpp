@@ -18,7 +18,6 @@ protected:
         BoardFrames::SetUp();
         history_reset();
         history_level_begin(3, false);
-        queued_command = HEART_NO_COMMAND;
     }
     void TearDown() override
     {
@@ -50,31 +49,32 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     HeartPiece* b = add_heart(3, 3);
     Tile* spikes = add_tile(-4, -4, TILE_TOGGLE_HIGH);
     add_tile(4, 3, 2);  // b is blocked on the right
-    referee_add();
+    add_referee();
 
     play(KEY_RIGHT);  // a moves, b bumps the wall: counts, spikes toggle
     play(KEY_UP);
     ASSERT_TRUE(at(a, 1, 1));
     ASSERT_TRUE(at(b, 3, 4));
     EXPECT_EQ(level_moves, 2);
-    EXPECT_EQ(spikes->number, TILE_TOGGLE_HIGH) << "toggled twice";
-    EXPECT_FALSE(spikes->deadly);
+    Cell spike_cell = {-4, -4};
+    EXPECT_FALSE(referee_spikes_swapped()) << "toggled twice";
+    EXPECT_FALSE(board_deadly(board(), spike_cell));
 
     play(KEY_UNDO);
     EXPECT_TRUE(at(a, 1, 0));
     EXPECT_TRUE(at(b, 3, 3));
-    EXPECT_EQ(spikes->number, TILE_TOGGLE_LOW);
-    EXPECT_TRUE(spikes->deadly);
+    EXPECT_TRUE(referee_spikes_swapped());
+    EXPECT_EQ(tile_shown_source(spikes, true, false).x, tile_shown_source(spikes, false, false).x - 10);
+    EXPECT_TRUE(board_deadly(board(), spike_cell));
     EXPECT_EQ(level_moves, 1);
-    EXPECT_EQ(b->last_direction, DIR_NONE) << "as the blocked move left it";
 
     play(key_for_char('z'));
     EXPECT_TRUE(at(a, 0, 0));
-    EXPECT_EQ(spikes->number, TILE_TOGGLE_HIGH);
-    EXPECT_TRUE(spikes->deadly) << "a 16 before the level's first toggle";
+    EXPECT_FALSE(referee_spikes_swapped());
+    EXPECT_TRUE(board_deadly(board(), spike_cell)) << "a 16 before the level's first toggle";
     EXPECT_EQ(level_moves, 0);
-    EXPECT_EQ(moved_flag, 0);
-    EXPECT_EQ(move_attempts, 0);
+    EXPECT_EQ(board().moved_flag, 0);
+    EXPECT_EQ(board().move_attempts, 0);
 
     // Nothing left: U does nothing, not even a cue.
     played_cues.clear();
@@ -85,7 +85,7 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     // The undone board plays on as the original did.
     play(KEY_RIGHT);
     EXPECT_TRUE(at(a, 1, 0));
-    EXPECT_EQ(spikes->number, TILE_TOGGLE_LOW);
+    EXPECT_TRUE(referee_spikes_swapped());
     EXPECT_EQ(level_moves, 1);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Undo, ABumpIntoTwoWallsIsNoMove)
     add_heart(3, 0);
     add_tile(1, 0, 2);
     add_tile(4, 0, 2);
-    referee_add();
+    add_referee();
     play(KEY_RIGHT);
     EXPECT_EQ(level_moves, 0);
     EXPECT_EQ(history_size(), 0u);
@@ -105,7 +105,7 @@ TEST_F(Undo, UndoWaitsUntilBothHalvesRest)
 {
     HeartPiece* a = add_heart(0, 0);
     add_heart(3, 3);
-    referee_add();
+    add_referee();
     release(KEY_LEFT);
     update();
     ASSERT_TRUE(a->moving);
@@ -135,13 +135,14 @@ TEST_F(Undo, AKeyReleasedDuringAGlideIsPlayedByBothOnceTheyRest)
     for (const GlideCase& c : CASES) {
         SCOPED_TRACE(c.name);
         start(60);
+        records.clear();
         history_level_begin(4, false);
         HeartPiece* a = add_heart(0, 0);
         HeartPiece* b = add_heart(-3, -3);
         // A wall to the right of whichever half must stay put.
         if (!c.a_glides) add_tile(1, 0, 2);
         if (!c.b_glides) add_tile(-2, -3, 2);
-        referee_add();
+        add_referee();
         if (c.a_glides || c.b_glides) {
             release(KEY_RIGHT);
             update();
@@ -165,20 +166,22 @@ TEST_F(Undo, AKeyReleasedDuringAGlideIsPlayedByBothOnceTheyRest)
     }
 }
 
-TEST_F(Undo, TheLatestOfSeveralKeysDuringAGlideIsKept)
+TEST_F(Undo, SeveralKeysDuringAGlideArePlayedInTheirOrder)
 {
     HeartPiece* a = add_heart(0, 0);
     add_heart(-3, -3);
-    referee_add();
+    add_referee();
     release(KEY_RIGHT);
     update();
     release(KEY_UP);
     update();
-    release(KEY_DOWN);
-    settle();
+    release(KEY_BACKSPACE);
     update();
-    EXPECT_EQ(a->target.y, -1);
-    EXPECT_EQ(a->target.x, 1);
+    release(KEY_DOWN);
+    for (int i = 0; i < 200; i++) update();
+    // Right, up, then undo takes the up back, and down goes on from there.
+    EXPECT_TRUE(at(a, 1, -1));
+    EXPECT_EQ(level_moves, 2);
 }
 
 TEST_F(Undo, AfterADeathTheHalvesAnswerNoKey)
@@ -186,7 +189,7 @@ TEST_F(Undo, AfterADeathTheHalvesAnswerNoKey)
     HeartPiece* a = add_heart(0, 0);
     add_heart(3, 3);
     add_tile(0, -1, TILE_DEADLY);
-    referee_add();
+    add_referee();
     release(KEY_DOWN);
     for (int i = 0; i < 30; i++) update();
     release(KEY_LEFT);

@@ -180,7 +180,7 @@ TEST_F(LevelBuild, BuildsInFileOrderWithTheFirstHeartAsTheRightHalf)
     // number: 258 is a wall drawn from cell 258 of the tileset.
     const Tile* wide = (const Tile*)tiles->items[2];
     EXPECT_EQ(wide->number, 2);
-    EXPECT_TRUE(wide->blocking);
+    EXPECT_EQ(tile_kind_of(258), TileKind::Wall);
     EXPECT_EQ(wide->source.x, 60.0f);
     EXPECT_EQ(wide->source.y, 210.0f);
     ptrlist_free(tiles);

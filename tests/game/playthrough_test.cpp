@@ -2,7 +2,6 @@
 // game is then played from the first start to the exit by those solutions, in
 // the real program on the headless host.
 #include "level_io.h"
-#include "level_sim.h"
 
 #include "core/clock.h"
 #include "core/game.h"
@@ -12,6 +11,7 @@
 #include "core/virtual_clock.h"
 #include "game/assets.h"
 #include "game/heart.h"
+#include "game/level.h"
 #include "game/referee.h"
 #include "game/tiles.h"
 #include "graphics/renderer.h"
@@ -34,15 +34,22 @@ namespace {
 
 constexpr int LEVELS = 7;
 
-LevelSim shipped(int n)
-{
+// A shipped level: its records in board coordinates and its first board.
+struct Shipped {
     std::vector<LevelRecord> records;
+    Board start;
+};
+
+Shipped shipped(int n)
+{
+    Shipped level;
     std::string error;
     std::string path = std::string(VELMORA_CONTENT_DIR) + "/levels/level" + std::to_string(n) + ".txt";
-    EXPECT_TRUE(load_level_records(path, records, error)) << error;
-    LevelSim sim;
-    EXPECT_TRUE(sim_init(sim, records)) << path;
-    return sim;
+    EXPECT_TRUE(load_level_records(path, level.records, error)) << error;
+    EXPECT_TRUE(board_of_records(level.records, level.start)) << path;
+    LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)level.records.size(), level.records.data()};
+    level_to_board(&data);
+    return level;
 }
 
 // The shortest solutions, found once per build by velmora-solve (one line per
@@ -75,11 +82,11 @@ TEST(ShippedLevels, NoneFallsToOneKeyOrToMashing)
 {
     const std::vector<std::string>& moves = solutions();
     for (int n = 1; n <= LEVELS; n++) {
-        LevelSim sim = shipped(n);
-        char key = sim_one_key_win(sim);
+        Board start = shipped(n).start;
+        char key = one_key_win(start);
         EXPECT_EQ(key, 0) << "level " << n << " falls to " << key;
         if (n < 3) continue;
-        int wins = sim_mash_wins(sim, 4 * moves[n - 1].size(), 1000, 2026);
+        int wins = mash_wins(start, 4 * moves[n - 1].size(), 1000, 2026);
         EXPECT_LE(wins, 50) << "level " << n << ": " << wins << " of 1000 random sequences win";
     }
 }
@@ -92,17 +99,18 @@ TEST(ShippedLevels, AHalfDiesOnlyOnSpikesDrawnAsDeadly)
     std::mt19937 random(7);
     int deaths = 0;
     for (int n = 1; n <= LEVELS; n++) {
-        LevelSim sim = shipped(n);
+        Board start = shipped(n).start;
         for (int run = 0; run < 200; run++) {
-            SimState state = sim.start;
-            for (int step = 0; step < 40; step++) {
-                uint8_t tile = 0;
-                SimOutcome outcome = sim_move(sim, state, SIM_MOVES[random() % 4], nullptr, &tile);
-                if (outcome == SimOutcome::Died) {
+            Board board = start;
+            for (int move = 0; move < 40; move++) {
+                StepResult step = board_step(board, command_of_letter(SOLUTION_MOVES[random() % 4]));
+                board = step.board;
+                if (step.outcome == Outcome::Died) {
                     deaths++;
+                    uint8_t tile = step.death_tile;
                     EXPECT_TRUE(tile == 15 || tile == 17) << "level " << n << ": died on tile " << (int)tile;
                 }
-                if (outcome != SimOutcome::Resting) break;
+                if (step.outcome != Outcome::Rest) break;
             }
         }
     }
@@ -128,18 +136,20 @@ struct WrongMoves {
 };
 WrongMoves wrong_start(int n)
 {
-    LevelSim sim = shipped(n);
+    Board start = shipped(n).start;
     for (size_t length = 1; length <= 4; length++) {
         for (int code = 0; code < (1 << (2 * length)); code++) {
             std::string moves;
-            for (size_t i = 0; i < length; i++) moves += SIM_MOVES[(code >> (2 * i)) & 3];
+            for (size_t i = 0; i < length; i++) moves += SOLUTION_MOVES[(code >> (2 * i)) & 3];
             size_t played = 0;
-            if (sim_play(sim, moves, &played) == SimOutcome::Died && played == length) return {moves, true};
+            if (play_moves(start, moves, &played) == Outcome::Died && played == length) return {moves, true};
         }
     }
-    for (char move : SIM_MOVES) {
-        SimState state = sim.start;
-        if (sim_move(sim, state, move) == SimOutcome::Resting && !(state == sim.start)) return {std::string(1, move), false};
+    for (char move : SOLUTION_MOVES) {
+        Board next;
+        if (board_next(start, command_of_letter(move), next) != Outcome::Rest) continue;
+        next.moves = start.moves;
+        if (!(next == start)) return {std::string(1, move), false};
     }
     return {"", false};
 }
@@ -173,6 +183,7 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(fs::is_directory(dir / "state")) << "the state folder is made where it is named";
     EXPECT_FALSE(fs::exists(dir / "state" / "state.dat")) << "no level file is left behind";
+    EXPECT_FALSE(fs::exists(dir / "state" / "attempt.txt")) << "every attempt was won, none is kept";
 
     // The course of the game, as the log tells it: scenes, wins and the cues
     // that go with them (walls and slides along the way are left out).
@@ -229,16 +240,14 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     int checked = 0;
     const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
     for (int n = 1; n <= LEVELS; n++) {
-        LevelSim sim = shipped(n);
-        // The level tools put the real clock back when they are done; game
-        // time follows the clock, so the virtual one must be in force here.
+        Shipped shipped_level = shipped(n);
         virtual_clock_install();
         entity_pool = pool_new();
         screen_add();
-        LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)sim.records.size(), sim.records.data()};
+        LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)shipped_level.records.size(),
+                           shipped_level.records.data()};
         level_place(&level);
-        referee_add();
-        moved_flag = move_attempts = 0;
+        referee_add(shipped_level.start);
         last_update_ms = clock_ms();
         input_reset();
         auto pass = [] {
@@ -287,11 +296,16 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
             uint8_t key = KEYS[std::string("LRUD").find(move)];
             input_key_down(key);
             input_key_up(key);
-            uint8_t before = promised.empty() ? 0 : promised[0].first->number;
-            for (int i = 0; i < 2000 && !promised.empty() && promised[0].first->number == before; i++) pass();
+            bool before = referee_spikes_swapped();
+            for (int i = 0; i < 2000 && !promised.empty() && referee_spikes_swapped() == before; i++) pass();
+            // Once toggled, the spikes stand at an odd count (swapped) or an even one.
+            Board toggled = shipped_level.start;
+            toggled.spikes = referee_spikes_swapped() ? 1 : 2;
             for (const auto& [tile, rising] : promised) {
-                EXPECT_EQ(tile->deadly, rising) << "level " << n << ": tile at " << tile->position.x << ","
-                                                << tile->position.y << " drawn " << (rising ? "rising" : "sinking");
+                Cell cell = {(int8_t)tile->position.x, (int8_t)tile->position.y};
+                EXPECT_EQ(board_deadly(toggled, cell), rising)
+                    << "level " << n << ": tile at " << tile->position.x << "," << tile->position.y << " drawn "
+                    << (rising ? "rising" : "sinking");
                 checked++;
             }
         }

@@ -18,61 +18,24 @@ Tile* add(uint8_t number, Rect source = {0, 0, 10, 10})
     return tile;
 }
 
-struct FlagCase {
-    uint8_t number;
-    bool blocking, deadly, slides, slides_x, slides_y;
-};
-
-TEST_F(Tiles, FlagsFollowTheNumber)
-{
-    const FlagCase cases[] = {
-        {2, true, false, false, false, false},   {200, true, false, false, false, false},
-        {5, false, false, true, true, false},    {6, false, false, true, true, true},
-        {7, false, false, true, false, true},    {15, false, false, false, false, false},
-        {16, false, true, false, false, false},  {17, false, true, false, false, false},
-    };
-    for (const FlagCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "tile " << (int)c.number);
-        Tile* tile = add(c.number);
-        EXPECT_EQ(tile->blocking, c.blocking);
-        EXPECT_EQ(tile_is_deadly(tile), c.deadly);
-        EXPECT_EQ(tile_slides(tile), c.slides);
-        EXPECT_EQ(tile_slides_x(tile), c.slides_x);
-        EXPECT_EQ(tile_slides_y(tile), c.slides_y);
-        EXPECT_TRUE(vec3_equal(tile->position, Vec3{1, 2, -1}));
-    }
-}
-
-struct ToggleStep {
-    uint8_t number;
-    float source_x;
-    bool deadly;
-};
-
-TEST_F(Tiles, ToggleSwapsSpikesAndTheDeadlyFlagFollowsTheNumberBefore)
+TEST_F(Tiles, AToggleSwapsTheSpikesPicturesAndAtRestShowsTheNextOne)
 {
     struct Case {
         uint8_t number;
         float source_x;
-        ToggleStep after[3];
+        float swapped_x;
     };
-    const Case cases[] = {
-        {16, 160, {{15, 150, true}, {16, 160, false}, {15, 150, true}}},
-        {15, 150, {{16, 160, false}, {15, 150, true}, {16, 160, false}}},
-        {17, 170, {{17, 170, true}, {17, 170, true}, {17, 170, true}}},
-        {5, 50, {{5, 50, false}, {5, 50, false}, {5, 50, false}}},
-        {2, 20, {{2, 20, false}, {2, 20, false}, {2, 20, false}}},
-    };
+    const Case cases[] = {{16, 160, 150}, {15, 150, 160}, {17, 170, 170}, {5, 50, 50}, {2, 20, 20}};
+    Canvas sheet = {200, 30, 6000, 0, nullptr};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << (int)c.number);
         Tile* tile = add(c.number, Rect{c.source_x, 0, 10, 10});
-        for (int i = 0; i < 3; i++) {
-            SCOPED_TRACE(testing::Message() << "tile " << (int)c.number << " toggle " << i + 1);
-            tile_toggle(tile);
-            EXPECT_EQ(tile->number, c.after[i].number);
-            EXPECT_EQ(tile->source.x, c.after[i].source_x);
-            EXPECT_EQ(tile->source.y, 0.0f);
-            EXPECT_EQ(tile_is_deadly(tile), c.after[i].deadly);
-        }
+        tile->sheet = &sheet;
+        EXPECT_TRUE(vec3_equal(tile->position, Vec3{1, 2, -1}));
+        EXPECT_EQ(tile_shown_source(tile, false, false).x, c.source_x);
+        EXPECT_EQ(tile_shown_source(tile, true, false).x, c.swapped_x);
+        bool toggles = c.number == 15 || c.number == 16;
+        EXPECT_EQ(tile_shown_source(tile, true, true).y, toggles ? 10.0f : 0.0f) << "the next move's picture";
     }
 }
 

@@ -1,5 +1,5 @@
-// The level text format and the simulator the solver searches with.
-#include "level_sim.h"
+// The level text format, and the boards the tools build from it.
+#include "level_io.h"
 #include "level_text.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +24,6 @@ std::vector<std::string> with(std::vector<std::string> rows, int col, int row, c
 {
     rows[row][col] = c;
     return rows;
-}
-
-LevelSim sim_of(const std::string& text)
-{
-    LevelText level;
-    std::string error;
-    EXPECT_TRUE(level_text_parse(text, level, error)) << error;
-    LevelSim sim;
-    EXPECT_TRUE(sim_init(sim, level_text_records(level)));
-    return sim;
 }
 
 TEST(LevelText, RecordsComeInReadingOrderWithTheRightHalfFirst)
@@ -102,66 +92,24 @@ TEST(LevelText, FaultsNameTheirLine)
     }
 }
 
-// The simulator plays by the engine's rules: these small boards check the ones
-// a search depends on.
-TEST(LevelSim, AWallHoldsOneHalfWhileTheOtherComesOn)
+// The tools play the board the game builds from the same text: the rules
+// themselves are tested with the rules.
+TEST(LevelBoard, ATextLevelPlaysAsTheGameBuildsIt)
 {
     // R is held by the wall on its right; L comes on and meets it on the third press.
-    LevelSim sim = sim_of(board(with(with(with(EMPTY, 4, 5, 'R'), 5, 5, '#'), 1, 5, 'L')));
-    EXPECT_EQ(sim_play(sim, "RR"), SimOutcome::Resting);
-    EXPECT_EQ(sim_play(sim, "RRR"), SimOutcome::Won);
-    SolveResult result = sim_solve(sim);
-    EXPECT_TRUE(result.solvable);
-    EXPECT_EQ(result.moves, "RRR");
-}
-
-TEST(LevelSim, TheBoardWrapsAndSpikesKill)
-{
-    // L wraps from the left edge to the right one, onto R held by the wall.
-    LevelSim wrap = sim_of(board(with(with(with(EMPTY, 10, 2, 'R'), 0, 2, '#'), 0, 7, 'L')));
-    SimState state = wrap.start;
-    EXPECT_EQ(sim_move(wrap, state, 'D'), SimOutcome::Resting);
-    EXPECT_EQ(state.by, -3) << "one row down from board y -2";
-
-    LevelSim spikes = sim_of(board(with(with(with(EMPTY, 3, 3, 'R'), 4, 3, 'x'), 8, 8, 'L')));
-    EXPECT_EQ(sim_play(spikes, "R"), SimOutcome::Died);
-    EXPECT_EQ(sim_play(spikes, "L"), SimOutcome::Resting);
-}
-
-TEST(LevelSim, ASlideCarriesAHalfOnAlongItsAxisOnly)
-{
-    auto rows = with(with(with(with(with(EMPTY, 2, 5, 'R'), 3, 5, '>'), 4, 5, '>'), 0, 0, 'L'), 7, 5, '#');
-    LevelSim sim = sim_of(board(rows));
-    SimState state = sim.start;
-    EXPECT_EQ(sim_move(sim, state, 'R'), SimOutcome::Resting);
-    EXPECT_EQ(state.ax, 0) << "file column 5: pushed over both slides";
-    EXPECT_EQ(state.bx, -4);
-
-    std::vector<std::string> cues;
-    state = sim.start;
-    state.ay = 1;  // one row above the slides: come down onto one
-    state.ax = -2;
-    EXPECT_EQ(sim_move(sim, state, 'D', &cues), SimOutcome::Resting);
-    EXPECT_EQ(state.ax, -2) << "a slide along x does not push a half that came down";
-    EXPECT_EQ(state.ay, 0);
-    for (const std::string& cue : cues) EXPECT_NE(cue, "assets/sounds/slide.wav") << "no push, no slide cue";
-}
-
-TEST(LevelSim, ToggledSpikesAreCounted)
-{
-    // Every started move toggles the spikes: 15 is safe before the first toggle
-    // and after an odd number, deadly after an even number.
-    auto rows = with(with(with(EMPTY, 2, 5, 'R'), 0, 0, 'L'), 5, 5, 'o');
-    LevelSim sim = sim_of(board(rows));
-    SimState state = sim.start;
-    EXPECT_EQ(sim_move(sim, state, 'R'), SimOutcome::Resting);
-    EXPECT_EQ(state.toggles, 1);
-    EXPECT_EQ(sim_move(sim, state, 'R'), SimOutcome::Resting);
-    EXPECT_EQ(state.toggles, 2);
-    EXPECT_EQ(sim_move(sim, state, 'R'), SimOutcome::Resting) << "lands on 15 after the third toggle: safe";
-    // Round the wrapping board the other way: eight moves, so eight toggles.
-    EXPECT_EQ(sim_play(sim, "LLLLLLL"), SimOutcome::Resting);
-    EXPECT_EQ(sim_play(sim, "LLLLLLLL"), SimOutcome::Died) << "lands on 15 after the eighth toggle: deadly";
+    LevelText level;
+    std::string error;
+    ASSERT_TRUE(level_text_parse(board(with(with(with(EMPTY, 4, 5, 'R'), 5, 5, '#'), 1, 5, 'L')), level, error));
+    Board start;
+    ASSERT_TRUE(board_of_records(level_text_records(level), start));
+    EXPECT_EQ(start.halves[0], (Cell{-1, 0}));
+    EXPECT_EQ(start.halves[1], (Cell{-4, 0}));
+    EXPECT_EQ(play_moves(start, "RR"), Outcome::Rest);
+    EXPECT_EQ(play_moves(start, "RRR"), Outcome::Won);
+    EXPECT_EQ(solve(start).moves, "RRR");
+    std::vector<LevelRecord> one_half = level_text_records(level);
+    one_half.pop_back();  // the halves come last
+    EXPECT_FALSE(board_of_records(one_half, start)) << "a level needs two halves";
 }
 
 }  // namespace

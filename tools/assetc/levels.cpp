@@ -3,8 +3,7 @@
 // assets/levels/levelN.par, its par: the length of its shortest solution under
 // the game's own rules, as the solver finds it.
 #include "content.h"
-#include "level_sim.h"
-#include "level_text.h"
+#include "level_io.h"
 #include "steps.h"
 
 void build_levels(ContentBuild& build)
@@ -24,8 +23,8 @@ void build_levels(ContentBuild& build)
         }
         std::vector<LevelRecord> records = level_text_records(level);
         content_write(build, "levels/level" + std::to_string(n) + ".tx", level_records_bytes(records));
-        LevelSim sim;
-        SolveResult solved = sim_init(sim, records) ? sim_solve(sim) : SolveResult{false, "", 0};
+        Board start;
+        SolveResult solved = board_of_records(records, start) ? solve(start) : SolveResult{};
         if (!solved.solvable) {
             content_fail(build, source + ": the solver finds no solution, so the level has no par");
             continue;

@@ -3,6 +3,7 @@
 
 #include "core/files.h"
 #include "level_text.h"
+#include "rules/solver.h"
 
 #include <string>
 
@@ -33,5 +34,28 @@ inline bool load_level_records(const std::string& path, std::vector<LevelRecord>
         return false;
     }
     records = level_text_records(text);
+    return true;
+}
+
+// The board of records in file coordinates, as the game builds it; false unless
+// the level has exactly two heart records.
+inline bool board_of_records(std::vector<LevelRecord> records, Board& board)
+{
+    LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
+    level_to_board(&level);
+    board = board_from_level(level);
+    return board.half_count == 2;
+}
+
+// A level file's board: false, with a message, when it cannot be read or has
+// not exactly two heart records.
+inline bool load_level_board(const std::string& path, Board& board, std::string& error)
+{
+    std::vector<LevelRecord> records;
+    if (!load_level_records(path, records, error)) return false;
+    if (!board_of_records(records, board)) {
+        error = path + ": a level needs two heart records";
+        return false;
+    }
     return true;
 }

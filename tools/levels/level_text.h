@@ -17,8 +17,8 @@
 // the right half and the left half: the first heart record is the right half.
 #pragma once
 
-#include "game/board.h"
-#include "game/level.h"
+#include "rules/board.h"
+#include "rules/level_file.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,6 @@
 // slide at least that often, so the idea a level is about stays in its solution. Prints the level it ends with. A designer then
 // tidies the board by hand and checks it with velmora-solve.
 #include "level_io.h"
-#include "level_sim.h"
 
 #include <cstdio>
 #include <cstdint>
@@ -34,30 +33,29 @@ size_t tile_count(const LevelText& level)
 int min_slides = 0;
 
 // How many moves of a solution play the slide cue.
-int slide_moves(const LevelSim& sim, const std::string& moves)
+int slide_moves(const Board& start, const std::string& moves)
 {
-    SimState state = sim.start;
+    Board board = start;
     int rides = 0;
     for (char move : moves) {
-        std::vector<std::string> cues;
-        sim_move(sim, state, move, &cues);
-        for (const std::string& cue : cues)
-            if (cue.find("slide") != std::string::npos) {
-                rides++;
-                break;
-            }
+        StepResult step = board_step(board, command_of_letter(move));
+        board = step.board;
+        bool rode = false;
+        for (const StepBeat& beat : step.beats)
+            for (uint8_t i = 0; i < beat.cue_count; i++) rode = rode || beat.cues[i] == Cue::Slide;
+        rides += rode;
     }
     return rides;
 }
 
 Score score(const LevelText& level)
 {
-    LevelSim sim;
-    if (!sim_init(sim, level_text_records(level))) return {false, 0, 0};
-    SolveResult result = sim_solve(sim, 200'000);
+    Board sim;
+    if (!board_of_records(level_text_records(level), sim)) return {false, 0, 0};
+    SolveResult result = solve(sim, 200'000);
     if (!result.solvable) return {false, 0, 0};
     if (min_slides > 0 && slide_moves(sim, result.moves) < min_slides) return {false, 0, 0};
-    if (sim_one_key_win(sim)) return {false, 0, 0};
+    if (one_key_win(sim)) return {false, 0, 0};
     return {true, result.moves.size(), tile_count(level)};
 }
 

@@ -2,7 +2,6 @@
 // the game's rules, or the proof that there is none, with how often random key
 // mashing wins it and whether one key pressed again and again does.
 #include "level_io.h"
-#include "level_sim.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,22 +10,29 @@
 namespace {
 
 // Share of random sequences, four times as long as the shortest solution, that win.
-double mash_win_rate(const LevelSim& sim, size_t shortest, int runs)
+double mash_win_rate(const Board& start, size_t shortest, int runs)
 {
-    return runs ? (double)sim_mash_wins(sim, 4 * shortest, runs, 12345) / runs : 0.0;
+    return runs ? (double)mash_wins(start, 4 * shortest, runs, 12345) / runs : 0.0;
+}
+
+const char* cue_name(Cue cue)
+{
+    static const char* const NAMES[] = {"wall.wav", "slide.wav", "win.wav", "died.wav"};
+    return NAMES[(int)cue];
 }
 
 // Every move of a solution with where the halves end and the cues it played.
-void trace(const LevelSim& sim, const std::string& moves)
+void trace(const Board& start, const std::string& moves)
 {
-    SimState state = sim.start;
+    Board board = start;
     for (char move : moves) {
-        std::vector<std::string> cues;
-        SimOutcome outcome = sim_move(sim, state, move, &cues);
-        printf("  %c  right (%d, %d)  left (%d, %d)  toggles %d ", move, state.ax, state.ay, state.bx, state.by,
-               state.toggles);
-        for (const std::string& cue : cues) printf(" %s", cue.c_str() + cue.rfind('/') + 1);
-        printf("%s\n", outcome == SimOutcome::Won ? "  WON" : outcome == SimOutcome::Died ? "  DIED" : "");
+        StepResult step = board_step(board, command_of_letter(move));
+        board = step.board;
+        printf("  %c  right (%d, %d)  left (%d, %d)  toggles %d ", move, board.halves[0].x, board.halves[0].y,
+               board.halves[1].x, board.halves[1].y, board.spikes);
+        for (const StepBeat& beat : step.beats)
+            for (uint8_t i = 0; i < beat.cue_count; i++) printf(" %s", cue_name(beat.cues[i]));
+        printf("%s\n", step.outcome == Outcome::Won ? "  WON" : step.outcome == Outcome::Died ? "  DIED" : "");
     }
 }
 
@@ -54,21 +60,20 @@ int main(int argc, char** argv)
     }
     int status = 0;
     for (int i = first; i < argc; i++) {
-        std::vector<LevelRecord> records;
         std::string error;
-        LevelSim sim;
-        if (!load_level_records(argv[i], records, error) || !sim_init(sim, records)) {
-            fprintf(stderr, "velmora-solve: %s\n", error.empty() ? "a level needs two heart records" : error.c_str());
+        Board sim;
+        if (!load_level_board(argv[i], sim, error)) {
+            fprintf(stderr, "velmora-solve: %s\n", error.c_str());
             status = 1;
             continue;
         }
-        SolveResult result = sim_solve(sim);
+        SolveResult result = solve(sim);
         if (!result.solvable) {
             printf("%s: no solution (%llu states)\n", argv[i], (unsigned long long)result.states);
             status = 1;
             continue;
         }
-        char key = sim_one_key_win(sim);
+        char key = one_key_win(sim);
         printf("%s: %zu moves %s (%llu states); mashing wins %.1f%%; one key wins: %c\n", argv[i],
                result.moves.size(), result.moves.c_str(), (unsigned long long)result.states,
                100.0 * mash_win_rate(sim, result.moves.size(), mash), key ? key : '-');

@@ -595,4 +595,82 @@ TEST_F(Flow, AMissingOrBrokenRequiredFileStopsTheGameNamingIt)
     }
 }
 
+// The same two captures, byte for byte (the PNG files the headless host wrote).
+std::string file_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Level 1 as it ships, in place of the test's own.
+void ship_level_one(const fs::path& dir)
+{
+    fs::copy_file(fs::path(VELMORA_BUILT_ASSETS) / "levels" / "level1.tx", dir / "assets" / "levels" / "level1.tx",
+                  fs::copy_options::overwrite_existing);
+}
+
+TEST_F(Flow, KeysTypedDuringAGlideCountLikeKeysPressedAtRest)
+{
+    ship_level_one(dir);
+    // Four lefts six frames apart, and four lefts each at rest; both pictures
+    // taken at the same moment of the level, when the halves rest again.
+    game_start_at_level(1);
+    HeadlessResult typed = run({"until level 1", "+60 key left", "+6 key left", "+6 key left", "+6 key left",
+                                "+222 capture typed.png", "+1 key escape"});
+    restart_program();
+    game_start_at_level(1);
+    HeadlessResult rested = run({"until level 1", "+60 key left", "+40 key left", "+40 key left", "+40 key left",
+                                 "+120 capture rested.png", "+1 key escape"});
+    ASSERT_FALSE(file_bytes(dir / "typed.png").empty()) << joined(typed);
+    EXPECT_EQ(file_bytes(dir / "typed.png"), file_bytes(dir / "rested.png")) << joined(typed) << joined(rested);
+}
+
+TEST_F(Flow, AnAttemptLeftByEscapeIsResumedByContinueWithItsUndo)
+{
+    ship_level_one(dir);
+    game_start_at_level(1);
+    HeadlessResult left = run({"until level 1", "+51 capture start.png", "+9 key left", "+40 key up",
+                               "+100 capture before.png", "+1 key escape"});
+    EXPECT_TRUE(fs::exists(state_dir / "attempt.txt")) << joined(left);
+    // A new start of the program: the menu, Continue first.
+    restart_program();
+    HeadlessResult resumed = run({"until menu main 0", "+1 key enter", "until level 1", "+200 capture after.png",
+                                  "+1 key z", "+30 key z", "+60 capture undone.png", "+1 key escape"});
+    EXPECT_EQ(count_of(events(resumed), "attempt resumed 2"), 1) << joined(resumed);
+    ASSERT_FALSE(file_bytes(dir / "before.png").empty());
+    EXPECT_EQ(file_bytes(dir / "before.png"), file_bytes(dir / "after.png")) << "the board, the moves, the spikes";
+    EXPECT_EQ(count_of(events(resumed), "undo"), 2) << joined(resumed);
+    EXPECT_EQ(file_bytes(dir / "start.png"), file_bytes(dir / "undone.png")) << "two undos: the level's start";
+
+    // Another level, or a new game, starts afresh: the kept attempt goes.
+    restart_program();
+    run({"until menu main 0", "+1 key down", "+1 key enter", "until menu levels 1", "+1 key enter", "until level 1",
+         "+5 key escape"});
+    EXPECT_FALSE(fs::exists(state_dir / "attempt.txt"));
+}
+
+TEST_F(Flow, AKeptAttemptThatIsNotOneIsSetAsideAndTheLevelStartsAfresh)
+{
+    ship_level_one(dir);
+    game_start_at_level(1);
+    run({"until level 1", "+60 key left", "+40 key escape"});
+    restart_program();
+    struct Case {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"velmora attempt 1\nlevel 1\nlog LQ\nend\n", "a command the game does not have"},
+        {"velmora attempt 1\nlevel 1\nlog LLLLUU\nend\n", "does not replay on level 1"},
+        {"velmora attempt 1\r\nlevel 1\r\nlog LZ\r\nend\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        restart_program();
+        fs::remove(state_dir / "attempt.txt.bad");
+        std::ofstream(state_dir / "attempt.txt", std::ios::binary) << c.text;
+        HeadlessResult result = run({"until menu main 0", "+1 key enter", "until level 1", "+5 key escape"});
+        EXPECT_EQ(fs::exists(state_dir / "attempt.txt.bad"), c.why != nullptr) << c.text << joined(result);
+        EXPECT_EQ(count_of(events(result), "attempt resumed 0"), c.why ? 0 : 1) << c.text << joined(result);
+    }
+}
+
 }  // namespace

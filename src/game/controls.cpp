@@ -41,3 +41,12 @@ Command controls_level_command()
     if (controls_confirm_released()) return CMD_CONFIRM;
     return CMD_NONE;
 }
+
+Command controls_menu_command()
+{
+    if (controls_confirm_released()) return CMD_CONFIRM;
+    uint8_t move = controls_move_released();
+    if (move != DIR_NONE) return (Command)move;
+    if (key_released(KEY_BACKSPACE)) return CMD_BACK;
+    return CMD_NONE;
+}

@@ -1,7 +1,8 @@
 // The game's keys, in one place: the moves, undo, and the keys that confirm or
-// skip, named as in core/keys.h. The hosts give the movement letters by their
-// place on the keyboard and the others by their label, so they sit where a
-// player expects them on any keyboard.
+// skip, named as in core/keys.h, and the commands they mean in a level and in
+// the menu (a pad's buttons arrive as these keys). The hosts give the movement
+// letters by their place on the keyboard and the others by their label, so
+// they sit where a player expects them on any keyboard.
 #pragma once
 
 #include "core/keys.h"
@@ -25,3 +26,6 @@ bool controls_confirm_released();
 // (as controls_move_released chooses it), else undo, else Enter or Space, which
 // open the menu; CMD_NONE for none.
 Command controls_level_command();
+// What they ask of the menu: Enter or Space take the line, else a move
+// chooses (up, down) or goes back (left), and Backspace goes back too.
+Command controls_menu_command();

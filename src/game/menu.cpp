@@ -211,14 +211,14 @@ void menu_update(void* object)
     Menu* menu = (Menu*)object;
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;
-    uint8_t direction = controls_move_released();
-    if (controls_confirm_released()) {
+    Command command = controls_menu_command();
+    if (command == CMD_CONFIRM) {
         if (!take(menu)) return;
-    } else if (direction == DIR_UP) {
+    } else if (command == CMD_UP) {
         step_selection(menu, -1);
-    } else if (direction == DIR_DOWN) {
+    } else if (command == CMD_DOWN) {
         step_selection(menu, 1);
-    } else if ((direction == DIR_LEFT || key_released(KEY_BACKSPACE)) && menu->page != MenuPage::Main) {
+    } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
         menu->selected = from == MenuPage::Levels ? 1 : 2;

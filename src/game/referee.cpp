@@ -194,6 +194,9 @@ static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
     referee->next_beat = 0;
     if (referee->step.beats.empty()) return;  // a board the rules do not play
     history_moved(referee->board, move, referee->step.counted);
+    // The move is made as the key goes: the restart key in the middle of its
+    // glide keeps the board it leads to, as replaying the attempt does.
+    if (referee->step.outcome == Outcome::Rest) history_note_rest(referee->step.board);
     level_moves = referee->step.board.moves;
     attempt_save();
     const StepBeat& first = referee->step.beats[0];

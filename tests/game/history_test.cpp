@@ -198,4 +198,34 @@ TEST_F(Undo, AfterADeathTheHalvesAnswerNoKey)
     EXPECT_EQ(history_size(), 1u) << "the board before the fatal move, for undo after the restart";
 }
 
+TEST_F(Undo, ReplayingTheAttemptsLogGivesTheBoardAndTheHistoryThePlayerHad)
+{
+    // Walls, slides and toggling spikes, no deadly cell: random play with undos.
+    add_heart(0, 0);
+    add_heart(-3, -3);
+    for (Vec2 wall : {Vec2{2, 0}, Vec2{-3, -1}, Vec2{4, 4}, Vec2{-1, 3}}) add_tile(wall.x, wall.y, 2);
+    add_tile(1, 1, TILE_SLIDE_X);
+    add_tile(-2, 2, TILE_SLIDE_Y);
+    add_tile(3, -3, TILE_SLIDE_XY);
+    add_tile(-4, 4, TILE_TOGGLE_LOW);
+    add_referee();
+    const Board start = board();
+    const uint8_t keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_BACKSPACE};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 80 && entity_count(TAG_HEART) == 2; i++) {
+        seed = seed * 1103515245u + 12345u;
+        play(keys[(seed >> 16) % 5]);
+        update();
+    }
+    ASSERT_EQ(entity_count(TAG_HEART), 2u) << "the random play met: pick another seed";
+    const History live = history;
+    const Board now = board();
+    EXPECT_GT(live.undo.size(), 3u);
+    Board replayed;
+    ASSERT_TRUE(history_replay(3, start, live.log, replayed));
+    EXPECT_EQ(replayed, now);
+    EXPECT_EQ(history.undo, live.undo);
+    EXPECT_EQ(history.log, live.log);
+}
+
 }  // namespace

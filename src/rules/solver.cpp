@@ -1,7 +1,6 @@
 // Breadth-first search over boards at rest.
 #include "rules/solver.h"
 
-#include <queue>
 #include <random>
 #include <unordered_map>
 
@@ -23,54 +22,87 @@ uint64_t search_key(const Board& b)
 
 Command move_of(char letter) { return command_of_letter(letter); }
 
-struct Node {
-    uint64_t parent;
-    char move;
-    Board board;  // the board reached first with this key, exactly
-};
-
 }  // namespace
 
-SolveResult solve(const Board& start, uint64_t max_states)
+// What differs between the boards of one search (the tiles never change): the
+// board reached first with a key, exactly.
+struct Search::Node {
+    uint32_t parent;
+    char move;
+    Cell halves[2];
+    uint8_t spikes, moved_flag, move_attempts;
+    uint16_t moves;
+
+    static Node of(uint32_t parent, char move, const Board& b)
+    {
+        return Node{parent, move, {b.halves[0], b.halves[1]}, b.spikes, b.moved_flag, b.move_attempts, b.moves};
+    }
+    void into(Board& b) const
+    {
+        b.halves[0] = halves[0];
+        b.halves[1] = halves[1];
+        b.spikes = spikes;
+        b.moved_flag = moved_flag;
+        b.move_attempts = move_attempts;
+        b.moves = moves;
+    }
+};
+
+void Search::begin(const Board& start, uint64_t max_states)
 {
-    SolveResult result;
-    if (start.half_count != 2) return result;
-    std::unordered_map<uint64_t, Node> seen;
-    std::queue<uint64_t> frontier;
-    uint64_t root = search_key(start);
-    seen.emplace(root, Node{root, 0, start});
-    frontier.push(root);
-    while (!frontier.empty()) {
-        if (seen.size() > max_states) {
-            result.out_of_budget = true;
+    nodes.clear();
+    seen.clear();
+    next = 0;
+    budget = max_states;
+    answer = SolveResult{};
+    finished = start.half_count != 2;
+    if (finished) return;
+    tiles = start;
+    nodes.push_back(Node::of(0, 0, start));
+    seen.emplace(search_key(start), 0);
+}
+
+bool Search::step(uint64_t boards)
+{
+    for (uint64_t looked = 0; !finished && looked < boards; looked++) {
+        if (next >= nodes.size()) {
+            finished = true;  // every board reached, none wins: a proof
             break;
         }
-        uint64_t here = frontier.front();
-        frontier.pop();
+        if (seen.size() > budget) {
+            answer.out_of_budget = true;
+            finished = true;
+            break;
+        }
+        uint32_t here = (uint32_t)next++;
+        Board board = tiles;
+        nodes[here].into(board);
         for (char letter : SOLUTION_MOVES) {
-            Board next;
-            Outcome outcome = board_next(seen.at(here).board, move_of(letter), next);
+            Board after;
+            Outcome outcome = board_next(board, command_of_letter(letter), after);
             if (outcome == Outcome::Died) continue;
             if (outcome == Outcome::Won) {
                 std::string moves(1, letter);
-                for (uint64_t k = here; k != root;) {
-                    const Node& node = seen.at(k);
-                    moves.insert(moves.begin(), node.move);
-                    k = node.parent;
-                }
-                result.solvable = true;
-                result.moves = moves;
-                result.states = seen.size();
-                return result;
+                for (uint32_t k = here; k != 0; k = nodes[k].parent) moves.insert(moves.begin(), nodes[k].move);
+                answer.solvable = true;
+                answer.moves = moves;
+                finished = true;
+                break;
             }
-            uint64_t key = search_key(next);
-            if (seen.count(key)) continue;
-            seen.emplace(key, Node{here, letter, next});
-            frontier.push(key);
+            if (!seen.emplace(search_key(after), (uint32_t)nodes.size()).second) continue;
+            nodes.push_back(Node::of(here, letter, after));
         }
     }
-    result.states = seen.size();
-    return result;
+    answer.states = seen.size();
+    return finished;
+}
+
+SolveResult solve(const Board& start, uint64_t max_states)
+{
+    Search search;
+    search.begin(start, max_states);
+    search.step(UINT64_MAX);
+    return search.result();
 }
 
 Outcome play_moves(const Board& start, const std::string& moves, size_t* played, Board* end)

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // The four moves, by the letters a solution is written in.
 constexpr char SOLUTION_MOVES[] = {'L', 'R', 'U', 'D'};
@@ -20,6 +22,27 @@ struct SolveResult {
 };
 
 SolveResult solve(const Board& start, uint64_t max_states = 2'000'000);
+
+// The same search taken a slice at a time, so a game can run it across frames
+// without holding one: begin, then step until it says it is done.
+class Search {
+public:
+    void begin(const Board& start, uint64_t max_states);
+    // Looks at up to this many boards; true once the search has its answer.
+    bool step(uint64_t boards);
+    bool done() const { return finished; }
+    const SolveResult& result() const { return answer; }
+
+private:
+    struct Node;
+    Board tiles;                                  // the start, whose tiles every board shares
+    std::vector<Node> nodes;                      // every board reached, first in first out
+    std::unordered_map<uint64_t, uint32_t> seen;  // search key -> node
+    size_t next = 0;
+    uint64_t budget = 0;
+    bool finished = true;
+    SolveResult answer;
+};
 
 // Plays moves from a board; the outcome of the last move played (a win or a
 // death ends the run early), and how many were played.

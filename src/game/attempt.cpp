@@ -48,7 +48,7 @@ bool attempt_parse(const std::string& text, KeptAttempt& attempt, std::string& w
         return false;
     }
     std::string log = line.size() > 4 ? line.substr(4) : "";
-    if (log.find_first_not_of("LRUDZX") != std::string::npos) {
+    if (log.find_first_not_of("LRUDZYX") != std::string::npos) {
         why = "its log holds a command the game does not have";
         return false;
     }

@@ -1,5 +1,5 @@
 // The kept attempt: the level in play and its commands since the level's start
-// (moves, undos and restarts), written to the player's state folder whole or
+// (moves, undos, redos and restarts), written to the player's state folder whole or
 // not at all after every command, so the game can resume the board, the moves
 // and what undo can take back exactly, after the menu, a closed window, a crash
 // or a reload. A small versioned text file:

@@ -31,6 +31,12 @@ bool controls_undo_released()
     return key_released(KEY_UNDO) || letter_released('z') || letter_released('u');
 }
 
+bool controls_redo_released() { return key_released(key_for_char('y')); }
+
+bool controls_hint_released() { return key_released(key_for_char('h')); }
+
+bool controls_hint_held() { return key_held(key_for_char('h')); }
+
 bool controls_confirm_released() { return key_released(KEY_ENTER) || key_released(KEY_SPACE); }
 
 Command controls_level_command()
@@ -38,6 +44,8 @@ Command controls_level_command()
     uint8_t move = controls_move_released();
     if (move != DIR_NONE) return (Command)move;
     if (controls_undo_released()) return CMD_UNDO;
+    if (controls_redo_released()) return CMD_REDO;
+    if (controls_hint_released()) return CMD_HINT;
     if (controls_confirm_released()) return CMD_CONFIRM;
     return CMD_NONE;
 }

@@ -19,12 +19,17 @@ constexpr uint8_t KEY_UNDO = KEY_BACKSPACE;
 uint8_t controls_move_released();
 // Backspace, Z or U.
 bool controls_undo_released();
+// Y (with Ctrl or not), or a pad's right shoulder.
+bool controls_redo_released();
+// H, or a pad's X.
+bool controls_hint_released();
+bool controls_hint_held();
 // Enter or Space.
 bool controls_confirm_released();
 
 // What the keys released since the last update pass ask of a level: a move
-// (as controls_move_released chooses it), else undo, else Enter or Space, which
-// open the menu; CMD_NONE for none.
+// (as controls_move_released chooses it), else undo, redo or a hint, else
+// Enter or Space, which open the menu; CMD_NONE for none.
 Command controls_level_command();
 // What they ask of the menu: Enter or Space take the line, else a move
 // chooses (up, down) or goes back (left), and Backspace goes back too.

@@ -19,6 +19,7 @@ static void push(History& h, const Board& board)
 // finds the board before that move kept).
 static void restart_kept(History& h)
 {
+    h.redo.clear();
     if (h.has_rest && h.rest.moves > 0 && (h.undo.empty() || !(h.undo.back() == h.rest))) push(h, h.rest);
 }
 
@@ -56,15 +57,33 @@ void history_moved(const Board& before, Command move, bool counted)
 {
     if (!level_in_play) return;
     history.log += command_letter(move);
+    history.redo.clear();
     if (counted) push(history, before);
 }
 
-bool history_undo(Board& board)
+// Undo and redo on a history: the board now goes on the other stack.
+static bool step_back(std::vector<Board>& from, std::vector<Board>& to, const Board& now, Board& board)
+{
+    if (from.empty()) return false;
+    board = from.back();
+    from.pop_back();
+    to.push_back(now);
+    return true;
+}
+
+bool history_undo(const Board& now, Board& board)
 {
     if (level_in_play) history.log += command_letter(CMD_UNDO);
-    if (history.undo.empty()) return false;
-    board = history.undo.back();
-    history.undo.pop_back();
+    if (!step_back(history.undo, history.redo, now, board)) return false;
+    history.rest = board;
+    history.has_rest = true;
+    return true;
+}
+
+bool history_redo(const Board& now, Board& board)
+{
+    if (level_in_play) history.log += command_letter(CMD_REDO);
+    if (!step_back(history.redo, history.undo, now, board)) return false;
     history.rest = board;
     history.has_rest = true;
     return true;
@@ -81,14 +100,16 @@ bool history_replay(uint8_t level, const Board& start, const std::string& log, B
             Board next;
             Outcome outcome = board_next(now, command, next);
             if (outcome == Outcome::Won) return false;
+            h.redo.clear();
             if (next.moves != now.moves) push(h, now);
             // A death starts the level again; the history stays.
             now = outcome == Outcome::Died ? start : next;
         } else if (command == CMD_UNDO) {
-            if (!h.undo.empty()) {
-                now = h.undo.back();
-                h.undo.pop_back();
-            }
+            Board before = now;
+            step_back(h.undo, h.redo, before, now);
+        } else if (command == CMD_REDO) {
+            Board before = now;
+            step_back(h.redo, h.undo, before, now);
         } else if (command == CMD_RESTART) {
             h.rest = now;
             h.has_rest = true;

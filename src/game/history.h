@@ -16,9 +16,10 @@
 struct History {
     uint8_t level = 0;
     std::vector<Board> undo;   // newest last
+    std::vector<Board> redo;   // what undo took back, until the next move; newest last
     Board rest;                // the board at the last rest of the attempt
     bool has_rest = false;
-    std::string log;           // the attempt's moves, undos (Z) and restarts (X), in order
+    std::string log;           // the attempt's moves, undos (Z), redos (Y) and restarts (X), in order
 };
 
 extern History history;
@@ -40,12 +41,14 @@ size_t history_size();
 void history_note_rest(const Board& board);
 // A move command was played from board: kept for undo if it counted.
 void history_moved(const Board& before, Command move, bool counted);
-// One step back: the board before the last move that counted; false with
-// nothing to undo.
-bool history_undo(Board& board);
+// One step back from the board now: the board before the last move that
+// counted; false with nothing to undo.
+bool history_undo(const Board& now, Board& board);
+// What the last undo took back, until a move is made; false with nothing to redo.
+bool history_redo(const Board& now, Board& board);
 
 // Plays a log of commands (as history.log holds them) from a level's first
 // board into history, as the player played them: the board it ends on, at rest.
 // False, with history untouched, when the log holds anything else than moves,
-// undos and restarts, or a move that wins: a kept attempt never holds a win.
+// undos, redos and restarts, or a move that wins: a kept attempt never holds a win.
 bool history_replay(uint8_t level, const Board& start, const std::string& log, Board& board);

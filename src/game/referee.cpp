@@ -218,14 +218,15 @@ static bool play_command(Referee* referee, HeartPiece* pieces[2], Command comman
         // touched after.
         level_leave_for_menu();
         return false;
-    case CMD_UNDO: {
-        Board before;
-        bool undone = history_undo(before);
+    case CMD_UNDO:
+    case CMD_REDO: {
+        Board back;
+        bool undo = command == CMD_UNDO;
+        bool done = undo ? history_undo(referee->board, back) : history_redo(referee->board, back);
         attempt_save();
-        if (undone) {
-            referee_show_board(before);
-            history_note_rest(before);
-            game_note("undo");
+        if (done) {
+            referee_show_board(back);
+            game_note(undo ? "undo" : "redo");
             sound_play(UNDO_CUE);
         }
         return true;

@@ -11,6 +11,7 @@ char command_letter(Command c)
     case CMD_UP: return 'U';
     case CMD_DOWN: return 'D';
     case CMD_UNDO: return 'Z';
+    case CMD_REDO: return 'Y';
     case CMD_RESTART: return 'X';
     default: return 0;
     }
@@ -24,6 +25,7 @@ Command command_of_letter(char letter)
     case 'U': return CMD_UP;
     case 'D': return CMD_DOWN;
     case 'Z': return CMD_UNDO;
+    case 'Y': return CMD_REDO;
     case 'X': return CMD_RESTART;
     default: return CMD_NONE;
     }

@@ -31,6 +31,8 @@ enum Command : uint8_t {
     CMD_UP = DIR_UP,
     CMD_DOWN = DIR_DOWN,
     CMD_UNDO,
+    CMD_REDO,
+    CMD_HINT,
     CMD_RESTART,
     CMD_CONFIRM,  // Enter or Space: take a menu line; in a level, open the menu
     CMD_BACK,     // the menu's way back

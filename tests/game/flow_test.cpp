@@ -673,4 +673,28 @@ TEST_F(Flow, AKeptAttemptThatIsNotOneIsSetAsideAndTheLevelStartsAfresh)
     }
 }
 
+TEST_F(Flow, RedoBringsBackWhatUndoTookUntilTheNextMove)
+{
+    ship_level_one(dir);
+    game_start_at_level(1);
+    HeadlessResult moved = run({"until level 1", "+60 key left", "+40 key left", "+180 capture moved.png",
+                                "+1 key escape"});
+    restart_program();
+    fs::remove(state_dir / "attempt.txt");
+    game_start_at_level(1);
+    HeadlessResult redone = run({"until level 1", "+60 key left", "+40 key left", "+40 key z", "+20 key z",
+                                 "+20 key y", "+20 key y", "+80 capture redone.png", "+1 key y", "+1 key escape"});
+    EXPECT_EQ(count_of(events(redone), "redo"), 2) << "the third Y has nothing to redo\n" << joined(redone);
+    ASSERT_FALSE(file_bytes(dir / "moved.png").empty());
+    EXPECT_EQ(file_bytes(dir / "moved.png"), file_bytes(dir / "redone.png"));
+
+    // A new move forgets what could be redone.
+    restart_program();
+    fs::remove(state_dir / "attempt.txt");
+    game_start_at_level(1);
+    HeadlessResult forgot = run({"until level 1", "+60 key left", "+40 key z", "+20 key up", "+40 key y",
+                                 "+20 key escape"});
+    EXPECT_EQ(count_of(events(forgot), "redo"), 0) << joined(forgot);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/card.h"
 #include "game/controls.h"
 #include "game/heart.h"
+#include "game/hint.h"
 #include "game/history.h"
 #include "game/key_hints.h"
 #include "game/level.h"
@@ -181,6 +182,7 @@ void level_start()
     frame_add();
     Board board = level_build();
     referee_add(board);
+    hint_add();
     if (resume_pending) resume_attempt(board);
     // The restart key is a command of the attempt: kept as the others are.
     if (restarted) attempt_save();

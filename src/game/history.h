@@ -19,6 +19,7 @@ struct History {
     std::vector<Board> redo;   // what undo took back, until the next move; newest last
     Board rest;                // the board at the last rest of the attempt
     bool has_rest = false;
+    uint16_t hints = 0;        // hints shown in the attempt
     std::string log;           // the attempt's moves, undos (Z), redos (Y) and restarts (X), in order
 };
 

@@ -11,6 +11,7 @@
 #include "game/controls.h"
 #include "game/flow.h"
 #include "game/heart.h"
+#include "game/hint.h"
 #include "game/history.h"
 #include "game/level.h"
 #include "game/progress.h"
@@ -104,6 +105,12 @@ void referee_show_board(const Board& board)
 static void queue_push(Referee* referee, Command command)
 {
     if (referee->queued < COMMAND_QUEUE_LIMIT) referee->queue[referee->queued++] = command;
+}
+
+void referee_push(Command command)
+{
+    Referee* referee = the_referee();
+    if (referee && !referee->death_declared) queue_push(referee, command);
 }
 
 static Command queue_take(Referee* referee)
@@ -209,6 +216,11 @@ static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
 // The next command at rest. False when the level has been left.
 static bool play_command(Referee* referee, HeartPiece* pieces[2], Command command)
 {
+    if (command == CMD_HINT) {
+        Command move = hint_press(referee->board);
+        if (move != CMD_NONE) play_move(referee, pieces, move);
+        return true;
+    }
     switch (command) {
     case CMD_CONFIRM:
         // Not while the curtain opens on the level: the Enter that started it,

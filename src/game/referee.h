@@ -59,6 +59,8 @@ bool referee_spikes_swapped();
 bool hearts_rest();
 // A move is being shown.
 bool referee_showing();
+// A command for the board, as if a key had asked for it (the hint's moves).
+void referee_push(Command command);
 
 // The sheet is cut into square cells as tall as the sheet.
 void repair_add(const Canvas* image, Vec3 position);

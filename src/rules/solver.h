@@ -34,7 +34,30 @@ public:
     const SolveResult& result() const { return answer; }
 
 private:
-    struct Node;
+    // What differs between the boards of one search (the tiles never change):
+    // the board reached first with a key, exactly.
+    struct Node {
+        uint32_t parent;
+        char move;
+        Cell halves[2];
+        uint8_t spikes, moved_flag, move_attempts;
+        uint16_t moves;
+
+        static Node of(uint32_t parent, char move, const Board& b)
+        {
+            return Node{parent, move, {b.halves[0], b.halves[1]}, b.spikes, b.moved_flag, b.move_attempts, b.moves};
+        }
+        void into(Board& b) const
+        {
+            b.halves[0] = halves[0];
+            b.halves[1] = halves[1];
+            b.spikes = spikes;
+            b.moved_flag = moved_flag;
+            b.move_attempts = move_attempts;
+            b.moves = moves;
+        }
+    };
+
     Board tiles;                                  // the start, whose tiles every board shares
     std::vector<Node> nodes;                      // every board reached, first in first out
     std::unordered_map<uint64_t, uint32_t> seen;  // search key -> node

@@ -103,6 +103,33 @@ run_linux() {
     chmod -R u+w "$data"
 }
 
+# page_holds TEXT PAGE: man shows the manual page PAGE with no complaint from
+# man or groff, and holds every line of the help text TEXT, its words in order:
+# the usage as the synopsis, the summary as the name line, each heading as a
+# section, every paragraph and entry line.
+page_holds() {
+    local text=$1 page=$2 shown line want previous="" n=0
+    shown=$(LC_ALL=C MANWIDTH=200 man --nh --nj --warnings -l "$page" 2>"$work/man.err" | col -bx | tr -s ' \n' ' ')
+    [[ ! -s "$work/man.err" ]] || fail "man complains of $page: $(cat "$work/man.err")"
+    while IFS= read -r line; do
+        n=$((n + 1))
+        want=$(tr -s ' ' <<<"$line")
+        want=${want# }
+        if ((n == 1)); then
+            want=${want#usage: }
+        elif ((n == 2)); then
+            want=${want%.}
+            want="- ${want,}"
+        elif [[ -z "$previous" && "$line" =~ ^[A-Z][A-Za-z\ ]*:$ ]]; then
+            want=${want%:}
+            want=${want^^}
+        fi
+        previous=$line
+        [[ -z "$want" || "$shown" == *"$want"* ]] || fail "$page lacks \"$want\" (line $n of $text); it shows: $shown"
+    done <"$text"
+    echo "$page: the $n lines of $text"
+}
+
 # cpack_make BUILD GENERATOR: makes the package from BUILD into $work/pkg.
 cpack_make() {
     need cpack
@@ -322,23 +349,14 @@ manual)
         grep -q -x -- "usage: velmora \[--help | --version\]" "$work/err" || fail "velmora $args gave no usage"
         [[ ! -s "$work/out" ]] || fail "velmora $args wrote to its standard output: $(cat "$work/out")"
     done
-    # The page, as man shows it: no complaint from man or groff, and every
-    # entry of --help (an option, a key, a file) in it with its words.
-    MANWIDTH=200 man --warnings -E UTF-8 -l "$page" 2>"$work/man.err" | col -b >"$work/man.txt"
-    [[ ! -s "$work/man.err" ]] || fail "man complains of the page: $(cat "$work/man.err")"
-    grep -q '^NAME' "$work/man.txt" && grep -q 'velmora - a pixel-art puzzle game' "$work/man.txt" ||
-        fail "the page has no name line: $(head -5 "$work/man.txt")"
-    entries=0
-    while IFS= read -r line; do
-        # Two spaces in, the term (no two spaces in it), maybe its text.
-        [[ "$line" =~ ^\ \ ([^ ]([^ ]|\ [^ ])*)(\ \ +(.*))?$ ]] || continue
-        term=${BASH_REMATCH[1]} text=${BASH_REMATCH[4]:-}
-        grep -q -F -- "$term" "$work/man.txt" || fail "the manual page lacks the entry \"$term\""
-        [[ -z "$text" ]] || grep -q -F -- "$text" "$work/man.txt" || fail "the manual page lacks \"$text\""
-        entries=$((entries + 1))
-    done <<<"$help"
-    [[ $entries -ge 20 ]] || fail "only $entries entries read from --help"
-    echo "manual: $entries entries of --help in the page"
+    page_holds "$source/packaging/velmora-help.txt" "$page"
+    grep -q '^\.TH VELMORA 6 ' <(zcat "$page") || fail "the page is not in section 6: $(zcat "$page" | head -1)"
+    # The page maker against what roff would take for its own: lines starting
+    # with a dot or a quote, backslashes, options in the text, brackets and
+    # semicolons (which the maker, a CMake script, holds as a list).
+    cmake -DSOURCE="$here/help_fixture.txt" -DVERSION=9.9 -DDATE=2026-01-01 -DMANPAGE="$work/demo.6" \
+        -P "$source/cmake/help_text.cmake" || fail "the page maker failed on help_fixture.txt"
+    page_holds "$here/help_fixture.txt" "$work/demo.6"
     ;;
 setup)
     source=$1

@@ -5,9 +5,15 @@
 #   install BUILD       cmake --install to one prefix, the tree moved to another;
 #                       what goes where; then the game run from there
 #   desktop BUILD       the desktop entry and the metainfo pass their validators,
-#                       the icons have their sizes
-#   deb BUILD           cpack's .deb: its dependencies, its files, and the game run
-#                       from the tree dpkg-deb -x unpacks
+#                       the icons have their sizes, the screenshots the metainfo
+#                       lists are installed at the sizes it gives
+#   deb BUILD           cpack's .deb: lintian finds nothing to warn of; its
+#                       dependencies, its files, and the game run from the tree
+#                       dpkg-deb -x unpacks
+#   manual BUILD SOURCE the game's --help, --version and refusal of an unknown
+#                       option, and the manual page made from the same text
+#   setup SOURCE        scripts/setup.sh's options, with apt-get replaced by a
+#                       recorder: nothing is installed
 #   tarball BUILD       cpack's .tar.gz, unpacked and run
 #   windows_zip WINDOWS_BUILD PREFIX
 #                       the Windows .zip: velmora.exe and assets/ only, its
@@ -97,6 +103,33 @@ run_linux() {
     chmod -R u+w "$data"
 }
 
+# page_holds TEXT PAGE: man shows the manual page PAGE with no complaint from
+# man or groff, and holds every line of the help text TEXT, its words in order:
+# the usage as the synopsis, the summary as the name line, each heading as a
+# section, every paragraph and entry line.
+page_holds() {
+    local text=$1 page=$2 shown line want previous="" n=0
+    shown=$(LC_ALL=C MANWIDTH=200 man --nh --nj --warnings -l "$page" 2>"$work/man.err" | col -bx | tr -s ' \n' ' ')
+    [[ ! -s "$work/man.err" ]] || fail "man complains of $page: $(cat "$work/man.err")"
+    while IFS= read -r line; do
+        n=$((n + 1))
+        want=$(tr -s ' ' <<<"$line")
+        want=${want# }
+        if ((n == 1)); then
+            want=${want#usage: }
+        elif ((n == 2)); then
+            want=${want%.}
+            want="- ${want,}"
+        elif [[ -z "$previous" && "$line" =~ ^[A-Z][A-Za-z\ ]*:$ ]]; then
+            want=${want%:}
+            want=${want^^}
+        fi
+        previous=$line
+        [[ -z "$want" || "$shown" == *"$want"* ]] || fail "$page lacks \"$want\" (line $n of $text); it shows: $shown"
+    done <"$text"
+    echo "$page: the $n lines of $text"
+}
+
 # cpack_make BUILD GENERATOR: makes the package from BUILD into $work/pkg.
 cpack_make() {
     need cpack
@@ -113,9 +146,10 @@ install)
         fail "cmake --install failed: $(cat "$work/install.log")"
     mv "$work/first" "$work/moved"
     root=$work/moved
-    for file in bin/velmora share/velmora/assets/img/frame.px share/velmora/assets/img/icon.px \
+    for file in games/velmora share/velmora/assets/img/frame.px share/velmora/assets/img/icon.px \
         share/velmora/assets/shaders/pixel.fs share/applications/velmora.desktop \
         share/metainfo/velmora.metainfo.xml share/doc/velmora/README.md share/doc/velmora/LICENSE \
+        share/doc/velmora/copyright share/doc/velmora/changelog.gz share/man/man6/velmora.6.gz \
         share/icons/hicolor/256x256/apps/velmora.png; do
         [[ -f "$root/$file" ]] || fail "the install has no $file"
     done
@@ -125,9 +159,9 @@ install)
         -o -name CMakeLists.txt -o -name '*.desktop' -o -name '*.ico' -o -name '*.png' \))
     [[ -z "$strays" ]] || fail "files that are no game content in the data folder: $strays"
     outside=$(find "$root" -mindepth 1 -maxdepth 2 | sed "s|^$root/||" | sort | tr '\n' ' ')
-    [[ "$outside" == "bin bin/velmora share share/applications share/doc share/icons share/metainfo share/velmora " ]] ||
+    [[ "$outside" == "games games/velmora share share/applications share/doc share/icons share/man share/metainfo share/velmora " ]] ||
         fail "the install holds more than its parts: $outside"
-    run_linux install "$root/bin/velmora" "$root/share/velmora"
+    run_linux install "$root/games/velmora" "$root/share/velmora"
     ;;
 desktop)
     build=$1
@@ -135,7 +169,22 @@ desktop)
     cmake --install "$build" --prefix "$work/root" >"$work/install.log" 2>&1 ||
         fail "cmake --install failed: $(cat "$work/install.log")"
     desktop-file-validate "$work/root/share/applications/velmora.desktop" || fail "the desktop entry is not valid"
-    appstreamcli validate --no-net "$work/root/share/metainfo/velmora.metainfo.xml" || fail "the metainfo is not valid"
+    metainfo=$work/root/share/metainfo/velmora.metainfo.xml
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "the metainfo is not valid"
+    # Each screenshot listed is one installed, of the size given.
+    shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo" |
+        sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)">.*\/\([^/]*\)$/\3 \1x\2/')
+    [[ $(wc -l <<<"$shots") -ge 3 ]] || fail "the metainfo lists fewer than three screenshots: $shots"
+    while read -r name size; do
+        png=$work/root/share/doc/velmora/screenshots/$name
+        [[ -f "$png" ]] || fail "the screenshot $name the metainfo lists is not installed"
+        drawn=$(identify -format '%wx%h' "$png")
+        [[ "$drawn" == "$size" ]] || fail "the screenshot $name is $drawn, the metainfo says $size"
+        # A capture of the game, not a blank picture: the frame's colours.
+        colours=$(identify -format '%k' "$png")
+        [[ "$colours" -gt 8 ]] || fail "the screenshot $name holds $colours colours"
+    done <<<"$shots"
+    echo "screenshots: $(tr '\n' ' ' <<<"$shots")"
     grep -q '^Icon=velmora$' "$work/root/share/applications/velmora.desktop" || fail "the desktop entry names another icon"
     sizes=""
     for png in "$work"/root/share/icons/hicolor/*/apps/velmora.png; do
@@ -163,12 +212,24 @@ deb)
     [[ "$depends" != *-dev* ]] || fail "the .deb depends on a development package"
     dpkg-deb -I "$deb" | grep -q "Depends: .*libsdl2-2.0-0" || fail "dpkg-deb -I lists no SDL2 dependency"
     files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-    for file in ./usr/bin/velmora ./usr/share/velmora/assets/img/frame.px ./usr/share/applications/velmora.desktop \
-        ./usr/share/metainfo/velmora.metainfo.xml ./usr/share/doc/velmora/LICENSE; do
+    for file in ./usr/games/velmora ./usr/share/velmora/assets/img/frame.px ./usr/share/applications/velmora.desktop \
+        ./usr/share/metainfo/velmora.metainfo.xml ./usr/share/doc/velmora/copyright \
+        ./usr/share/doc/velmora/changelog.gz ./usr/share/man/man6/velmora.6.gz; do
         grep -q -x -- "$file" <<<"$files" || fail "the .deb has no $file"
     done
+    # Read as a packager would: no error and no warning (the information
+    # tags are printed, not failed on). Run as an unprivileged user, as
+    # lintian asks.
+    need lintian
+    lint=(lintian --fail-on error,warning --display-info "$deb")
+    [[ $(id -u) -ne 0 ]] || lint=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+        env -i PATH=/usr/bin:/bin HOME="$work" TMPDIR="$work/lintian-tmp" "${lint[@]}")
+    mkdir -p "$work/lintian-tmp" && chmod 777 "$work/lintian-tmp"
+    "${lint[@]}" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+    ! grep -q '^[EW]:' "$work/lintian.log" || fail "lintian: $(cat "$work/lintian.log")"
+    echo "lintian: $(grep -c '^[EW]:' "$work/lintian.log") errors and warnings; $(tr '\n' ';' <"$work/lintian.log")"
     dpkg-deb -x "$deb" "$work/unpacked"
-    run_linux deb "$work/unpacked/usr/bin/velmora" "$work/unpacked/usr/share/velmora"
+    run_linux deb "$work/unpacked/usr/games/velmora" "$work/unpacked/usr/share/velmora"
     ;;
 tarball)
     build=$1
@@ -179,7 +240,7 @@ tarball)
     tar -xzf "$tarball" -C "$work/unpacked"
     top=$(ls "$work/unpacked")
     [[ $(wc -w <<<"$top") == 1 ]] || fail "the tarball holds more than one folder: $top"
-    run_linux tarball "$work/unpacked/$top/bin/velmora" "$work/unpacked/$top/share/velmora"
+    run_linux tarball "$work/unpacked/$top/games/velmora" "$work/unpacked/$top/share/velmora"
     ;;
 windows_zip)
     build=$1
@@ -263,6 +324,77 @@ play)
     built=$(find "$work/clone/build/play" -maxdepth 3 \( -name '*_tests' -o -name engine_bench -o -name velmora.exe \) | head -3)
     [[ -z "$built" ]] || fail "play.sh built tests or benchmarks: $built"
     play_checks play "$state"
+    ;;
+manual)
+    build=$1 source=$2
+    need man col
+    game=$build/velmora
+    [[ -x "$game" ]] || skip "no game built in $build"
+    page=$build/packaging/velmora.6.gz
+    [[ -f "$page" ]] || fail "no manual page $page"
+    # No display: what follows must end before any window is asked for.
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --help) || fail "velmora --help failed"
+    diff <(printf '%s\n' "$help") "$source/packaging/velmora-help.txt" >"$work/help.diff" ||
+        fail "velmora --help is not the text in packaging/velmora-help.txt: $(cat "$work/help.diff")"
+    version=$(env -u DISPLAY "$game" --version) || fail "velmora --version failed"
+    project=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+    [[ "$version" == "velmora $project" ]] || fail "velmora --version says \"$version\", the project is $project"
+    for args in "--bogus" "play" "--help-me" "-x --help"; do
+        # shellcheck disable=SC2086
+        env -u DISPLAY -u WAYLAND_DISPLAY "$game" $args >"$work/out" 2>"$work/err"
+        status=$?
+        [[ $status == 2 ]] || fail "velmora $args: exit status $status, not 2; $(cat "$work/err")"
+        first=${args%% *}
+        grep -q -x -- "velmora: unknown option $first" "$work/err" || fail "velmora $args: $(cat "$work/err")"
+        grep -q -x -- "usage: velmora \[--help | --version\]" "$work/err" || fail "velmora $args gave no usage"
+        [[ ! -s "$work/out" ]] || fail "velmora $args wrote to its standard output: $(cat "$work/out")"
+    done
+    page_holds "$source/packaging/velmora-help.txt" "$page"
+    grep -q '^\.TH VELMORA 6 ' <(zcat "$page") || fail "the page is not in section 6: $(zcat "$page" | head -1)"
+    # The page maker against what roff would take for its own: lines starting
+    # with a dot or a quote, backslashes, options in the text, brackets and
+    # semicolons (which the maker, a CMake script, holds as a list).
+    cmake -DSOURCE="$here/help_fixture.txt" -DVERSION=9.9 -DDATE=2026-01-01 -DMANPAGE="$work/demo.6" \
+        -P "$source/cmake/help_text.cmake" || fail "the page maker failed on help_fixture.txt"
+    page_holds "$here/help_fixture.txt" "$work/demo.6"
+    ;;
+setup)
+    source=$1
+    setup=$source/scripts/setup.sh
+    # apt-get (and sudo, for a run as another user) only write down what they
+    # were asked; dpkg-query is the real one.
+    mkdir "$work/bin"
+    printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/apt.log" >"$work/bin/apt-get"
+    printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+    chmod +x "$work/bin/apt-get" "$work/bin/sudo"
+    # ARGS | exit status | where the usage goes (out, err or none) | message
+    while IFS='|' read -r args want where message; do
+        rm -f "$work/apt.log"
+        # shellcheck disable=SC2086
+        PATH=$work/bin:$PATH "$setup" $args >"$work/out" 2>"$work/err"
+        status=$?
+        [[ $status == "$want" ]] || fail "setup.sh $args: exit status $status, not $want; $(cat "$work/err")"
+        [[ ! -e "$work/apt.log" ]] || fail "setup.sh $args ran apt-get $(cat "$work/apt.log")"
+        if [[ "$where" != none ]]; then
+            grep -q '^usage: scripts/setup.sh ' "$work/$where" || fail "setup.sh $args: no usage on std$where"
+        fi
+        [[ -z "$message" ]] || grep -q -F -- "$message" "$work/err" || fail "setup.sh $args: $(cat "$work/err")"
+    done <<'CASES'
+--help|0|out|
+-h|0|out|
+--bogus|2|err|unknown option --bogus
+cmake --bogus|2|err|unknown option --bogus
+--list|2|err|--list needs a name
+--list --help|2|err|--list needs a name
+--list nosuch|2|err|no package list named nosuch
+cmake|0|none|
+CASES
+    # The names given, and only the missing ones, reach apt-get.
+    missing=velmora-no-such-package
+    PATH=$work/bin:$PATH "$setup" --list play cmake "$missing" >"$work/out" 2>&1 ||
+        fail "setup.sh with a missing package failed: $(cat "$work/out")"
+    grep -q -x -- "install -y -q --no-install-recommends $missing" "$work/apt.log" ||
+        fail "apt-get was not asked for just $missing: $(cat "$work/apt.log" 2>/dev/null)"
     ;;
 *)
     echo "unknown check $check"

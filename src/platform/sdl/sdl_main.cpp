@@ -14,6 +14,7 @@
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_options.h"
 #include "platform/sdl/sdl_window.h"
 #if VELMORA_SDL_SOUND
 #include "platform/sdl/sdl_sound.h"
@@ -132,8 +133,10 @@ static void sdl_present()
     host_pace_present();
 }
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    int code = sdl_options(argc, argv);
+    if (code >= 0) return code;
     PlatformServices services = platform_defaults();
     services.counter = sdl_counter;
     services.counter_frequency = sdl_frequency;

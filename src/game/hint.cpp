@@ -62,6 +62,8 @@ void hint_add()
     Hint* hint = new Hint{};
     hint->ghosts[0] = ghost_of(game_assets.heart_right);
     hint->ghosts[1] = ghost_of(game_assets.heart_left);
+    // A hold from the level before (H still down at its win) plays nothing here.
+    hint->hold_broken = controls_hint_held();
     entity_add(hint, TAG_HINT, hint_update, hint_draw, hint_free, nullptr);
 }
 
@@ -204,13 +206,12 @@ void hint_update(void* object)
     }
     if (hint->hold_broken) return;
     hint->held_ms = (float)((double)hint->held_ms + frame_step_ms());
-    if (hint->held_ms < HINT_HOLD_MS || !resting) return;
-    hint->played_while_held = true;
-    if (hint->state == HintState::Searching) return;
+    if (hint->held_ms < HINT_HOLD_MS || !resting || hint->state == HintState::Searching) return;
     if (hint->state != HintState::Shown || !(*board == hint->asked)) {
+        // Held on, the first move follows at once, the next ones two a second.
+        if (!hint->played_while_held) hint->held_ms = HINT_HOLD_MS + HINT_PLAY_MS;
         ask(hint, *board);
-        // Held on, the first move follows at once.
-        hint->held_ms = HINT_HOLD_MS + HINT_PLAY_MS;
+        hint->played_while_held = true;
         return;
     }
     if (hint->held_ms < HINT_HOLD_MS + HINT_PLAY_MS) return;

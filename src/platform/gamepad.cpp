@@ -31,13 +31,13 @@ static uint8_t stick_direction(int32_t x, int32_t y, uint8_t held_before)
     return 0;
 }
 
-uint8_t pad_actions(const PadState& state, uint8_t held_before)
+uint16_t pad_actions(const PadState& state, uint16_t held_before)
 {
     if (!state.connected) return 0;
-    uint8_t actions = 0;
+    uint16_t actions = 0;
     uint8_t dpad = (state.left ? PAD_LEFT : 0) | (state.right ? PAD_RIGHT : 0) | (state.up ? PAD_UP : 0) |
                    (state.down ? PAD_DOWN : 0);
-    uint8_t held_move = held_before & PAD_MOVES;
+    uint8_t held_move = (uint8_t)(held_before & PAD_MOVES);
     if (dpad) {
         // Two arrows at once on the d-pad (a thumb on a corner): the one held
         // already stays, else the first in the order left, right, up, down.
@@ -49,6 +49,8 @@ uint8_t pad_actions(const PadState& state, uint8_t held_before)
     if (state.b) actions |= PAD_UNDO;
     if (state.y) actions |= PAD_RESTART;
     if (state.start) actions |= PAD_MENU;
+    if (state.right_shoulder) actions |= PAD_REDO;
+    if (state.x) actions |= PAD_HINT;
     return actions;
 }
 
@@ -62,14 +64,16 @@ uint8_t pad_action_key(PadAction action)
     case PAD_UNDO: return KEY_BACKSPACE;
     case PAD_RESTART: return key_for_char('r');
     case PAD_MENU: return KEY_ENTER;
+    case PAD_REDO: return key_for_char('y');
+    case PAD_HINT: return key_for_char('h');
     }
     return KEY_NONE;
 }
 
 void pad_feed(PadTracker& pad, const PadState& state)
 {
-    uint8_t now = pad_actions(state, pad.held);
-    for (uint8_t bit = 1; bit; bit = (uint8_t)(bit << 1)) {
+    uint16_t now = pad_actions(state, pad.held);
+    for (uint16_t bit = 1; bit <= PAD_HINT; bit = (uint16_t)(bit << 1)) {
         bool was = pad.held & bit, is = now & bit;
         if (was == is) continue;
         uint8_t key = pad_action_key((PadAction)bit);

@@ -8,6 +8,7 @@
 #include "game/assets.h"
 #include "game/heart.h"
 #include "game/referee.h"
+#include "rules/solver.h"
 #include "game/host_api.h"
 #include "game/history.h"
 #include "game/level.h"
@@ -695,6 +696,90 @@ TEST_F(Flow, RedoBringsBackWhatUndoTookUntilTheNextMove)
     HeadlessResult forgot = run({"until level 1", "+60 key left", "+40 key z", "+20 key up", "+40 key y",
                                  "+20 key escape"});
     EXPECT_EQ(count_of(events(forgot), "redo"), 0) << joined(forgot);
+}
+
+// A shipped level's board, as the game builds it from the built file.
+Board shipped_board(int n)
+{
+    std::string path = std::string(VELMORA_BUILT_ASSETS) + "/levels/level" + std::to_string(n) + ".tx";
+    LevelData* level = level_read(path.c_str());
+    Board board = board_from_level(*level);
+    level_free(level);
+    return board;
+}
+
+TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove)
+{
+    for (int n = 1; n <= 7; n++) {
+        fs::copy_file(fs::path(VELMORA_BUILT_ASSETS) / "levels" / ("level" + std::to_string(n) + ".tx"),
+                      dir / "assets" / "levels" / ("level" + std::to_string(n) + ".tx"),
+                      fs::copy_options::overwrite_existing);
+        const Board start = shipped_board(n);
+        const std::string solution = solve(start).moves;
+        // A wrong first move: one that is not the solution's, leaves the
+        // halves elsewhere and does not lose.
+        std::string wrong;
+        size_t after_wrong = 0;
+        for (char move : std::string("LRUD")) {
+            Board next;
+            if (move == solution[0] || board_next(start, command_of_letter(move), next) != Outcome::Rest) continue;
+            if (next.halves[0] == start.halves[0] && next.halves[1] == start.halves[1]) continue;
+            SolveResult from_there = solve(next);
+            if (!from_there.solvable) continue;
+            wrong = std::string(1, move);
+            after_wrong = from_there.moves.size();
+            break;
+        }
+        ASSERT_FALSE(wrong.empty()) << "level " << n;
+        for (bool mistake : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "level " << n << (mistake ? " after " + wrong : " from its start"));
+            restart_program();
+            fs::remove(state_dir / "progress.txt");
+            fs::remove(state_dir / "attempt.txt");
+            game_start_at_level((uint8_t)n);
+            std::vector<std::string> lines = {"until level " + std::to_string(n)};
+            if (mistake) {
+                std::string key = wrong == "L" ? "left" : wrong == "R" ? "right" : wrong == "U" ? "up" : "down";
+                lines.push_back("until rest");
+                lines.push_back("+40 key " + key);
+            }
+            size_t presses = mistake ? after_wrong : solution.size();
+            for (size_t i = 0; i < presses; i++) {
+                lines.push_back("until rest");
+                lines.push_back("+1 key h");
+                lines.push_back("+30 key h");
+            }
+            lines.push_back("until win");
+            lines.push_back("+1 key escape");
+            std::vector<const char*> raw;
+            for (const std::string& line : lines) raw.push_back(line.c_str());
+            HeadlessResult result = run(raw, 20000);
+            std::vector<std::string> got = events(result);
+            EXPECT_EQ(count_of(got, "win"), 1) << joined(result);
+            size_t moves = (mistake ? 1 : 0) + presses;
+            EXPECT_NE(progress_saved().find("best " + std::to_string(n) + " " + std::to_string(moves) + "\n"),
+                      std::string::npos)
+                << progress_saved();
+        }
+    }
+}
+
+TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
+{
+    ship_level_one(dir);
+    game_start_at_level(1);
+    HeadlessResult held = run({"until level 1", "+40 down h", "+400 up h", "+60 key escape"});
+    EXPECT_EQ(count_of(events(held), "win"), 1) << joined(held);
+    EXPECT_NE(progress_saved().find("best 1 6\n"), std::string::npos) << progress_saved();
+    // Two moves a second: the six moves take about three seconds.
+    long first = frame_of(held, "hint L"), won = frame_of(held, "win");
+    EXPECT_GE(won - first, 5 * 30) << joined(held);
+
+    restart_program();
+    fs::remove(state_dir / "progress.txt");
+    game_start_at_level(1);
+    HeadlessResult broken = run({"until level 1", "+40 down h", "+70 key right", "+300 up h", "+30 key escape"});
+    EXPECT_EQ(count_of(events(broken), "win"), 0) << "the right arrow took over\n" << joined(broken);
 }
 
 }  // namespace

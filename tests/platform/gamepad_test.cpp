@@ -23,11 +23,13 @@ TEST(PadActions, MapsTheDpadStickAndButtons)
     PadState dpad_over_stick = stick(0, 30000);
     dpad_over_stick.down = true;
     gone.connected = false;
+    PadState helpers = pad();
+    helpers.right_shoulder = helpers.x = true;
     gone.left = gone.b = true;
     struct Case {
         const char* what;
         PadState state;
-        uint8_t before, expected;
+        uint16_t before, expected;
     } cases[] = {
         {"at rest", pad(), 0, 0},
         {"d-pad left", dpad_left, 0, PAD_LEFT},
@@ -35,6 +37,7 @@ TEST(PadActions, MapsTheDpadStickAndButtons)
         {"d-pad corner: the one held stays", corner, PAD_UP, PAD_UP},
         {"the d-pad before the stick", dpad_over_stick, 0, PAD_DOWN},
         {"B undoes, Y restarts, Start is the menu", buttons, 0, PAD_UNDO | PAD_RESTART | PAD_MENU},
+        {"the right shoulder redoes, X asks for a hint", helpers, 0, PAD_REDO | PAD_HINT},
         {"stick inside the dead zone", stick(7000, -7000), 0, 0},
         {"stick between dead zone and push: no new push", stick(12000, 0), 0, 0},
         {"stick pushed right", stick(20000, 3000), 0, PAD_RIGHT},

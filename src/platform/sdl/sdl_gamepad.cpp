@@ -73,7 +73,9 @@ static PadState read_pad(SDL_GameController* controller)
     int y = axis(SDL_CONTROLLER_AXIS_LEFTY);
     state.stick_y = (int16_t)(y == -32768 ? 32767 : -y);
     state.b = button(SDL_CONTROLLER_BUTTON_B);
+    state.x = button(SDL_CONTROLLER_BUTTON_X);
     state.y = button(SDL_CONTROLLER_BUTTON_Y);
+    state.right_shoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     state.start = button(SDL_CONTROLLER_BUTTON_START);
     return state;
 }

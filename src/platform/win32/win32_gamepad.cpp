@@ -44,7 +44,9 @@ static PadState pad_state(const XINPUT_GAMEPAD& pad)
     state.stick_x = pad.sThumbLX;
     state.stick_y = pad.sThumbLY;  // up is positive, as the mapping has it
     state.b = held(XINPUT_GAMEPAD_B);
+    state.x = held(XINPUT_GAMEPAD_X);
     state.y = held(XINPUT_GAMEPAD_Y);
+    state.right_shoulder = held(XINPUT_GAMEPAD_RIGHT_SHOULDER);
     state.start = held(XINPUT_GAMEPAD_START);
     return state;
 }

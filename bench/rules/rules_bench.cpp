@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "game/attempt.h"
+#include "game/hint.h"
 #include "game/history.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,28 @@ void BM_Solve(benchmark::State& state)
     state.SetLabel("level " + std::to_string(state.range(0) + 1));
 }
 BENCHMARK(BM_Solve)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The hint's question at its hardest on each level: every board a player can
+// reach asks the search for at most the boards reachable from the start, so a
+// search that looks at all of them (a win does not stop it) bounds the worst
+// board's answer. The game takes it a slice an update (the hint's slice).
+void BM_HintWorstBoard(benchmark::State& state)
+{
+    const Level& level = shipped()[(size_t)state.range(0)];
+    uint64_t boards = 0;
+    for (auto _ : state) {
+        Search search;
+        search.begin(level.start, HINT_BUDGET, true);
+        while (!search.step(HINT_SLICE)) {
+        }
+        boards = search.result().states;
+        if (search.result().out_of_budget) state.SkipWithError("over the hint's budget");
+    }
+    state.counters["boards"] = (double)boards;
+    state.counters["budget"] = (double)HINT_BUDGET;
+    state.SetLabel("level " + std::to_string(state.range(0) + 1));
+}
+BENCHMARK(BM_HintWorstBoard)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // A folder of the benchmark's own for the files it writes.
 std::string bench_folder()

@@ -24,8 +24,9 @@ Command move_of(char letter) { return command_of_letter(letter); }
 
 }  // namespace
 
-void Search::begin(const Board& start, uint64_t max_states)
+void Search::begin(const Board& start, uint64_t max_states, bool every_board)
 {
+    exhaustive = every_board;
     nodes.clear();
     seen.clear();
     next = 0;
@@ -57,6 +58,10 @@ bool Search::step(uint64_t boards)
             Board after;
             Outcome outcome = board_next(board, command_of_letter(letter), after);
             if (outcome == Outcome::Died) continue;
+            if (outcome == Outcome::Won && exhaustive) {
+                answer.solvable = true;
+                continue;
+            }
             if (outcome == Outcome::Won) {
                 std::string moves(1, letter);
                 for (uint32_t k = here; k != 0; k = nodes[k].parent) moves.insert(moves.begin(), nodes[k].move);

@@ -27,7 +27,9 @@ SolveResult solve(const Board& start, uint64_t max_states = 2'000'000);
 // without holding one: begin, then step until it says it is done.
 class Search {
 public:
-    void begin(const Board& start, uint64_t max_states);
+    // With every_board, a win does not end it: it looks at every board that
+    // can be reached, the most any board on the way can ask of a search.
+    void begin(const Board& start, uint64_t max_states, bool every_board = false);
     // Looks at up to this many boards; true once the search has its answer.
     bool step(uint64_t boards);
     bool done() const { return finished; }
@@ -64,6 +66,7 @@ private:
     size_t next = 0;
     uint64_t budget = 0;
     bool finished = true;
+    bool exhaustive = false;
     SolveResult answer;
 };
 

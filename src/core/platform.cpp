@@ -54,6 +54,10 @@ static std::string working_dir_file(const char* name) { return name; }
 
 static void nothing() {}
 
+static std::string own_clipboard;
+static void own_clipboard_set(const char* text) { own_clipboard = text ? text : ""; }
+static std::string own_clipboard_get() { return own_clipboard; }
+
 static const PlatformServices DEFAULTS = {
     .display_width = 0,
     .display_height = 0,
@@ -71,6 +75,8 @@ static const PlatformServices DEFAULTS = {
     .present = nothing,
     .user_file = working_dir_file,
     .sleep_until_us = nullptr,
+    .clipboard_set = own_clipboard_set,
+    .clipboard_get = own_clipboard_get,
 };
 
 static PlatformServices services = DEFAULTS;
@@ -98,6 +104,8 @@ void platform_install(const PlatformServices& installed)
     fill(services.pump_events, DEFAULTS.pump_events);
     fill(services.present, DEFAULTS.present);
     fill(services.user_file, DEFAULTS.user_file);
+    fill(services.clipboard_set, DEFAULTS.clipboard_set);
+    fill(services.clipboard_get, DEFAULTS.clipboard_get);
     if (installed.display_width != 0) {
         screen_width = installed.display_width;
         screen_height = installed.display_height;
@@ -138,3 +146,6 @@ void fatal_error(const char* message)
     services.fatal_error(message ? message : "fatal error");
     exit(1);  // a host's report returns: the program still stops
 }
+
+void clipboard_set(const char* text) { services.clipboard_set(text); }
+std::string clipboard_get() { return services.clipboard_get(); }

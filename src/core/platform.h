@@ -88,6 +88,11 @@ struct PlatformServices {
     // the same moment; it may wake a little late. Null: sleep_us for the time
     // that is left.
     void (*sleep_until_us)(uint64_t deadline_us);
+
+    // ---- The clipboard: a replay code the player copies and pastes ----
+    // Null: one kept in the program, which no other program sees.
+    void (*clipboard_set)(const char* text);
+    std::string (*clipboard_get)();
 };
 
 // The services in force. Until a host installs its own, they are the portable
@@ -105,6 +110,8 @@ void sound_toggle_mute();
 [[noreturn]] void fatal_error(const char* message);
 void game_note(const char* event);
 std::string user_file(const char* name);
+void clipboard_set(const char* text);
+std::string clipboard_get();
 // One line on the standard error, "velmora: message", for a fault the game
 // plays on through (a progress file that cannot be written).
 void warning(const char* message);

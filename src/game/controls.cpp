@@ -33,6 +33,8 @@ bool controls_undo_released()
 
 bool controls_redo_released() { return key_released(key_for_char('y')); }
 
+bool controls_copy_released() { return key_released(key_for_char('c')); }
+
 bool controls_hint_released() { return key_released(key_for_char('h')); }
 
 bool controls_hint_held() { return key_held(key_for_char('h')); }

@@ -21,6 +21,8 @@ uint8_t controls_move_released();
 bool controls_undo_released();
 // Y (with Ctrl or not), or a pad's right shoulder.
 bool controls_redo_released();
+// C: copy the last win's replay code.
+bool controls_copy_released();
 // H, or a pad's X.
 bool controls_hint_released();
 bool controls_hint_held();

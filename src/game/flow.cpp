@@ -18,6 +18,7 @@
 #include "game/mute_mark.h"
 #include "game/progress.h"
 #include "game/referee.h"
+#include "game/replay.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 #include "scene/image.h"
@@ -171,12 +172,15 @@ static void resume_attempt(const Board& start)
 void level_start()
 {
     sound_play("assets/sounds/move.wav");
-    progress_save();
+    // A replay watched is no level the player reached.
+    bool watching = replay_playing();
+    if (!watching) progress_save();
     history_level_begin(current_level, restart_by_hand);
-    bool restarted = restart_by_hand;
+    replay_level_started();
+    bool restarted = restart_by_hand && !replay_playing();
     restart_by_hand = false;
     card_show_level(current_level, true);
-    progress_level_reached(current_level);
+    if (!watching) progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
     frame_add();

@@ -89,42 +89,90 @@ bool history_redo(const Board& now, Board& board)
     return true;
 }
 
-bool history_replay(uint8_t level, const Board& start, const std::string& log, Board& board)
+// The attempt's log played from the level's first board: the history it makes,
+// and the moves from the first board to where it ends (what undo took back
+// left out). False for a log with anything else than the attempt's commands;
+// a winning move ends it, and says so.
+static bool simulate(const Board& start, const std::string& log, History& h, Board& now, std::string& path,
+                     bool& won)
 {
-    History h;
-    h.level = level;
-    Board now = start;
+    // The path at each board kept for undo and redo.
+    std::vector<std::string> undo_paths, redo_paths;
+    now = start;
+    path.clear();
+    won = false;
+    auto back = [&](std::vector<Board>& from, std::vector<Board>& to, std::vector<std::string>& from_paths,
+                    std::vector<std::string>& to_paths) {
+        if (from.empty()) return;
+        to.push_back(now);
+        to_paths.push_back(path);
+        now = from.back();
+        path = from_paths.back();
+        from.pop_back();
+        from_paths.pop_back();
+    };
     for (char letter : log) {
         Command command = command_of_letter(letter);
         if (command_is_move(command)) {
+            if (won) return false;
             Board next;
             Outcome outcome = board_next(now, command, next);
-            if (outcome == Outcome::Won) return false;
             h.redo.clear();
-            if (next.moves != now.moves) push(h, now);
+            redo_paths.clear();
+            if (next.moves != now.moves) {
+                push(h, now);
+                undo_paths.push_back(path);
+                if (undo_paths.size() > h.undo.size()) undo_paths.erase(undo_paths.begin());
+            }
+            path += letter;
+            won = outcome == Outcome::Won;
             // A death starts the level again; the history stays.
             now = outcome == Outcome::Died ? start : next;
+            if (outcome == Outcome::Died) path.clear();
         } else if (command == CMD_UNDO) {
-            Board before = now;
-            step_back(h.undo, h.redo, before, now);
+            back(h.undo, h.redo, undo_paths, redo_paths);
         } else if (command == CMD_REDO) {
-            Board before = now;
-            step_back(h.redo, h.undo, before, now);
+            back(h.redo, h.undo, redo_paths, undo_paths);
         } else if (command == CMD_RESTART) {
             h.rest = now;
             h.has_rest = true;
+            size_t kept = h.undo.size();
             restart_kept(h);
+            if (h.undo.size() > kept) undo_paths.push_back(path);
+            redo_paths.clear();
             now = start;
+            path.clear();
         } else {
             return false;
         }
         h.rest = now;
         h.has_rest = true;
     }
+    return true;
+}
+
+bool history_replay(uint8_t level, const Board& start, const std::string& log, Board& board)
+{
+    History h;
+    h.level = level;
+    Board now;
+    std::string path;
+    bool won = false;
+    if (!simulate(start, log, h, now, path, won) || won) return false;
     h.log = log;
     history = h;
     level_moves = now.moves;
     level_in_play = true;
     board = now;
     return true;
+}
+
+std::string history_path(const Board& start, const std::string& log)
+{
+    History h;
+    Board now;
+    std::string path;
+    bool won = false;
+    if (!simulate(start, log, h, now, path, won)) return "";
+    return path;
 }

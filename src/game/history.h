@@ -53,3 +53,6 @@ bool history_redo(const Board& now, Board& board);
 // False, with history untouched, when the log holds anything else than moves,
 // undos, redos and restarts, or a move that wins: a kept attempt never holds a win.
 bool history_replay(uint8_t level, const Board& start, const std::string& log, Board& board);
+// The moves from the level's first board to where the log leaves it, what undo
+// took back left out: the replay of a win.
+std::string history_path(const Board& start, const std::string& log);

@@ -7,6 +7,7 @@
 #include "game/key_hints.h"
 #include "game/level.h"
 #include "game/menu.h"
+#include "game/replay.h"
 #include "graphics/renderer.h"
 
 LifetimeHooks game_lifetime_hooks()
@@ -27,6 +28,19 @@ void game_start_at_level(uint8_t level)
     current_level = level;
     first_start = false;
     menu_shown = false;
+}
+
+bool game_start_replay(const char* code, std::string* why)
+{
+    Replay replay;
+    std::string reason;
+    if (!replay_check(code ? code : "", replay, reason)) {
+        if (why) *why = reason;
+        return false;
+    }
+    game_start_at_level(replay.level);
+    replay_begin(replay);
+    return true;
 }
 
 bool game_first_start_done() { return !first_start; }

@@ -7,6 +7,7 @@
 #include "core/game.h"
 
 #include <cstdint>
+#include <string>
 
 // The game's content and the renderer, for game_set_hooks: every host hands
 // this table to core before its first lifetime.
@@ -21,6 +22,12 @@ bool game_at_rest();
 // The next lifetime starts at level n (1-based) with no intro, as a restart
 // does once the intro has been played.
 void game_start_at_level(uint8_t level);
+// The next lifetime plays a replay code on its level (from the data folder,
+// the working directory by then), then shows the menu. False, with why in one
+// line, for a code the game cannot play: cut or altered, of another version,
+// for a level the game does not have, or moves that do not win it.
+bool game_start_replay(const char* code, std::string* why);
+
 // The intro has been played (or skipped); restarts then go straight to the
 // current level.
 bool game_first_start_done();

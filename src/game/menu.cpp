@@ -12,6 +12,7 @@
 #include "game/history.h"
 #include "game/level.h"
 #include "game/progress.h"
+#include "game/replay.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "scene/title.h"
@@ -33,6 +34,8 @@ bool menu_shown = false;
 // The attempt Continue resumes, read when the main page is built.
 static KeptAttempt kept;
 static bool has_kept = false;
+
+static std::string replay_notice;
 
 static uint8_t continue_level() { return has_kept ? kept.level : progress.reached; }
 
@@ -77,6 +80,9 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
         add_line(menu, {{"Choose a level", 0}}, true);
         add_line(menu, {{"New game", 0}}, true);
+        add_line(menu, {{"Watch a replay", 0}}, true);
+        // Why the clipboard's text could not be watched, until the page is left.
+        if (!replay_notice.empty()) add_line(menu, {{replay_notice, 0}}, false);
         break;
     case MenuPage::Levels:
         add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
@@ -120,6 +126,26 @@ static void menu_leave_to_level(uint8_t level)
     attempt_forget();
     game_note(("menu level " + std::to_string(level)).c_str());
     level_start();
+}
+
+// The code in the clipboard, played on its level; false, with the notice
+// set, when it is none the game can play.
+static bool watch_replay()
+{
+    Replay replay;
+    std::string why;
+    if (!replay_check(clipboard_get(), replay, why)) {
+        replay_notice = "No replay in the clipboard";
+        game_note(("replay refused: " + why).c_str());
+        return false;
+    }
+    first_start = false;
+    menu_shown = false;
+    history_reset();
+    game_note(("menu replay " + std::to_string(replay.level)).c_str());
+    replay_begin(replay);
+    level_start();
+    return true;
 }
 
 static void menu_new_game()
@@ -168,6 +194,14 @@ static bool take(Menu* menu)
             }
             return false;
         }
+        if (menu->selected == 3) {
+            if (watch_replay()) return false;
+            build_page(menu, MenuPage::Main);
+            menu->selected = 3;
+            replay_notice.clear();
+            break;
+        }
+        replay_notice.clear();
         build_page(menu, menu->selected == 1 ? MenuPage::Levels : MenuPage::Confirm);
         break;
     case MenuPage::Levels:
@@ -209,6 +243,7 @@ void menu_start()
 void menu_update(void* object)
 {
     Menu* menu = (Menu*)object;
+    replay_copy_if_asked();
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;
     Command command = controls_menu_command();

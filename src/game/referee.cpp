@@ -14,7 +14,9 @@
 #include "game/hint.h"
 #include "game/history.h"
 #include "game/level.h"
+#include "game/menu.h"
 #include "game/progress.h"
+#include "game/replay.h"
 #include "graphics/screen.h"
 #include "scene/transition.h"
 
@@ -43,6 +45,7 @@ static void referee_free(void* object)
 void referee_add(const Board& board)
 {
     Referee* referee = new Referee{};
+    referee->start = board;
     referee->board = board;
     referee->next_beat = 0;
     referee->shown_spikes = board.spikes;
@@ -124,7 +127,10 @@ static Command queue_take(Referee* referee)
 
 static void win(const Referee* referee, HeartPiece* pieces[2])
 {
-    if (level_in_play) progress_level_won(current_level, referee->step.board.moves);
+    if (level_in_play) {
+        progress_level_won(current_level, referee->step.board.moves);
+        replay_note_win(current_level, referee->start, history.log);
+    }
     attempt_forget();
     // Added before the halves go, so it takes a slot after this one and is
     // drawn in this very frame: no frame shows neither.
@@ -253,10 +259,19 @@ void referee_update(void* object)
 {
     Referee* referee = (Referee*)object;
     referee->passes++;
+    replay_copy_if_asked();
     Command command = controls_level_command();
     HeartPiece* pieces[2];
     if (!halves(pieces)) return;
     if (referee->death_declared) return;
+    if (replay_playing()) {
+        // The replay plays, not the player; Enter skips on to its last move.
+        bool at_rest = referee->next_beat >= referee->step.beats.size() && hearts_still();
+        Board skip_to;
+        bool skipped = false;
+        command = replay_next(at_rest, referee->board, skip_to, skipped);
+        if (skipped) referee_show_board(skip_to);
+    }
     if (command != CMD_NONE) queue_push(referee, command);
     bool settled_now = false;
     if (referee->next_beat < referee->step.beats.size()) {
@@ -268,6 +283,12 @@ void referee_update(void* object)
     if (settled_now || !hearts_still()) return;
     Command next = queue_take(referee);
     if (next != CMD_NONE) play_command(referee, pieces, next);
+}
+
+static void replay_watched()
+{
+    replay_end();
+    menu_start();
 }
 
 void repair_add(const Canvas* image, Vec3 position)
@@ -285,6 +306,8 @@ void repair_update(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
     Action next = current_level <= LAST_LEVEL ? level_start : ending_start;
+    // A replay watched goes back to the menu.
+    if (replay_playing()) next = replay_watched;
     // A player who has seen enough goes on at once, during the repair or the
     // curtain after it. The scene change frees the repair.
     if (controls_move_released()) {

@@ -22,6 +22,7 @@ constexpr float REPAIR_MS = 1200.0f;
 constexpr uint8_t COMMAND_QUEUE_LIMIT = 8;
 
 struct Referee {
+    Board start;          // the level's first board
     Board board;          // at rest, or as it stood when the move being shown began
     StepResult step;      // the move being shown
     size_t next_beat;     // of step; equal to its beats' count when none is shown

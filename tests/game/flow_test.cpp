@@ -3,11 +3,13 @@
 #include "game/flow.h"
 
 #include "core/files.h"
+#include "core/platform.h"
 
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/heart.h"
 #include "game/referee.h"
+#include "rules/code.h"
 #include "rules/solver.h"
 #include "game/host_api.h"
 #include "game/history.h"
@@ -780,6 +782,63 @@ TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
     game_start_at_level(1);
     HeadlessResult broken = run({"until level 1", "+40 down h", "+70 key right", "+300 up h", "+30 key escape"});
     EXPECT_EQ(count_of(events(broken), "win"), 0) << "the right arrow took over\n" << joined(broken);
+}
+
+// What a command prints on its standard error, and its exit status.
+int run_cli(const std::string& arguments, std::string& said)
+{
+    std::string command = "VELMORA_DATA_DIR=. '" + std::string(VELMORA_HEADLESS_CLI) + "' " + arguments + " 2>err.txt";
+    int status = std::system(command.c_str());
+    said = file_bytes("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Flow, AWinsReplayCodePlaysBackAndAChangedOneIsRefused)
+{
+    ship_level_one(dir);
+    game_start_at_level(1);
+    // Level 1 won after a wrong move undone: the code holds the moves that won.
+    HeadlessResult won = run({"until level 1", "+40 key right", "+30 key z", "+30 key left", "+20 key left",
+                              "+20 key left", "+20 key left", "+20 key up", "+20 key up", "+40 key c",
+                              "+30 key escape"});
+    std::string code;
+    for (const std::string& event : events(won))
+        if (event.rfind("replay ", 0) == 0) code = event.substr(7);
+    ASSERT_FALSE(code.empty()) << joined(won);
+    EXPECT_EQ(count_of(events(won), "copy replay"), 1) << joined(won);
+    EXPECT_EQ(clipboard_get(), code);
+
+    std::string said;
+    ASSERT_EQ(run_cli("--replay " + code + " --log replay.txt", said), 0) << said;
+    std::string log = file_bytes("replay.txt");
+    EXPECT_NE(log.find(" win\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("progress write"), std::string::npos) << "a replay keeps no progress\n" << log;
+
+    std::string changed = code;
+    changed[3] = changed[3] == 'A' ? 'B' : 'A';
+    const std::pair<std::string, const char*> refused_codes[] = {
+        {changed, "checksum"},
+        {code.substr(0, code.size() - 2), "cut short"},
+        {replay_code(Replay{9, "LLLLUU"}), "not a level"},
+        {replay_code(Replay{1, "LLUU"}), "do not win"},
+        {replay_code(Replay{1, "LLLLUU"}, 0x12), "version 1.2"},
+    };
+    for (const auto& [bad, why] : refused_codes) {
+        EXPECT_EQ(run_cli("--replay " + bad, said), 2) << bad;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+    }
+
+    // The menu's line plays the code in the clipboard, then comes back.
+    restart_program();
+    HeadlessResult watched = run({"until menu main 0", "+1 key up", "+1 key enter", "until win", "until menu",
+                                  "+5 key escape"});
+    EXPECT_EQ(count_of(events(watched), "menu replay 1"), 1) << joined(watched);
+    EXPECT_EQ(count_of(events(watched), "win"), 1) << joined(watched);
+    clipboard_set("not a code");
+    restart_program();
+    HeadlessResult refused = run({"until menu main 0", "+1 key up", "+1 key enter", "+5 key escape"});
+    EXPECT_EQ(count_of(events(refused), "menu replay 1"), 0) << joined(refused);
 }
 
 }  // namespace

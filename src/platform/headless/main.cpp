@@ -23,6 +23,7 @@ static const char USAGE[] =
     "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
     "  --level N          start at level N, with no intro (to try a level)\n"
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
+    "  --replay CODE      play a replay code on its level, note its win and stop (exit 2 for a code it cannot play)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
 
 static int usage_error(const std::string& message)
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     HeadlessScript script;
     std::string log_path;
     std::string error;
+    const char* replay = nullptr;
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -94,6 +96,8 @@ int main(int argc, char** argv)
         } else if (strcmp(arg, "--level") == 0) {
             if (!parse_number(value, &number) || number < 1 || number > 255) return usage_error("bad level (1..255)");
             game_start_at_level((uint8_t)number);
+        } else if (strcmp(arg, "--replay") == 0) {
+            replay = value;
         } else if (strcmp(arg, "--escape") == 0) {
             game_set_escape_word(value);
         } else if (strcmp(arg, "--log") == 0) {
@@ -119,6 +123,18 @@ int main(int argc, char** argv)
             event.path = (start_dir / event.path).string();
     }
     host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    if (replay) {
+        std::string why;
+        if (!game_start_replay(replay, &why)) {
+            fprintf(stderr, "velmora-headless: cannot play the replay %s: %s\n", replay, why.c_str());
+            return 2;
+        }
+        // Watched to its win and the mended heart, then the window closes.
+        if (script.events.empty()) {
+            headless_script_line(script, "until win", &error);
+            headless_script_line(script, "+90 close", &error);
+        }
+    }
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);

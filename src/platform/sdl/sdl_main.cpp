@@ -15,6 +15,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_options.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_window.h"
 #if VELMORA_SDL_SOUND
 #include "platform/sdl/sdl_sound.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv)
     services.sleep_until_us = host_sleep_until_us;
 #endif
     services.key_for_char = sdl_key_for_char;
+    services.clipboard_set = sdl_clipboard_set;
+    services.clipboard_get = sdl_clipboard_get;
     services.fatal_error = sdl_fatal;
     services.user_file = host_user_file;
     services.pump_events = sdl_pump_events;

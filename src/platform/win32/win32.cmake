@@ -20,7 +20,7 @@ add_custom_target(velmora_rc
 # sound, keys by place and label, XInput pads (loaded at run time), full screen
 # or a window; its entry is the executable.
 add_library(velmora_win32 STATIC win32/win32_window.cpp win32/win32_gl.cpp win32/win32_sound.cpp
-  win32/win32_keys.cpp win32/win32_gamepad.cpp win32/win32_display.cpp wav_check.cpp)
+  win32/win32_keys.cpp win32/win32_gamepad.cpp win32/win32_display.cpp win32/win32_clipboard.cpp wav_check.cpp)
 target_link_libraries(velmora_win32 PUBLIC velmora_host opengl32 gdi32 winmm avrt)
 
 add_executable(velmora WIN32 win32/win32_main.cpp ${_rc})

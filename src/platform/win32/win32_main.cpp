@@ -16,6 +16,7 @@
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
 #include "platform/win32/win32_display.h"
+#include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_gamepad.h"
 #include "platform/win32/win32_gl.h"
 #include "platform/win32/win32_keys.h"
@@ -143,6 +144,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.sleep_us = win32_sleep;
     services.sleep_until_us = win32_sleep_until;
     services.key_for_char = win32_key_for_char;
+    services.clipboard_set = win32_clipboard_set;
+    services.clipboard_get = win32_clipboard_get;
     services.sound_play = win32_sound_play;
     services.sound_stop = win32_sound_stop;
     services.fatal_error = win32_fatal;

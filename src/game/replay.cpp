@@ -1,0 +1,101 @@
+// Replays of wins: their codes, the clipboard, and playing one back.
+#include "game/replay.h"
+
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/platform.h"
+#include "game/controls.h"
+#include "game/history.h"
+#include "game/level.h"
+#include "game/referee.h"
+#include "rules/solver.h"
+
+#include <cstdio>
+
+static std::string last_code;
+static Replay watching;
+static bool playing = false;
+static size_t next_move = 0;
+static float waited_ms = 0;
+
+const std::string& replay_last_code() { return last_code; }
+
+void replay_note_win(uint8_t level, const Board& start, const std::string& log)
+{
+    std::string moves = history_path(start, log);
+    if (moves.empty()) return;
+    last_code = replay_code(Replay{level, moves});
+    game_note(("replay " + last_code).c_str());
+}
+
+void replay_copy_if_asked()
+{
+    if (last_code.empty() || !controls_copy_released()) return;
+    clipboard_set(last_code.c_str());
+    game_note("copy replay");
+}
+
+bool replay_check(const std::string& code, Replay& replay, std::string& why)
+{
+    if (!replay_parse(code, replay, why)) return false;
+    if (replay.level < 1 || replay.level > LAST_LEVEL) {
+        why = "level " + std::to_string(replay.level) + " is not a level of the game";
+        return false;
+    }
+    char path[64];
+    snprintf(path, sizeof path, "assets/levels/level%i.tx", (int)replay.level);
+    LevelData* level = level_read(path);
+    Board start = board_from_level(*level);
+    level_free(level);
+    size_t played = 0;
+    if (play_moves(start, replay.moves, &played) != Outcome::Won || played != replay.moves.size()) {
+        why = "its moves do not win level " + std::to_string(replay.level);
+        return false;
+    }
+    return true;
+}
+
+void replay_begin(const Replay& replay)
+{
+    watching = replay;
+    playing = true;
+    next_move = 0;
+    waited_ms = 0;
+    current_level = replay.level;
+}
+
+bool replay_playing() { return playing; }
+
+void replay_level_started()
+{
+    if (!playing) return;
+    level_in_play = false;
+    next_move = 0;
+    waited_ms = 0;
+    game_note("replay watch");
+}
+
+Command replay_next(bool at_rest, const Board& board, Board& skip_to, bool& skipped)
+{
+    skipped = false;
+    if (!playing || next_move >= watching.moves.size()) return CMD_NONE;
+    waited_ms = (float)((double)waited_ms + frame_step_ms());
+    if (!at_rest) return CMD_NONE;
+    if (controls_confirm_released() && next_move + 1 < watching.moves.size()) {
+        // To the end at once: every move but the winning one, which is shown.
+        play_moves(board, watching.moves.substr(next_move, watching.moves.size() - 1 - next_move), nullptr,
+                   &skip_to);
+        skipped = true;
+        next_move = watching.moves.size() - 1;
+        waited_ms = REPLAY_MOVE_MS;
+    }
+    if (waited_ms < REPLAY_MOVE_MS) return CMD_NONE;
+    waited_ms = 0;
+    return command_of_letter(watching.moves[next_move++]);
+}
+
+void replay_end()
+{
+    playing = false;
+    watching = Replay{};
+}

@@ -1,0 +1,107 @@
+// Replay codes.
+#include "rules/code.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint8_t KIND_REPLAY = 1;
+const char* const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// FNV-1a folded to 16 bits: enough to catch a character typed wrong.
+uint16_t checksum(const std::vector<uint8_t>& bytes, size_t count)
+{
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < count; i++) h = (h ^ bytes[i]) * 16777619u;
+    return (uint16_t)(h ^ (h >> 16));
+}
+
+std::string base64url(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = (uint32_t)bytes[i] << 16;
+        if (i + 1 < bytes.size()) n |= (uint32_t)bytes[i + 1] << 8;
+        if (i + 2 < bytes.size()) n |= bytes[i + 2];
+        size_t chars = bytes.size() - i >= 3 ? 4 : bytes.size() - i + 1;
+        for (size_t c = 0; c < chars; c++) text += ALPHABET[(n >> (18 - 6 * c)) & 63];
+    }
+    return text;
+}
+
+bool from_base64url(const std::string& text, std::vector<uint8_t>& bytes)
+{
+    if (text.size() % 4 == 1) return false;
+    bytes.clear();
+    uint32_t n = 0;
+    int bits = 0;
+    for (char c : text) {
+        const char* at = nullptr;
+        for (const char* a = ALPHABET; *a; a++)
+            if (*a == c) at = a;
+        if (!at) return false;
+        n = n << 6 | (uint32_t)(at - ALPHABET);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back((uint8_t)(n >> bits));
+        }
+    }
+    return true;
+}
+
+const char MOVES[] = "LRUD";
+
+}  // namespace
+
+std::string replay_code(const Replay& replay, uint8_t version)
+{
+    std::vector<uint8_t> bytes = {KIND_REPLAY, version, replay.level, (uint8_t)replay.moves.size(),
+                                  (uint8_t)(replay.moves.size() >> 8)};
+    for (size_t i = 0; i < replay.moves.size(); i += 4) {
+        uint8_t packed = 0;
+        for (size_t j = 0; j < 4 && i + j < replay.moves.size(); j++) {
+            const char* at = nullptr;
+            for (const char* m = MOVES; *m; m++)
+                if (*m == replay.moves[i + j]) at = m;
+            packed |= (uint8_t)((at ? at - MOVES : 0) << (2 * j));
+        }
+        bytes.push_back(packed);
+    }
+    uint16_t sum = checksum(bytes, bytes.size());
+    bytes.push_back((uint8_t)sum);
+    bytes.push_back((uint8_t)(sum >> 8));
+    return base64url(bytes);
+}
+
+bool replay_parse(const std::string& code, Replay& replay, std::string& why)
+{
+    replay = Replay{};
+    std::vector<uint8_t> bytes;
+    if (code.size() > 8 + CODE_MAX_MOVES || !from_base64url(code, bytes) || bytes.size() < 7) {
+        why = "it is cut short or not a replay code";
+        return false;
+    }
+    size_t count = bytes[3] | (size_t)bytes[4] << 8;
+    if (bytes.size() != 7 + (count + 3) / 4) {
+        why = "it is cut short or not a replay code";
+        return false;
+    }
+    uint16_t sum = (uint16_t)(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
+    if (sum != checksum(bytes, bytes.size() - 2)) {
+        why = "its checksum is wrong: a character is changed or missing";
+        return false;
+    }
+    if (bytes[0] != KIND_REPLAY) {
+        why = "it is not a replay code";
+        return false;
+    }
+    if (bytes[1] != CODE_VERSION) {
+        why = "it is of version " + std::to_string(bytes[1] >> 4) + "." + std::to_string(bytes[1] & 15) +
+              ", this game is " + std::to_string(CODE_VERSION >> 4) + "." + std::to_string(CODE_VERSION & 15);
+        return false;
+    }
+    replay.level = bytes[2];
+    for (size_t i = 0; i < count; i++) replay.moves += MOVES[(bytes[5 + i / 4] >> (2 * (i % 4))) & 3];
+    return true;
+}

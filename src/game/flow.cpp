@@ -214,12 +214,15 @@ struct VideoSkip {
     Action skip;
 };
 
+// The ending's last picture is up: it stays until a key.
+static bool ending_held = false;
+
 static void video_skip_update(void* object)
 {
     const VideoSkip* watcher = (const VideoSkip*)object;
-    bool holding = entity_find(TAG_TIMER) != nullptr;
-    if (controls_confirm_released() || (holding && watcher->skip == level_start && controls_move_released()))
-        watcher->skip();
+    bool holding = entity_find(TAG_TIMER) != nullptr || ending_held;
+    bool any_key = controls_move_released() || controls_undo_released();
+    if (controls_confirm_released() || (holding && any_key)) watcher->skip();
 }
 
 static void video_skip_add(Action skip)
@@ -245,6 +248,21 @@ void intro_start()
     video_skip_add(level_start);
 }
 
+// The video runs its action on every update from its last picture on.
+static void ending_hold()
+{
+    if (ending_held) return;
+    ending_held = true;
+    game_note("ending hold");
+}
+
+// From the ending, the menu of a player who has finished the game.
+static void ending_leave()
+{
+    ending_held = false;
+    menu_start();
+}
+
 void ending_start()
 {
     entity_destroy_all();
@@ -252,15 +270,9 @@ void ending_start()
     screen_add();
     progress_delete();
     sound_play("assets/sounds/end.wav");
-    video_add(ENDING_VIDEO, quit_after_delay);
-    video_skip_add(request_quit);
-}
-
-void quit_after_delay()
-{
-    // The video runs its action on every update from its last picture on; one
-    // timer counts from the first of them.
-    if (!entity_find(TAG_TIMER)) timer_add(request_quit, QUIT_DELAY_MS);
+    ending_held = false;
+    video_add(ENDING_VIDEO, ending_hold);
+    video_skip_add(ending_leave);
 }
 
 void request_quit()

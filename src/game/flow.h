@@ -12,7 +12,6 @@
 constexpr const char* PROGRESS_FILE = "state.dat";
 constexpr uint8_t HEART_PICTURE_WIDTH = 62;
 constexpr uint8_t HEART_PICTURE_HEIGHT = 110;
-constexpr float QUIT_DELAY_MS = 1500.0f;
 // How long the intro's last picture, the instruction, stays unless a key ends it.
 constexpr float INTRO_HOLD_MS = 4000.0f;
 // Watches for the keys that skip a video.
@@ -42,7 +41,7 @@ void level_resume(const KeptAttempt& attempt);
 // and whatever the menu starts begins afresh.
 void level_leave_for_menu();
 void intro_start();
+// The ending: its last picture stays until a key, then the menu.
 void ending_start();
 void progress_save();
-void quit_after_delay();
 void request_quit();

@@ -37,6 +37,20 @@ static bool has_kept = false;
 
 static std::string replay_notice;
 
+// Every level won.
+static bool game_finished() { return progress.best[PROGRESS_LEVELS] > 0 && progress.reached >= PROGRESS_LEVELS; }
+
+// The whole game's best moves against the pars.
+static std::string totals_text()
+{
+    uint32_t moves = 0, par = 0;
+    for (uint8_t level = 1; level <= PROGRESS_LEVELS; level++) {
+        moves += progress.best[level];
+        par += par_read(level);
+    }
+    return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
+}
+
 static uint8_t continue_level() { return has_kept ? kept.level : progress.reached; }
 
 static Canvas* render_text(const char* text)
@@ -77,12 +91,17 @@ static void build_page(Menu* menu, MenuPage page)
     switch (page) {
     case MenuPage::Main:
         has_kept = attempt_load(kept);
-        add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
+        // A player who has finished the game goes on to any level they like.
+        if (!has_kept && game_finished())
+            add_line(menu, {{"All " + std::to_string(PROGRESS_LEVELS) + " mended: play one", 0}}, true);
+        else
+            add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
         add_line(menu, {{"Choose a level", 0}}, true);
         add_line(menu, {{"New game", 0}}, true);
         add_line(menu, {{"Watch a replay", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!replay_notice.empty()) add_line(menu, {{replay_notice, 0}}, false);
+        else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
         break;
     case MenuPage::Levels:
         add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
@@ -182,6 +201,10 @@ static bool take(Menu* menu)
 {
     switch (menu->page) {
     case MenuPage::Main:
+        if (menu->selected == 0 && !has_kept && game_finished()) {
+            build_page(menu, MenuPage::Levels);
+            break;
+        }
         if (menu->selected == 0) {
             if (has_kept) {
                 first_start = false;

@@ -241,24 +241,26 @@ TEST_F(Flow, RRestartsTheLevelWithNoIntro)
     EXPECT_EQ(frame_of(result, "level 1", 1), restart + 1) << "straight into the level\n" << joined(result);
 }
 
-TEST_F(Flow, WinningTheLastLevelPlaysTheEndingAndQuits)
+TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
 {
     first_start = false;
     current_level = 7;
-    HeadlessResult result = run({"until level 7", "until rest", "+1 key right"});
+    HeadlessResult result = run({"until level 7", "until rest", "+1 key right", "until ending hold", "+600 key left",
+                                 "until menu", "+5 key escape"});
     std::vector<std::string> got = events(result);
-    long ending = frame_of(result, "ending"), quit = frame_of(result, "quit");
+    long ending = frame_of(result, "ending"), held = frame_of(result, "ending hold"), menu = frame_of(result, "menu");
     ASSERT_GT(ending, 0) << joined(result);
     EXPECT_EQ(count_of(got, "sound assets/sounds/end.wav"), 1);
     EXPECT_EQ(state_by_frame.at((size_t)ending), "none") << "deleted when the ending begins";
-    // The last picture begins (frames - 1) x 125 ms after the ending starts;
-    // 1500 ms later the program quits.
+    // The last picture begins (frames - 1) x 125 ms after the ending starts,
+    // and stays ten seconds later, until the key.
     Canvas* strip = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "end.px").c_str());
     double last_picture_ms = (strip->width / 256 - 1) * 125.0;
     canvas_free(strip);
-    EXPECT_NEAR((double)(quit - ending) * 1000.0 / 60.0, last_picture_ms + 1500.0, 40.0) << joined(result);
-    EXPECT_EQ(result.log.back(), std::to_string(quit + 1) + " exit") << "the quit ends the program";
-    EXPECT_TRUE(std::find(got.begin(), got.end(), "stop quit") != got.end());
+    EXPECT_NEAR((double)(held - ending) * 1000.0 / 60.0, last_picture_ms, 40.0) << joined(result);
+    EXPECT_NEAR(menu, held + 600, 1) << "with the key, not before\n" << joined(result);
+    EXPECT_EQ(count_of(got, "quit"), 0) << "the game has not quit";
+    EXPECT_EQ(result.lifetimes, 1u);
     EXPECT_EQ(state_file(), "none");
 }
 

@@ -175,6 +175,8 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
         for (size_t i = 0; i < wrong.back().moves.size(); i++) script << "until rest\n+1 key z\n";
         for (char move : solutions()[n - 1]) script << "until rest\n+1 key " << key_name(move) << "\n";
     }
+    // The ending's last picture stays until a key; then the menu, and Escape.
+    script << "until ending hold\n+120 key space\nuntil menu\n+5 key escape\n";
     script.close();
 
     std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
@@ -192,6 +194,7 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
     for (std::string line; std::getline(log, line);) {
         std::string event = line.substr(line.find(' ') + 1);
         if (event == "intro" || event == "win" || event == "death" || event == "ending" || event == "quit" ||
+            event == "ending hold" || event == "menu" ||
             event.rfind("level ", 0) == 0 || event == "stop quit" || event == "exit" ||
             (event.rfind("sound ", 0) == 0 && event.find("wall") == std::string::npos &&
              event.find("slide") == std::string::npos))
@@ -209,7 +212,7 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
         want.insert(want.end(), wrong[n - 1].moves.size(), "sound assets/sounds/undo.wav");
         want.insert(want.end(), {"win", "sound assets/sounds/win.wav"});
     }
-    want.insert(want.end(), {"ending", "sound assets/sounds/end.wav", "quit", "stop quit", "exit"});
+    want.insert(want.end(), {"ending", "sound assets/sounds/end.wav", "ending hold", "menu", "stop quit", "exit"});
     EXPECT_EQ(course, want);
     EXPECT_GE(deaths, 2) << "the levels with spikes can be lost within four moves";
 

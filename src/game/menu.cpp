@@ -93,7 +93,7 @@ static void build_page(Menu* menu, MenuPage page)
         has_kept = attempt_load(kept);
         // A player who has finished the game goes on to any level they like.
         if (!has_kept && game_finished())
-            add_line(menu, {{"All " + std::to_string(PROGRESS_LEVELS) + " mended: play one", 0}}, true);
+            add_line(menu, {{"Levels: all won", 0}}, true);
         else
             add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
         add_line(menu, {{"Choose a level", 0}}, true);

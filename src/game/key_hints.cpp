@@ -25,6 +25,10 @@ void key_hints_set_labels(const char* labels)
     }
 }
 
+const char* key_hints_labels() { return labels_in_force; }
+
+const char* key_hints_escape_word() { return escape_words.c_str() + 2; }
+
 void key_hints_set_escape(const char* word)
 {
     escape_words = std::string(": ") + (word && *word ? word : "quit");

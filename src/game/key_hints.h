@@ -20,6 +20,10 @@ constexpr float ESCAPE_LINE_GAP = 22.0f;
 // The labels of the keys in the W, A, S, D and Z places, in that order, as the
 // host's layout names them; anything the font cannot draw keeps its letter.
 void key_hints_set_labels(const char* labels);
+// Those labels now, "WASDZ" until a host says.
+const char* key_hints_labels();
 // What Escape does, the last word of its line: "quit" until a host says.
 void key_hints_set_escape(const char* word);
+// That word now.
+const char* key_hints_escape_word();
 void key_hints_add();

@@ -10,6 +10,7 @@
 #include "game/controls.h"
 #include "game/flow.h"
 #include "game/history.h"
+#include "game/key_hints.h"
 #include "game/level.h"
 #include "game/progress.h"
 #include "game/replay.h"
@@ -99,6 +100,7 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Choose a level", 0}}, true);
         add_line(menu, {{"New game", 0}}, true);
         add_line(menu, {{"Watch a replay", 0}}, true);
+        add_line(menu, {{"Help", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!replay_notice.empty()) add_line(menu, {{replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
@@ -111,6 +113,19 @@ static void build_page(Menu* menu, MenuPage page)
                      true);
         add_line(menu, {{"Back", 0}}, true);
         break;
+    case MenuPage::Help: {
+        // Every key of the game, as this keyboard labels it.
+        const char* labels = key_hints_labels();
+        std::string wasd(labels, 4), z(1, labels[4]);
+        const std::pair<std::string, const char*> KEYS[] = {
+            {"Arrows " + wasd, "move"}, {z + " U Bksp", "undo"}, {"Y", "redo"},       {"H", "hint"},
+            {"R", "restart"},           {"Enter", "menu"},        {"M", "sound"},      {"F11", "window"},
+            {"C", "copy code"},         {"Esc", key_hints_escape_word()},
+        };
+        for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
+        add_line(menu, {{"Back", 0}}, true);
+        break;
+    }
     case MenuPage::Confirm:
         add_line(menu, {{"Forget your progress?", 0}}, false);
         add_line(menu, {{"No, keep it", 0}}, true);
@@ -192,7 +207,7 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -217,6 +232,11 @@ static bool take(Menu* menu)
             }
             return false;
         }
+        if (menu->selected == 4) {
+            replay_notice.clear();
+            build_page(menu, MenuPage::Help);
+            break;
+        }
         if (menu->selected == 3) {
             if (watch_replay()) return false;
             build_page(menu, MenuPage::Main);
@@ -233,6 +253,10 @@ static bool take(Menu* menu)
             return false;
         }
         build_page(menu, MenuPage::Main);
+        break;
+    case MenuPage::Help:
+        build_page(menu, MenuPage::Main);
+        menu->selected = 4;
         break;
     case MenuPage::Confirm:
         if (menu->selected == 2) {
@@ -279,15 +303,18 @@ void menu_update(void* object)
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : 2;
+        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : 2;
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
 }
 
-static void draw_bar(float top)
+// The help page holds more lines than the others, closer together.
+static float pitch_of(const Menu* menu) { return menu->page == MenuPage::Help ? 10.0f : LINE_PITCH; }
+
+static void draw_bar(float top, float pitch)
 {
-    for (float y = top; y > top - LINE_PITCH + 1; y--)
+    for (float y = top; y > top - pitch + 1; y--)
         for (float x = BAR_LEFT; x < BAR_RIGHT; x++) screen_plot(Vec3{x, y, -1.0f}, BAR_COLOUR);
 }
 
@@ -306,13 +333,13 @@ static void draw_markers(float top)
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
-    float count = (float)menu->lines.size();
-    float top = WINDOW_MIDDLE_Y + count * LINE_PITCH / 2.0f;
+    float count = (float)menu->lines.size(), pitch = pitch_of(menu);
+    float top = WINDOW_MIDDLE_Y + count * pitch / 2.0f;
     for (size_t i = 0; i < menu->lines.size(); i++) {
         const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)i * LINE_PITCH;
+        float line_top = top - (float)i * pitch;
         if (i == menu->selected) {
-            draw_bar(line_top);
+            draw_bar(line_top, pitch);
             draw_markers(line_top);
         }
         for (size_t c = 0; c < line.cells.size(); c++) {

@@ -843,4 +843,16 @@ TEST_F(Flow, AWinsReplayCodePlaysBackAndAChangedOneIsRefused)
     EXPECT_EQ(count_of(events(refused), "menu replay 1"), 0) << joined(refused);
 }
 
+TEST_F(Flow, TheHelpPageIsReachedFromTheMenuByKeysAndLeftTheSameWay)
+{
+    game_start_at_level(1);
+    run({"until level 1", "+5 key escape"});  // progress saved: the next start opens on the menu
+    restart_program();
+    HeadlessResult result = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key down",
+                                 "+1 key enter", "until menu help 10", "+1 key enter", "until menu main 4",
+                                 "+1 key enter", "+1 key backspace", "until menu main 4", "+1 key escape"});
+    EXPECT_EQ(count_of(events(result), "menu help 10"), 2) << joined(result);
+    EXPECT_EQ(count_of(events(result), "menu main 4"), 3) << joined(result);
+}
+
 }  // namespace

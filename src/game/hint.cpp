@@ -6,19 +6,15 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/banner.h"
 #include "game/board.h"
 #include "game/controls.h"
 #include "game/heart.h"
 #include "game/history.h"
 #include "game/referee.h"
-#include "graphics/font.h"
 #include "graphics/screen.h"
-#include "scene/title.h"
 
 #include <string>
-
-static constexpr uint32_t LINE_BAR = 0xFF3B1E2A;  // behind the line, over the title
-static constexpr Vec3 LINE_AT = {0.0f, 56.0f, 2.0f};
 
 // The solution found last, kept for the board its next move leads to, so the
 // hint after a hinted move shows at once.
@@ -40,10 +36,7 @@ static const char* move_name(char letter)
 static void set_line(Hint* hint, const std::string& text)
 {
     canvas_free(hint->line);
-    hint->line = nullptr;
-    if (text.empty() || !game_assets.font) return;
-    hint->line = canvas_new(font_measure(game_assets.font, text.c_str()));
-    font_render(game_assets.font, text.c_str(), hint->line);
+    hint->line = banner_render(text);
 }
 
 // A half's picture, every other pixel left out: where it would go.
@@ -222,17 +215,7 @@ void hint_update(void* object)
 void hint_draw(void* object)
 {
     const Hint* hint = (const Hint*)object;
-    if (hint->line) {
-        // Over the level's title, wide enough to hide it whole.
-        float width = (float)hint->line->width;
-        const Title* title = (const Title*)entity_find(TAG_TITLE);
-        if (title && title->image && (float)title->image->width > width) width = (float)title->image->width;
-        float half_w = width / 2.0f + 3.0f, half_h = (float)hint->line->height / 2.0f + 1.0f;
-        for (float y = LINE_AT.y - half_h; y < LINE_AT.y + half_h; y++)
-            for (float x = LINE_AT.x - half_w; x < LINE_AT.x + half_w; x++)
-                screen_plot(Vec3{x, y, LINE_AT.z}, LINE_BAR);
-        draw_image(hint->line, Vec3{LINE_AT.x, LINE_AT.y, LINE_AT.z + 1.0f});
-    }
+    banner_draw(hint->line);
     if (hint->state != HintState::Shown) return;
     Board next;
     board_next(hint->asked, command_of_letter(hint->moves[0]), next);

@@ -7,7 +7,9 @@
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/attempt.h"
+#include "game/banner.h"
 #include "game/board.h"
+#include "game/card.h"
 #include "game/controls.h"
 #include "game/flow.h"
 #include "game/heart.h"
@@ -134,7 +136,9 @@ static void win(const Referee* referee, HeartPiece* pieces[2])
     attempt_forget();
     // Added before the halves go, so it takes a slot after this one and is
     // drawn in this very frame: no frame shows neither.
-    repair_add(game_assets.heart_repair, cell_position(referee->step.where));
+    uint16_t moves = referee->step.board.moves;
+    repair_add(game_assets.heart_repair, cell_position(referee->step.where),
+               win_line(moves, replay_playing() ? 0 : par_read(current_level)));
     heart_free(pieces[0]);
     heart_free(pieces[1]);
     current_level++;
@@ -291,9 +295,18 @@ static void replay_watched()
     menu_start();
 }
 
-void repair_add(const Canvas* image, Vec3 position)
+std::string win_line(uint16_t moves, uint16_t par)
+{
+    std::string line = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+    if (par == 0) return line;
+    line += ", par " + std::to_string(par);
+    return moves <= par ? "Par! " + line : line;
+}
+
+void repair_add(const Canvas* image, Vec3 position, const std::string& line)
 {
     RepairAnim* repair = (RepairAnim*)calloc(1, sizeof(RepairAnim));
+    repair->line = banner_render(line);
     repair->position = position;
     repair->position.z = 1.0f;
     repair->image = image;
@@ -327,6 +340,7 @@ void repair_update(void* object)
 void repair_draw(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
+    banner_draw(repair->line);
     if (!repair->image) return;
     uint32_t h = repair->image->height;
     Rect source = anim_cell(repair->anim, repair->image->width, size_make(h, h));
@@ -337,6 +351,7 @@ void repair_free(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
     entity_remove(repair);
+    canvas_free(repair->line);
     anim_free(repair->anim);
     free(repair);
 }

@@ -14,6 +14,7 @@
 #include "rules/step.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr uint8_t LAST_LEVEL = 7;
 constexpr float REPAIR_MS = 1200.0f;
@@ -43,6 +44,7 @@ struct RepairAnim {
     bool curtain_started;  // after 1200 ms: held on its last picture
     const Canvas* image;  // the repair sheet, owned by the game's images
     Animation* anim;
+    Canvas* line;         // how the win went: the moves against par
 };
 
 // The board of the level as it starts; the halves already placed as pieces in
@@ -63,8 +65,11 @@ bool referee_showing();
 // A command for the board, as if a key had asked for it (the hint's moves).
 void referee_push(Command command);
 
-// The sheet is cut into square cells as tall as the sheet.
-void repair_add(const Canvas* image, Vec3 position);
+// The sheet is cut into square cells as tall as the sheet. The line says how
+// the win went ("6 moves, par 6", and "Par!" at par); empty for none.
+void repair_add(const Canvas* image, Vec3 position, const std::string& line = "");
+// The words for a win of so many moves on a level of that par (0: none known).
+std::string win_line(uint16_t moves, uint16_t par);
 void repair_update(void* repair);
 void repair_draw(void* repair);
 void repair_free(void* repair);

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "game/history.h"
+#include "game/level.h"
 
 #include <cerrno>
 #include <cstring>
@@ -63,7 +64,8 @@ bool attempt_parse(const std::string& text, KeptAttempt& attempt, std::string& w
 
 void attempt_save()
 {
-    if (!level_in_play) return;
+    // A level of the player's own is not kept: the attempt names a level number.
+    if (!level_in_play || level_is_own()) return;
     std::string path = attempt_path();
     if (path.empty()) return;
     if (history.log.empty()) {

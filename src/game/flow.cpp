@@ -172,14 +172,15 @@ static void resume_attempt(const Board& start)
 void level_start()
 {
     sound_play("assets/sounds/move.wav");
-    // A replay watched is no level the player reached.
-    bool watching = replay_playing();
+    // A replay watched, or a level of the player's own, is no level reached.
+    bool watching = replay_playing() || level_is_own();
     if (!watching) progress_save();
     history_level_begin(current_level, restart_by_hand);
     replay_level_started();
     bool restarted = restart_by_hand && !replay_playing();
     restart_by_hand = false;
     card_show_level(current_level, true);
+    if (level_is_own()) level_par = level_own_par();
     if (!watching) progress_level_reached(current_level);
     entity_destroy_all();
     screen_add();
@@ -191,6 +192,7 @@ void level_start()
     // The restart key is a command of the attempt: kept as the others are.
     if (restarted) attempt_save();
     transition_add(nullptr, true);
+    if (level_is_own()) game_note("level code");
     game_note(("level " + std::to_string(current_level)).c_str());
 }
 

@@ -1,6 +1,7 @@
 // What the game exports for hosts.
 #include "game/host_api.h"
 
+#include "core/platform.h"
 #include "core/pool.h"
 #include "game/flow.h"
 #include "game/heart.h"
@@ -8,6 +9,10 @@
 #include "game/level.h"
 #include "game/menu.h"
 #include "game/replay.h"
+#include "rules/code.h"
+#include "rules/solver.h"
+
+#include <vector>
 #include "graphics/renderer.h"
 
 LifetimeHooks game_lifetime_hooks()
@@ -40,6 +45,29 @@ bool game_start_replay(const char* code, std::string* why)
     }
     game_start_at_level(replay.level);
     replay_begin(replay);
+    return true;
+}
+
+bool game_start_level_code(const char* code, std::string* why)
+{
+    LevelText level;
+    std::string reason;
+    if (!level_code_parse(code ? code : "", level, reason)) {
+        if (why) *why = reason;
+        return false;
+    }
+    Board board;
+    std::vector<uint8_t> bytes = level_records_bytes(level_text_records(level));
+    LevelData* data = level_parse(bytes.data(), bytes.size());
+    board = board_from_level(*data);
+    level_free(data);
+    SolveResult solved = solve(board);
+    if (!solved.solvable) {
+        if (why) *why = "the level cannot be won";
+        return false;
+    }
+    game_start_at_level(1);
+    level_use_own(level, (uint16_t)solved.moves.size());
     return true;
 }
 

@@ -28,6 +28,11 @@ void game_start_at_level(uint8_t level);
 // for a level the game does not have, or moves that do not win it.
 bool game_start_replay(const char* code, std::string* why);
 
+// The next lifetime plays a level code (a level of a player's own), then shows
+// the menu. False, with why in one line, for a code that is cut or altered, of
+// another version, or of a level that cannot be won.
+bool game_start_level_code(const char* code, std::string* why);
+
 // The intro has been played (or skipped); restarts then go straight to the
 // current level.
 bool game_first_start_done();

@@ -5,7 +5,11 @@
 #include "game/board.h"
 #include "game/heart.h"
 #include "game/tiles.h"
+#include "rules/level_text.h"
 #include "scene/title.h"
+
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,21 @@
 uint8_t current_level = 0;
 
 static char level_path[255];
+
+static bool own = false;
+static LevelText own_level;
+static uint16_t own_par = 0;
+
+void level_use_own(const LevelText& level, uint16_t par)
+{
+    own = true;
+    own_level = level;
+    own_par = par;
+}
+
+void level_use_shipped() { own = false; }
+bool level_is_own() { return own; }
+uint16_t level_own_par() { return own ? own_par : 0; }
 
 
 Rect level_tile_source(uint16_t number, uint32_t tileset_width)
@@ -47,8 +66,14 @@ void level_place(const LevelData* level)
 
 Board level_build()
 {
-    snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)current_level);
-    LevelData* level = level_read(level_path);
+    LevelData* level = nullptr;
+    if (own) {
+        std::vector<uint8_t> bytes = level_records_bytes(level_text_records(own_level));
+        level = level_parse(bytes.data(), bytes.size());
+    } else {
+        snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)current_level);
+        level = level_read(level_path);
+    }
     level_place(level);
     Board board = board_from_level(*level);
     level_free(level);
@@ -69,5 +94,7 @@ const char* level_title_text(uint8_t level)
 
 void level_title_add()
 {
-    title_add(game_assets.font, level_title_text(current_level), Vec3{0.0f, 56.0f, 0.0f});
+    std::string own_title = "''" + own_level.name + "''";
+    const char* text = own ? own_title.c_str() : level_title_text(current_level);
+    title_add(game_assets.font, text, Vec3{0.0f, 56.0f, 0.0f});
 }

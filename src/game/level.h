@@ -24,6 +24,15 @@ void level_place(const LevelData* level);
 // pieces, then the title; the board they stand for.
 Board level_build();
 
+// A level of the player's own (a kept file or a code) plays at the next level
+// starts, in place of the shipped one, until level_use_shipped: with its name
+// for a title and the par the solver found.
+struct LevelText;
+void level_use_own(const LevelText& level, uint16_t par);
+void level_use_shipped();
+bool level_is_own();
+uint16_t level_own_par();
+
 // The title text of a level; "''Blank Title''" outside 1..7.
 const char* level_title_text(uint8_t level);
 // Adds the current level's title, centred 56 pixels above the screen's centre.

@@ -129,7 +129,7 @@ static Command queue_take(Referee* referee)
 
 static void win(const Referee* referee, HeartPiece* pieces[2])
 {
-    if (level_in_play) {
+    if (level_in_play && !level_is_own()) {
         progress_level_won(current_level, referee->step.board.moves);
         replay_note_win(current_level, referee->start, history.log);
     }
@@ -138,10 +138,10 @@ static void win(const Referee* referee, HeartPiece* pieces[2])
     // drawn in this very frame: no frame shows neither.
     uint16_t moves = referee->step.board.moves;
     repair_add(game_assets.heart_repair, cell_position(referee->step.where),
-               win_line(moves, replay_playing() ? 0 : par_read(current_level)));
+               win_line(moves, replay_playing() ? 0 : level_is_own() ? level_own_par() : par_read(current_level)));
     heart_free(pieces[0]);
     heart_free(pieces[1]);
-    current_level++;
+    if (!level_is_own()) current_level++;
 }
 
 // Shows one beat: the spikes, the glides that start, the cues, and at the
@@ -292,6 +292,7 @@ void referee_update(void* object)
 static void replay_watched()
 {
     replay_end();
+    level_use_shipped();
     menu_start();
 }
 
@@ -319,8 +320,8 @@ void repair_update(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
     Action next = current_level <= LAST_LEVEL ? level_start : ending_start;
-    // A replay watched goes back to the menu.
-    if (replay_playing()) next = replay_watched;
+    // A replay watched, or a level of the player's own, goes back to the menu.
+    if (replay_playing() || level_is_own()) next = replay_watched;
     // A player who has seen enough goes on at once, during the repair or the
     // curtain after it. The scene change frees the repair.
     if (controls_move_released()) {

@@ -6,6 +6,10 @@
 namespace {
 
 constexpr uint8_t KIND_REPLAY = 1;
+constexpr uint8_t KIND_LEVEL = 2;
+// A cell of a level code: floor, the two halves, then the default legend's
+// tiles in this order.
+const char CELLS[] = ".RL#=%>+^oux";
 const char* const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // FNV-1a folded to 16 bits: enough to catch a character typed wrong.
@@ -51,6 +55,38 @@ bool from_base64url(const std::string& text, std::vector<uint8_t>& bytes)
 }
 
 const char MOVES[] = "LRUD";
+
+void seal(std::vector<uint8_t>& bytes)
+{
+    uint16_t sum = checksum(bytes, bytes.size());
+    bytes.push_back((uint8_t)sum);
+    bytes.push_back((uint8_t)(sum >> 8));
+}
+
+// The bytes of a code of this game's form, its checksum right; false with why.
+bool unseal(const std::string& code, uint8_t kind, const char* what, std::vector<uint8_t>& bytes, std::string& why)
+{
+    if (code.size() > 8 + CODE_MAX_MOVES || !from_base64url(code, bytes) || bytes.size() < 5) {
+        why = std::string("it is cut short or not ") + what;
+        return false;
+    }
+    uint16_t sum = (uint16_t)(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
+    if (sum != checksum(bytes, bytes.size() - 2)) {
+        why = "its checksum is wrong: a character is changed or missing";
+        return false;
+    }
+    if (bytes[0] != kind) {
+        why = std::string("it is not ") + what;
+        return false;
+    }
+    if (bytes[1] != CODE_VERSION) {
+        why = "it is of version " + std::to_string(bytes[1] >> 4) + "." + std::to_string(bytes[1] & 15) +
+              ", this game is " + std::to_string(CODE_VERSION >> 4) + "." + std::to_string(CODE_VERSION & 15);
+        return false;
+    }
+    bytes.resize(bytes.size() - 2);
+    return true;
+}
 
 }  // namespace
 
@@ -103,5 +139,70 @@ bool replay_parse(const std::string& code, Replay& replay, std::string& why)
     }
     replay.level = bytes[2];
     for (size_t i = 0; i < count; i++) replay.moves += MOVES[(bytes[5 + i / 4] >> (2 * (i % 4))) & 3];
+    return true;
+}
+
+std::string level_code(const LevelText& level)
+{
+    std::string text = level_text_write(level);
+    LevelText plain;
+    std::string error;
+    std::vector<uint8_t> bytes = {KIND_LEVEL, CODE_VERSION};
+    if (!level_text_parse(text, plain, error)) return "";
+    std::string name = plain.name.substr(0, LEVEL_NAME_MAX);
+    bytes.push_back((uint8_t)name.size());
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    std::string cells;
+    for (const std::string& row : plain.grid) cells += row;
+    for (size_t i = 0; i < cells.size();) {
+        size_t run = 1;
+        while (i + run < cells.size() && cells[i + run] == cells[i] && run < 16) run++;
+        uint8_t value = 0;
+        for (uint8_t v = 0; CELLS[v]; v++)
+            if (CELLS[v] == cells[i]) value = v;
+        bytes.push_back((uint8_t)(value << 4 | (run - 1)));
+        i += run;
+    }
+    seal(bytes);
+    return base64url(bytes);
+}
+
+bool level_code_parse(const std::string& code, LevelText& level, std::string& why)
+{
+    level = level_text_default();
+    std::vector<uint8_t> bytes;
+    if (!unseal(code, KIND_LEVEL, "a level code", bytes, why)) return false;
+    size_t name_size = bytes[2];
+    if (name_size > LEVEL_NAME_MAX || bytes.size() < 3 + name_size) {
+        why = "it is cut short or not a level code";
+        return false;
+    }
+    std::string name(bytes.begin() + 3, bytes.begin() + 3 + (long)name_size);
+    for (char c : name)
+        if (c < ' ' || c > '~') {
+            why = "its name is not text";
+            return false;
+        }
+    std::string cells;
+    for (size_t i = 3 + name_size; i < bytes.size(); i++) {
+        uint8_t value = bytes[i] >> 4;
+        if (value >= sizeof CELLS - 1 || cells.size() + (bytes[i] & 15) + 1 > BOARD_CELLS) {
+            why = "its cells are not a board";
+            return false;
+        }
+        cells.append((size_t)(bytes[i] & 15) + 1, CELLS[value]);
+    }
+    if (cells.size() != BOARD_CELLS) {
+        why = "its cells are not a board";
+        return false;
+    }
+    std::string text = name.empty() ? "" : "name " + name + "\n";
+    text += "grid\n";
+    for (size_t row = 0; row < BOARD_SIZE; row++) text += cells.substr(row * BOARD_SIZE, BOARD_SIZE) + "\n";
+    std::string error;
+    if (!level_text_parse(text, level, error)) {
+        why = "it is not a level: " + error;
+        return false;
+    }
     return true;
 }

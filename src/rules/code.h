@@ -1,10 +1,13 @@
-// Codes: a replay (a level and the moves that won it) as short, URL-safe text
-// with the game's version and a checksum, for players to pass around. The
-// text is base64url of a few bytes: the kind, the version, the level, the move
-// count, the moves two bits each, then a 16-bit checksum of all before it.
+// Codes: a replay (a level and the moves that won it) or a level of a player's
+// own, as short, URL-safe text with the game's version and a checksum, for
+// players to pass around. The text is base64url of a few bytes: the kind, the
+// version, then a replay's level, move count and moves two bits each, or a
+// level's name and its cells in runs; last a 16-bit checksum of all before it.
 #pragma once
 
 #include <cstdint>
+#include "rules/level_text.h"
+
 #include <string>
 
 // The version a code names: the game's major and minor version in one byte.
@@ -21,3 +24,10 @@ std::string replay_code(const Replay& replay, uint8_t version = CODE_VERSION);
 // False, with one line saying why, for text that is not a replay code of this
 // version: cut or not a code at all, altered (the checksum), of another version.
 bool replay_parse(const std::string& code, Replay& replay, std::string& why);
+
+// A level as a code: its name and its cells in the default legend (cells of
+// numbers that legend does not have are walls).
+std::string level_code(const LevelText& level);
+// False, with one line saying why, for text that is not a level code of this
+// version. Whether the level can be won is the caller's to ask.
+bool level_code_parse(const std::string& code, LevelText& level, std::string& why);

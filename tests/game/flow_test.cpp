@@ -10,6 +10,7 @@
 #include "game/heart.h"
 #include "game/referee.h"
 #include "rules/code.h"
+#include "rules/level_text.h"
 #include "rules/solver.h"
 #include "game/host_api.h"
 #include "game/history.h"
@@ -853,6 +854,45 @@ TEST_F(Flow, TheHelpPageIsReachedFromTheMenuByKeysAndLeftTheSameWay)
                                  "+1 key enter", "+1 key backspace", "until menu main 4", "+1 key escape"});
     EXPECT_EQ(count_of(events(result), "menu help 10"), 2) << joined(result);
     EXPECT_EQ(count_of(events(result), "menu main 4"), 3) << joined(result);
+}
+
+TEST_F(Flow, ALevelCodePlaysItsLevelAndAChangedOneIsRefused)
+{
+    // Level 5 as a code, played by its shortest solution from the code.
+    std::ifstream in(fs::path(VELMORA_BUILT_ASSETS) / "levels" / "level5.tx", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    ASSERT_TRUE(level_text_from_records(level_records_from_bytes((const uint8_t*)bytes.data(), bytes.size()), text,
+                                        error))
+        << error;
+    LevelText level;
+    ASSERT_TRUE(level_text_parse(text, level, error)) << error;
+    std::string code = level_code(level);
+    const std::string solution = solve(shipped_board(5)).moves;
+    std::string script;
+    for (char move : solution)
+        script += std::string("until rest\n+1 key ") +
+                  (move == 'L' ? "left" : move == 'R' ? "right" : move == 'U' ? "up" : "down") + "\n";
+    std::ofstream("code.txt") << script << "until win\n+5 close\n";
+    std::string said;
+    ASSERT_EQ(run_cli("--level-code " + code + " --script code.txt --frames 4000 --log code_log.txt", said), 0) << said;
+    std::string log = file_bytes("code_log.txt");
+    EXPECT_NE(log.find(" level code\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" win\n"), std::string::npos) << log;
+
+    std::string changed = code;
+    changed[6] = changed[6] == 'A' ? 'B' : 'A';
+    LevelText walled = level;
+    for (std::string& row : walled.grid)
+        for (char& c : row)
+            if (c == '.') c = '#';
+    for (const auto& [bad, why] : {std::pair<std::string, const char*>{changed, "checksum"},
+                                   {code.substr(0, 9), "cut short"},
+                                   {level_code(walled), "cannot be won"}}) {
+        EXPECT_EQ(run_cli("--level-code " + bad, said), 2) << bad;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+    }
 }
 
 }  // namespace

@@ -51,4 +51,31 @@ TEST(ReplayCode, AChangedCutOrForeignCodeIsRefusedSayingWhy)
     }
 }
 
+TEST(LevelCode, RoundTripsTheCellsAndTheNameAndRefusesWhatIsNotALevel)
+{
+    std::string text = "name Two Walls\ngrid\n";
+    const char* rows[] = {"....x......", "..R........", "..x.....x..", "..>>>......", "...u.o.....", "....^......",
+                          "....o......", "....^......", "....x......", ".....L.....", "#=%+......."};
+    for (const char* row : rows) text += std::string(row) + "\n";
+    LevelText level, back;
+    std::string why;
+    ASSERT_TRUE(level_text_parse(text, level, why)) << why;
+    std::string code = level_code(level);
+    ASSERT_TRUE(level_code_parse(code, back, why)) << why;
+    EXPECT_EQ(back.name, "Two Walls");
+    EXPECT_EQ(back.grid, level.grid);
+    EXPECT_EQ(level_text_records(back).size(), level_text_records(level).size());
+    EXPECT_LT(code.size(), 80u);
+
+    const std::pair<std::string, const char*> refused[] = {
+        {code.substr(0, code.size() - 3), ""},
+        {replay_code(Replay{1, "LLLL"}), "not a level code"},
+        {"", "cut short"},
+    };
+    for (const auto& [bad, says] : refused) {
+        EXPECT_FALSE(level_code_parse(bad, back, why)) << bad;
+        EXPECT_NE(why.find(says), std::string::npos) << why;
+    }
+}
+
 }  // namespace

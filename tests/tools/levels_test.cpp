@@ -1,6 +1,6 @@
 // The level text format, and the boards the tools build from it.
 #include "level_io.h"
-#include "level_text.h"
+#include "rules/level_text.h"
 
 #include <gtest/gtest.h>
 

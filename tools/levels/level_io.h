@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/files.h"
-#include "level_text.h"
+#include "rules/level_text.h"
 #include "rules/solver.h"
 
 #include <string>

@@ -1,7 +1,10 @@
 // velmora-solve [--mash N] [--trace] LEVEL...: the shortest solution of each level under
 // the game's rules, or the proof that there is none, with how often random key
 // mashing wins it and whether one key pressed again and again does.
+// velmora-solve --code LEVEL: the level's code, for players to pass around; a level
+// that cannot be won has none (exit 2).
 #include "level_io.h"
+#include "rules/code.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,25 @@ void trace(const Board& start, const std::string& moves)
     }
 }
 
+// The code of a level file, once it is proven winnable.
+int print_code(const char* path)
+{
+    std::string text, error;
+    LevelText level;
+    Board board;
+    if (!read_level_text(path, text, error) || !level_text_parse(text, level, error) ||
+        !board_of_records(level_text_records(level), board)) {
+        fprintf(stderr, "velmora-solve: %s\n", error.empty() ? "a level needs two heart records" : error.c_str());
+        return 2;
+    }
+    if (!solve(board).solvable) {
+        fprintf(stderr, "velmora-solve: %s cannot be won, so it has no code\n", path);
+        return 2;
+    }
+    printf("%s\n", level_code(level).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +65,7 @@ int main(int argc, char** argv)
     int mash = 1000;
     bool tracing = false;
     int first = 1;
+    if (argc == 3 && strcmp(argv[1], "--code") == 0) return print_code(argv[2]);
     while (first < argc && argv[first][0] == '-') {
         if (strcmp(argv[first], "--mash") == 0 && first + 1 < argc) {
             mash = atoi(argv[first + 1]);
@@ -55,7 +78,7 @@ int main(int argc, char** argv)
         }
     }
     if (first >= argc) {
-        fprintf(stderr, "usage: velmora-solve [--mash N] [--trace] LEVEL...\n");
+        fprintf(stderr, "usage: velmora-solve [--mash N] [--trace] LEVEL...\n       velmora-solve --code LEVEL\n");
         return 2;
     }
     int status = 0;

@@ -24,6 +24,7 @@ static const char USAGE[] =
     "  --level N          start at level N, with no intro (to try a level)\n"
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
     "  --replay CODE      play a replay code on its level, note its win and stop (exit 2 for a code it cannot play)\n"
+    "  --level-code CODE  play a level code, a level of a player's own (exit 2 for a code it cannot play)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
 
 static int usage_error(const std::string& message)
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     std::string log_path;
     std::string error;
     const char* replay = nullptr;
+    const char* level_code = nullptr;
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -98,6 +100,8 @@ int main(int argc, char** argv)
             game_start_at_level((uint8_t)number);
         } else if (strcmp(arg, "--replay") == 0) {
             replay = value;
+        } else if (strcmp(arg, "--level-code") == 0) {
+            level_code = value;
         } else if (strcmp(arg, "--escape") == 0) {
             game_set_escape_word(value);
         } else if (strcmp(arg, "--log") == 0) {
@@ -123,6 +127,13 @@ int main(int argc, char** argv)
             event.path = (start_dir / event.path).string();
     }
     host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    if (level_code) {
+        std::string why;
+        if (!game_start_level_code(level_code, &why)) {
+            fprintf(stderr, "velmora-headless: cannot play the level code %s: %s\n", level_code, why.c_str());
+            return 2;
+        }
+    }
     if (replay) {
         std::string why;
         if (!game_start_replay(replay, &why)) {

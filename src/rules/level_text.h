@@ -6,6 +6,7 @@
 //   legend ~ 3          one character per tile number (the defaults below
 //                        need no line); "floor", "right" and "left" name the
 //                        open floor and the two heart starts
+//   name Some Name       optional: what the level is called where it is listed
 //   grid                 then 11 lines of 11 characters, the top row first
 //
 // Default legend: '.' floor, 'R' the right half, 'L' the left half, '#' wall 2,
@@ -31,7 +32,15 @@ struct LevelText {
     char right = 'R';
     char left = 'L';
     std::vector<std::string> grid;  // BOARD_SIZE rows of BOARD_SIZE characters
+    std::string name;               // empty unless the text names the level
 };
+
+// A level's name: printable ASCII, at most this long.
+constexpr size_t LEVEL_NAME_MAX = 24;
+
+// The text of a level in the default legend, with its name: what a kept level
+// file holds. Cells of numbers the default legend does not have are walls.
+std::string level_text_write(const LevelText& level);
 
 LevelText level_text_default();
 // Parses a text; on a fault returns false with a message naming the line.

@@ -1,5 +1,5 @@
 // The level text format.
-#include "level_text.h"
+#include "rules/level_text.h"
 
 #include "core/bytes.h"
 
@@ -87,8 +87,20 @@ bool level_text_parse(const std::string& text, LevelText& level, std::string& er
             if (!parse_legend(words, level, line, error)) return false;
         } else if (keyword == "grid") {
             in_grid = true;
+        } else if (keyword == "name") {
+            std::string name = raw.substr(raw.find("name") + 4);
+            size_t start = name.find_first_not_of(" \t");
+            name = start == std::string::npos ? "" : name.substr(start);
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+            bool printable = true;
+            for (char c : name) printable = printable && c >= ' ' && c < 127;
+            if (name.empty() || name.size() > LEVEL_NAME_MAX || !printable) {
+                error = at_line(line, "a name is 1 to " + std::to_string(LEVEL_NAME_MAX) + " printable characters");
+                return false;
+            }
+            level.name = name;
         } else {
-            error = at_line(line, "expected 'legend' or 'grid', found '" + keyword + "'");
+            error = at_line(line, "expected 'legend', 'name' or 'grid', found '" + keyword + "'");
             return false;
         }
     }
@@ -197,4 +209,25 @@ bool level_text_from_records(const std::vector<LevelRecord>& records, std::strin
     text = extra_legend + "grid\n";
     for (const std::string& row : grid) text += row + "\n";
     return true;
+}
+
+std::string level_text_write(const LevelText& level)
+{
+    const LevelText defaults = level_text_default();
+    std::map<uint16_t, char> symbol_of;
+    for (const auto& [c, number] : defaults.legend) symbol_of[number] = c;
+    std::string text;
+    if (!level.name.empty()) text += "name " + level.name + "\n";
+    text += "grid\n";
+    for (const std::string& row : level.grid) {
+        for (char c : row) {
+            if (c == level.right) text += defaults.right;
+            else if (c == level.left) text += defaults.left;
+            else if (c == level.floor || !level.legend.count(c)) text += defaults.floor;
+            else if (symbol_of.count(level.legend.at(c))) text += symbol_of[level.legend.at(c)];
+            else text += tile_kind_of(level.legend.at(c)) == TileKind::Wall ? '#' : defaults.floor;
+        }
+        text += "\n";
+    }
+    return text;
 }

@@ -81,7 +81,7 @@ TEST(LevelText, FaultsNameTheirLine)
         {board(with(with(EMPTY, 0, 0, 'R'), 1, 0, '?')), "line 2: '?' is not in the legend"},
         {"grid\n...........\n....\n", "line 3: a grid row has 11 characters, this one 4"},
         {"legend # wall\n", "line 1: a tile number is 2 to 65535, not 'wall'"},
-        {"size 11\n", "line 1: expected 'legend' or 'grid', found 'size'"},
+        {"size 11\n", "line 1: expected 'legend', 'name' or 'grid', found 'size'"},
         {"grid\n", "the grid has 0 rows, not 11"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // put its own in place.
 #include "core/platform.h"
 
+#include "core/files.h"
 #include "core/game.h"
 #include "core/keys.h"
 
@@ -54,6 +55,9 @@ static std::string working_dir_file(const char* name) { return name; }
 
 static void nothing() {}
 
+// With no host, the player's levels are where the variable says, if it does.
+static std::string levels_dir_named() { return env_utf8("VELMORA_LEVELS_DIR"); }
+
 static std::string own_clipboard;
 static void own_clipboard_set(const char* text) { own_clipboard = text ? text : ""; }
 static std::string own_clipboard_get() { return own_clipboard; }
@@ -75,6 +79,7 @@ static const PlatformServices DEFAULTS = {
     .present = nothing,
     .user_file = working_dir_file,
     .sleep_until_us = nullptr,
+    .levels_dir = levels_dir_named,
     .clipboard_set = own_clipboard_set,
     .clipboard_get = own_clipboard_get,
 };
@@ -104,6 +109,7 @@ void platform_install(const PlatformServices& installed)
     fill(services.pump_events, DEFAULTS.pump_events);
     fill(services.present, DEFAULTS.present);
     fill(services.user_file, DEFAULTS.user_file);
+    fill(services.levels_dir, DEFAULTS.levels_dir);
     fill(services.clipboard_set, DEFAULTS.clipboard_set);
     fill(services.clipboard_get, DEFAULTS.clipboard_get);
     if (installed.display_width != 0) {
@@ -147,5 +153,6 @@ void fatal_error(const char* message)
     exit(1);  // a host's report returns: the program still stops
 }
 
+std::string levels_dir() { return services.levels_dir(); }
 void clipboard_set(const char* text) { services.clipboard_set(text); }
 std::string clipboard_get() { return services.clipboard_get(); }

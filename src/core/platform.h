@@ -89,6 +89,11 @@ struct PlatformServices {
     // that is left.
     void (*sleep_until_us)(uint64_t deadline_us);
 
+    // The folder of the player's own levels (VELMORA_LEVELS_DIR, else the
+    // system's place for a user's data); empty where there is none. Not made
+    // until something is kept there.
+    std::string (*levels_dir)();
+
     // ---- The clipboard: a replay code the player copies and pastes ----
     // Null: one kept in the program, which no other program sees.
     void (*clipboard_set)(const char* text);
@@ -110,6 +115,7 @@ void sound_toggle_mute();
 [[noreturn]] void fatal_error(const char* message);
 void game_note(const char* event);
 std::string user_file(const char* name);
+std::string levels_dir();
 void clipboard_set(const char* text);
 std::string clipboard_get();
 // One line on the standard error, "velmora: message", for a fault the game

@@ -12,6 +12,7 @@
 #include "game/history.h"
 #include "game/key_hints.h"
 #include "game/level.h"
+#include "game/own_levels.h"
 #include "game/progress.h"
 #include "game/replay.h"
 #include "graphics/font.h"
@@ -37,6 +38,8 @@ static KeptAttempt kept;
 static bool has_kept = false;
 
 static std::string replay_notice;
+// The player's own levels as the page lists them.
+static std::vector<OwnLevel> yours;
 
 // Every level won.
 static bool game_finished() { return progress.best[PROGRESS_LEVELS] > 0 && progress.reached >= PROGRESS_LEVELS; }
@@ -101,6 +104,7 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"New game", 0}}, true);
         add_line(menu, {{"Watch a replay", 0}}, true);
         add_line(menu, {{"Help", 0}}, true);
+        add_line(menu, {{"Your levels", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!replay_notice.empty()) add_line(menu, {{replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
@@ -126,6 +130,18 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Back", 0}}, true);
         break;
     }
+    case MenuPage::Yours:
+        yours = own_levels_list();
+        game_note(("your levels " + std::to_string(yours.size()) + " in " + levels_dir()).c_str());
+        if (yours.empty()) add_line(menu, {{"None in your folder", 0}}, false);
+        for (const OwnLevel& own : yours) {
+            if (own.playable)
+                add_line(menu, {{own.name.substr(0, 13), -12}, {number_text(own.par), 36}}, true);
+            else
+                add_line(menu, {{own.name.substr(0, 7), -34}, {own.reason, 19}}, false);
+        }
+        add_line(menu, {{"Back", 0}}, true);
+        break;
     case MenuPage::Confirm:
         add_line(menu, {{"Forget your progress?", 0}}, false);
         add_line(menu, {{"No, keep it", 0}}, true);
@@ -207,7 +223,7 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -232,9 +248,9 @@ static bool take(Menu* menu)
             }
             return false;
         }
-        if (menu->selected == 4) {
+        if (menu->selected == 4 || menu->selected == 5) {
             replay_notice.clear();
-            build_page(menu, MenuPage::Help);
+            build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
             break;
         }
         if (menu->selected == 3) {
@@ -257,6 +273,21 @@ static bool take(Menu* menu)
     case MenuPage::Help:
         build_page(menu, MenuPage::Main);
         menu->selected = 4;
+        break;
+    case MenuPage::Yours:
+        if (menu->selected < yours.size() && yours[menu->selected].playable) {
+            const OwnLevel& own = yours[menu->selected];
+            first_start = false;
+            menu_shown = false;
+            history_reset();
+            game_note(("menu your level " + own.file).c_str());
+            current_level = 1;
+            level_use_own(own.level, own.par);
+            level_start();
+            return false;
+        }
+        build_page(menu, MenuPage::Main);
+        menu->selected = 5;
         break;
     case MenuPage::Confirm:
         if (menu->selected == 2) {
@@ -303,7 +334,7 @@ void menu_update(void* object)
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : 2;
+        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 5 : 2;
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));

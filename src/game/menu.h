@@ -14,7 +14,7 @@
 
 constexpr EntityTag TAG_MENU = 10;
 
-enum class MenuPage : uint8_t { Main, Levels, Confirm, Help };
+enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours };
 
 struct MenuLine {
     std::vector<Canvas*> cells;  // rendered texts

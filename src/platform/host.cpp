@@ -139,6 +139,22 @@ static fs::path state_dir(std::string* problem)
     return {};
 }
 
+std::string host_levels_dir()
+{
+    std::string own = env_utf8("VELMORA_LEVELS_DIR");
+    if (!own.empty()) return path_to_utf8(from_start(path_from_utf8(own)));
+#ifdef _WIN32
+    std::string appdata = env_utf8("APPDATA");
+    if (!appdata.empty()) return path_to_utf8(from_start(path_from_utf8(appdata) / "Velmora" / "levels"));
+#else
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "velmora" / "levels").string();
+    const char* home = getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".local" / "share" / "velmora" / "levels").string();
+#endif
+    return "";
+}
+
 // A folder that cannot be had is said once, until it can be again.
 static bool state_fault_told = false;
 

@@ -28,6 +28,10 @@ std::string host_data_problem(const std::string& dir);
 // environment means from where the program was started. A folder that cannot
 // be made is said once, on the standard error, and gives the empty path.
 std::string host_user_file(const char* name);
+// The folder of the player's own levels: VELMORA_LEVELS_DIR, else
+// %APPDATA%\Velmora\levels on Windows, $XDG_DATA_HOME/velmora/levels (by
+// default ~/.local/share/velmora/levels) elsewhere; empty where there is none.
+std::string host_levels_dir();
 
 // Sets the display size the view is made for (screen_width, screen_height),
 // and says once, on the terminal, when the display is too small for the

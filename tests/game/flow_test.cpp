@@ -895,4 +895,53 @@ TEST_F(Flow, ALevelCodePlaysItsLevelAndAChangedOneIsRefused)
     }
 }
 
+TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
+{
+    fs::path folder = dir / "my levels";
+    fs::create_directories(folder);
+    // Level 1's grid, named; a file of garbage; a level no move can win.
+    std::string text = "name Stay in line again\ngrid\n";
+    const char* rows[] = {"...........", ".#.......#.", "...........", "...#R......", "...........", "...........",
+                          "...........", "........L..", "...........", ".#.......#.", "..........."};
+    for (const char* row : rows) text += std::string(row) + "\n";
+    std::ofstream(folder / "a.txt") << text;
+    std::ofstream(folder / "b.txt") << "\x01\x02 not a level at all";
+    std::ofstream(folder / "c.txt") << "grid\n.#.........\n#R#........\n.#.........\n...........\n...........\n"
+                                       "...........\n...........\n...........\n....L......\n...........\n"
+                                       "...........\n";
+    setenv("VELMORA_LEVELS_DIR", folder.c_str(), 1);
+    game_start_at_level(1);
+    run({"until level 1", "+5 key escape"});
+    restart_program();
+    Board start;
+    {
+        LevelText level;
+        std::string error;
+        ASSERT_TRUE(level_text_parse(text, level, error)) << error;
+        std::vector<LevelRecord> records = level_text_records(level);
+        LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
+        level_to_board(&data);
+        start = board_from_level(data);
+    }
+    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key enter", "until menu yours 0",
+                                      "+1 key enter", "until level 1"};
+    for (char move : solve(start).moves) {
+        lines.push_back("until rest");
+        lines.push_back(std::string("+1 key ") + (move == 'L' ? "left" : move == 'R' ? "right" : move == 'U' ? "up" : "down"));
+    }
+    lines.insert(lines.end(), {"until win", "until menu", "+5 key escape"});
+    std::vector<const char*> raw;
+    for (const std::string& line : lines) raw.push_back(line.c_str());
+    HeadlessResult result = run(raw, 6000);
+    unsetenv("VELMORA_LEVELS_DIR");
+    std::vector<std::string> got = events(result);
+    EXPECT_EQ(count_of(got, "your levels 3 in " + folder.string()), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "menu your level a.txt"), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "win"), 1) << joined(result);
+    // Nothing in the folder was touched, and the player's progress is as it was.
+    EXPECT_EQ(file_bytes(folder / "a.txt"), text);
+    EXPECT_TRUE(fs::exists(folder / "b.txt"));
+    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+}
+
 }  // namespace

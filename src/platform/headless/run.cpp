@@ -232,6 +232,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.fatal_error = log_fatal;
     services.note = log_note;
     services.user_file = host_user_file;
+    services.levels_dir = host_levels_dir;
     services.pump_events = headless_pump;
     services.present = headless_present;
     platform_install(services);

@@ -149,6 +149,7 @@ int main(int argc, char** argv)
     services.clipboard_get = sdl_clipboard_get;
     services.fatal_error = sdl_fatal;
     services.user_file = host_user_file;
+    services.levels_dir = host_levels_dir;
     services.pump_events = sdl_pump_events;
     services.present = sdl_present;
 #if VELMORA_SDL_SOUND

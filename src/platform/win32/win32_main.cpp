@@ -150,6 +150,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.sound_stop = win32_sound_stop;
     services.fatal_error = win32_fatal;
     services.user_file = host_user_file;
+    services.levels_dir = host_levels_dir;
     services.pump_events = win32_pump_events;
     services.present = win32_gl_present;
     host_report_events(services);

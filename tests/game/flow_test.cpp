@@ -834,13 +834,13 @@ TEST_F(Flow, AWinsReplayCodePlaysBackAndAChangedOneIsRefused)
 
     // The menu's line plays the code in the clipboard, then comes back.
     restart_program();
-    HeadlessResult watched = run({"until menu main 0", "+1 key up", "+1 key up", "+1 key enter", "until win", "until menu",
+    HeadlessResult watched = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key enter", "until win", "until menu",
                                   "+5 key escape"});
     EXPECT_EQ(count_of(events(watched), "menu replay 1"), 1) << joined(watched);
     EXPECT_EQ(count_of(events(watched), "win"), 1) << joined(watched);
     clipboard_set("not a code");
     restart_program();
-    HeadlessResult refused = run({"until menu main 0", "+1 key up", "+1 key up", "+1 key enter", "+5 key escape"});
+    HeadlessResult refused = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key enter", "+5 key escape"});
     EXPECT_EQ(count_of(events(refused), "menu replay 1"), 0) << joined(refused);
 }
 

@@ -71,23 +71,20 @@ static bool step_back(std::vector<Board>& from, std::vector<Board>& to, const Bo
     return true;
 }
 
-bool history_undo(const Board& now, Board& board)
+// Undo or redo as the player asks for it: kept in the log, the board it gives
+// the one at rest.
+static bool go_back(Command command, const Board& now, Board& board)
 {
-    if (level_in_play) history.log += command_letter(CMD_UNDO);
-    if (!step_back(history.undo, history.redo, now, board)) return false;
+    if (level_in_play) history.log += command_letter(command);
+    bool undo = command == CMD_UNDO;
+    if (!step_back(undo ? history.undo : history.redo, undo ? history.redo : history.undo, now, board)) return false;
     history.rest = board;
     history.has_rest = true;
     return true;
 }
 
-bool history_redo(const Board& now, Board& board)
-{
-    if (level_in_play) history.log += command_letter(CMD_REDO);
-    if (!step_back(history.redo, history.undo, now, board)) return false;
-    history.rest = board;
-    history.has_rest = true;
-    return true;
-}
+bool history_undo(const Board& now, Board& board) { return go_back(CMD_UNDO, now, board); }
+bool history_redo(const Board& now, Board& board) { return go_back(CMD_REDO, now, board); }
 
 // The attempt's log played from the level's first board: the history it makes,
 // and the moves from the first board to where it ends (what undo took back

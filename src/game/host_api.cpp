@@ -56,12 +56,7 @@ bool game_start_level_code(const char* code, std::string* why)
         if (why) *why = reason;
         return false;
     }
-    Board board;
-    std::vector<uint8_t> bytes = level_records_bytes(level_text_records(level));
-    LevelData* data = level_parse(bytes.data(), bytes.size());
-    board = board_from_level(*data);
-    level_free(data);
-    SolveResult solved = solve(board);
+    SolveResult solved = solve(level_text_board(level));
     if (!solved.solvable) {
         if (why) *why = "the level cannot be won";
         return false;

@@ -33,10 +33,7 @@ static OwnLevel read_one(const fs::path& path)
         return own;
     }
     if (!own.level.name.empty()) own.name = own.level.name;
-    std::vector<LevelRecord> records = level_text_records(own.level);
-    LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
-    level_to_board(&data);
-    SolveResult solved = solve(board_from_level(data), OWN_LEVEL_BUDGET);
+    SolveResult solved = solve(level_text_board(own.level), OWN_LEVEL_BUDGET);
     if (!solved.solvable) {
         own.reason = solved.out_of_budget ? "too hard" : "cannot be won";
         return own;

@@ -114,29 +114,16 @@ bool replay_parse(const std::string& code, Replay& replay, std::string& why)
 {
     replay = Replay{};
     std::vector<uint8_t> bytes;
-    if (code.size() > 8 + CODE_MAX_MOVES || !from_base64url(code, bytes) || bytes.size() < 7) {
+    // A replay says how many moves it holds: a code of another length is cut
+    // (or longer), whatever its last bytes say.
+    bool whole = code.size() <= 8 + CODE_MAX_MOVES && from_base64url(code, bytes) && bytes.size() >= 7 &&
+                 bytes.size() == 7 + ((bytes[3] | (size_t)bytes[4] << 8) + 3) / 4;
+    if (!whole && (bytes.size() < 2 || bytes[0] == KIND_REPLAY)) {
         why = "it is cut short or not a replay code";
         return false;
     }
+    if (!unseal(code, KIND_REPLAY, "a replay code", bytes, why)) return false;
     size_t count = bytes[3] | (size_t)bytes[4] << 8;
-    if (bytes.size() != 7 + (count + 3) / 4) {
-        why = "it is cut short or not a replay code";
-        return false;
-    }
-    uint16_t sum = (uint16_t)(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
-    if (sum != checksum(bytes, bytes.size() - 2)) {
-        why = "its checksum is wrong: a character is changed or missing";
-        return false;
-    }
-    if (bytes[0] != KIND_REPLAY) {
-        why = "it is not a replay code";
-        return false;
-    }
-    if (bytes[1] != CODE_VERSION) {
-        why = "it is of version " + std::to_string(bytes[1] >> 4) + "." + std::to_string(bytes[1] & 15) +
-              ", this game is " + std::to_string(CODE_VERSION >> 4) + "." + std::to_string(CODE_VERSION & 15);
-        return false;
-    }
     replay.level = bytes[2];
     for (size_t i = 0; i < count; i++) replay.moves += MOVES[(bytes[5 + i / 4] >> (2 * (i % 4))) & 3];
     return true;

@@ -231,3 +231,11 @@ std::string level_text_write(const LevelText& level)
     }
     return text;
 }
+
+Board level_text_board(const LevelText& level)
+{
+    std::vector<LevelRecord> records = level_text_records(level);
+    LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
+    level_to_board(&data);
+    return board_from_level(data);
+}

@@ -38,6 +38,9 @@ struct LevelText {
 // A level's name: printable ASCII, at most this long.
 constexpr size_t LEVEL_NAME_MAX = 24;
 
+// The board a level text stands for, as the game builds it from its records.
+Board level_text_board(const LevelText& level);
+
 // The text of a level in the default legend, with its name: what a kept level
 // file holds. Cells of numbers the default legend does not have are walls.
 std::string level_text_write(const LevelText& level);

@@ -913,16 +913,10 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     game_start_at_level(1);
     run({"until level 1", "+5 key escape"});
     restart_program();
-    Board start;
-    {
-        LevelText level;
-        std::string error;
-        ASSERT_TRUE(level_text_parse(text, level, error)) << error;
-        std::vector<LevelRecord> records = level_text_records(level);
-        LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
-        level_to_board(&data);
-        start = board_from_level(data);
-    }
+    LevelText own;
+    std::string error;
+    ASSERT_TRUE(level_text_parse(text, own, error)) << error;
+    const Board start = level_text_board(own);
     std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key enter", "until menu yours 0",
                                       "+1 key enter", "until level 1"};
     for (char move : solve(start).moves) {

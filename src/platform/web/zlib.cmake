@@ -13,10 +13,17 @@ if(NOT EXISTS ${_zlib_dir}/zlib/zlib.h)
   endif()
   set(_patterns)
   foreach(_file ${_zlib_sources} zlib.h zconf.h zutil.h deflate.h inflate.h inffast.h inffixed.h inftrees.h
-                crc32.h trees.h)
+                crc32.h trees.h gzguts.h)
     list(APPEND _patterns binutils-2.40/zlib/${_file})
   endforeach()
-  file(ARCHIVE_EXTRACT INPUT ${VELMORA_ZLIB_TARBALL} DESTINATION ${_zlib_dir}/unpack PATTERNS ${_patterns})
+  # With tar itself: the tarball holds zconf.h as a hard link, which CMake's
+  # own extraction skips.
+  file(MAKE_DIRECTORY ${_zlib_dir}/unpack)
+  execute_process(COMMAND tar -xJf ${VELMORA_ZLIB_TARBALL} ${_patterns}
+    WORKING_DIRECTORY ${_zlib_dir}/unpack RESULT_VARIABLE _untar)
+  if(NOT _untar EQUAL 0)
+    message(FATAL_ERROR "Could not take zlib's sources out of ${VELMORA_ZLIB_TARBALL}")
+  endif()
   file(RENAME ${_zlib_dir}/unpack/binutils-2.40/zlib ${_zlib_dir}/zlib)
   file(REMOVE_RECURSE ${_zlib_dir}/unpack)
 endif()

@@ -81,9 +81,10 @@ export function watchGame() {
 // In every page before its scripts, for a run that must match the headless
 // host frame for frame: the page's clock (performance.now, which the game
 // reads) stands still within a frame and moves exactly one 60 Hz period from
-// one frame to the next, as the headless host's virtual clock does.
+// one frame to the next, as the headless host's virtual clock does; with
+// velmoraClockStill set it stands still, and so does every animation.
 export function virtualClock() {
   let now = performance.now();
   performance.now = () => now;
-  window.velmoraClockTick = () => { now += 1000 / 60; };
+  window.velmoraClockTick = () => { if (!window.velmoraClockStill) now += 1000 / 60; };
 }

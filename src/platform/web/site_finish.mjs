@@ -1,14 +1,20 @@
-// Finishes the built site after the link (node site_finish.mjs SITE ICON_PX WEB_SOURCES):
-// the game's icon at 192 and 512 px for an installed page, the web app
+// Finishes the built site after the link (node site_finish.mjs SITE ASSETS WEB_SOURCES):
+// the game's font for the page's own texts (font/), the game's icon at 192
+// and 512 px for an installed page, the web app
 // manifest, the service worker named by a digest of every file it keeps, and a
 // gzip-compressed copy (name.gz) of each file that compresses, for static hosts
 // that serve those in place of the file.
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, rmSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import { copyFileSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { deflateSync, gzipSync, constants } from 'node:zlib';
 
-const [site, iconPx, sources] = process.argv.slice(2);
+const [site, assets, sources] = process.argv.slice(2);
+
+// The page draws its loading bar before the game's data is in: it reads the
+// font on its own.
+mkdirSync(join(site, 'font'), { recursive: true });
+for (const name of ['normal.fnt', 'normal.px']) copyFileSync(join(assets, 'fonts', name), join(site, 'font', name));
 
 // ---- PNG of a .px picture, each pixel a scale x scale block ----
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -50,7 +56,7 @@ function scaledPng(px, scale) {
                         chunk('IDAT', deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
-const icon = readFileSync(iconPx);
+const icon = readFileSync(join(assets, 'img', 'icon.px'));
 const iconSide = icon.readUInt16LE(0);
 mkdirSync(join(site, 'icon'), { recursive: true });
 const icons = [];
@@ -76,7 +82,14 @@ writeFileSync(join(site, 'velmora.webmanifest'), JSON.stringify({
 }, null, 2) + '\n');
 
 // ---- The service worker: every file of the site, under a name of this build ----
-for (const name of readdirSync(site)) if (name.endsWith('.gz')) rmSync(join(site, name));
+const gzipped = (folder) => {
+  for (const name of readdirSync(folder)) {
+    const path = join(folder, name);
+    if (statSync(path).isDirectory()) gzipped(path);
+    else if (name.endsWith('.gz')) rmSync(path);
+  }
+};
+gzipped(site);
 const kept = [];
 const walk = (folder) => {
   for (const name of readdirSync(folder).sort()) {

@@ -52,7 +52,7 @@ add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${VELMORA_WEB_SITE}
-  LINK_DEPENDS "${_web}/shell.html;${_assets_stamp}")
+  LINK_DEPENDS "${_web}/shell.html;${_web}/site_finish.mjs;${_web}/service_worker.js;${_assets_stamp}")
 target_link_options(velmora PRIVATE
   # The engine's host loop blocks as on the desktop; the present step yields.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
@@ -69,5 +69,5 @@ add_custom_command(TARGET velmora POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_WEB_SITE}/velmora.html ${VELMORA_WEB_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_NATIVE_BUILD}/desktop/hicolor/64x64/apps -DTO=${VELMORA_WEB_SITE}/icon
     -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake
-  COMMAND node ${_web}/site_finish.mjs ${VELMORA_WEB_SITE} ${VELMORA_ASSETS_DIR}/img/icon.px ${_web}
+  COMMAND node ${_web}/site_finish.mjs ${VELMORA_WEB_SITE} ${VELMORA_ASSETS_DIR} ${_web}
   VERBATIM)

@@ -34,7 +34,7 @@ export async function launch() {
 // In every page before its scripts: the game's notes, whether each frame's
 // board is at rest, and a way to hold the game on one frame.
 export function watchGame() {
-  const watch = { notes: [], frames: 0, moving: 0, still: 0, sample: false, changes: 0, times: [],
+  const watch = { notes: [], frames: 0, moving: 0, still: 0, glides: 0, sample: false, changes: 0, times: [],
                   holdAt: null, held: null, release: null, afterNote: null, sinceNote: -1e9 };
   let copy = null, last = null;
   window.velmoraTest = watch;
@@ -51,6 +51,8 @@ export function watchGame() {
       if (atRest) {
         watch.still++;
       } else {
+        // A glide begins: a frame in motion after one at rest.
+        if (watch.still > 0 || watch.moving === 0) watch.glides++;
         watch.moving++;
         watch.still = 0;
       }

@@ -11,7 +11,7 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
                 '.data': 'application/octet-stream', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
 
-// Every response is counted in served: its path and the bytes sent for it.
+// Every response is counted in served: its path and the bytes of its body.
 export function serve(folder, port = 0, host = '127.0.0.1') {
   folder = resolve(folder);
   const served = [];
@@ -22,15 +22,21 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
       response.writeHead(404).end();
       return;
     }
-    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-    let body;
-    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && existsSync(file + '.gz')) {
-      body = readFileSync(file + '.gz');
-      headers['Content-Encoding'] = 'gzip';
-      headers['Vary'] = 'Accept-Encoding';
-    } else {
-      body = readFileSync(file);
+    // Asked again, a file is checked against its tag, as static hosts do: a
+    // second request for the same file sends no body.
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      'Vary': 'Accept-Encoding' };
+    const packed = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    const sent = packed ? file + '.gz' : file;
+    const stat = statSync(sent);
+    headers['ETag'] = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${packed ? '-gz' : ''}"`;
+    if (packed) headers['Content-Encoding'] = 'gzip';
+    if (request.headers['if-none-match'] === headers['ETag']) {
+      served.push({ path, bytes: 0 });
+      response.writeHead(304, headers).end();
+      return;
     }
+    const body = readFileSync(sent);
     headers['Content-Length'] = body.length;
     served.push({ path, bytes: body.length });
     response.writeHead(200, headers);

@@ -22,13 +22,13 @@ cmake --build --preset windows -j "$jobs"
 
 # The web build, played in Debian's headless Chromium by tests/web (node's own
 # test runner, driving the browser with puppeteer-core, which downloads no
-# browser of its own). Its content comes from the default build too.
+# browser of its own). It builds its own content, natively, in build/web/host-tools.
 echo "== web build, then the browser test"
 command -v npm >/dev/null || scripts/setup.sh npm
 cmake --preset web --fresh >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
-node --test tests/web/web_test.mjs
+node --test tests/web/web_test.mjs tests/web/phone_test.mjs
 
 for preset in default asan; do
     echo "== $preset build and tests"

@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
 scripts/setup.sh
-# The content is compiled by the native build's asset compiler.
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target assets
+# The web build makes its content itself, with a native asset compiler it
+# builds in build/web/host-tools.
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --preset web >/dev/null
-cmake --build --preset web -j "$(nproc)"
-echo "web: open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-exec python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port"
+cmake --build --preset web -j "$jobs"
+# Served with the compressed copies, as a static host set up for them would.
+exec node tests/web/serve.mjs build/web/site "$port"

@@ -2,7 +2,7 @@
 // and the size of what a player downloads. Measured, never asserted:
 //   node bench/web/frame_rate.mjs [seconds]
 // after the web preset is built and `npm ci --prefix tests/web`.
-import { readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve, site, watchGame } from '../../tests/web/page.mjs';
 
@@ -28,13 +28,15 @@ try {
   const slowest = gaps[Math.floor(gaps.length * 0.99)];
   console.log(`frame rate: ${rate.toFixed(1)} frames a second over ${seconds} s at 1280 x 720 ` +
               `(99th percentile frame ${slowest.toFixed(1)} ms)`);
-  let total = 0;
-  for (const name of ['velmora.js', 'velmora.wasm', 'velmora.data']) {
+  let total = 0, packed = 0;
+  for (const name of ['index.html', 'velmora.js', 'velmora.wasm', 'velmora.data']) {
     const bytes = readFileSync(join(site, name)).length;
+    const gz = existsSync(join(site, name + '.gz')) ? readFileSync(join(site, name + '.gz')).length : bytes;
     total += bytes;
-    console.log(`download: ${name} ${bytes} bytes`);
+    packed += gz;
+    console.log(`download: ${name} ${bytes} bytes, ${gz} as served gzip-compressed`);
   }
-  console.log(`download: total ${total} bytes`);
+  console.log(`download: total ${total} bytes, ${packed} gzip-compressed`);
 } finally {
   await browser.close();
   server.close();

@@ -36,8 +36,8 @@ bool first_start = true;
 // The next level start is the restart key's: the board it left is kept for undo.
 static bool restart_by_hand = false;
 
-static const char* const INTRO_VIDEO = "assets/videos/start.px";
-static const char* const ENDING_VIDEO = "assets/videos/end.px";
+static const char* const INTRO_VIDEO = "assets/videos/start.vid";
+static const char* const ENDING_VIDEO = "assets/videos/end.vid";
 static const char* const FONT_BASE = "assets/fonts/normal";
 
 [[noreturn]] static void unplayable(const char* what, const char* path)
@@ -60,7 +60,7 @@ static Canvas* load_required(const char* path)
 // broken install stops at once rather than after the last level.
 static void check_video(const char* path)
 {
-    if (!canvas_check(path)) unplayable("the picture", path);
+    if (!video_check(path)) unplayable("the video", path);
 }
 
 // A progress file that cannot be kept is said once, until it can be again:

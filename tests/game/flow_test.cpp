@@ -20,6 +20,7 @@
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
 #include "scene/title.h"
+#include "scene/video.h"
 #include "support/fresh_program.h"
 
 #include <gtest/gtest.h>
@@ -255,7 +256,7 @@ TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
     EXPECT_EQ(state_by_frame.at((size_t)ending), "none") << "deleted when the ending begins";
     // The last picture begins (frames - 1) x 125 ms after the ending starts,
     // and stays ten seconds later, until the key.
-    Canvas* strip = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "end.px").c_str());
+    Canvas* strip = video_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "end.vid").c_str());
     double last_picture_ms = (strip->width / 256 - 1) * 125.0;
     canvas_free(strip);
     EXPECT_NEAR((double)(held - ending) * 1000.0 / 60.0, last_picture_ms, 40.0) << joined(result);
@@ -364,7 +365,7 @@ TEST_F(Flow, EnterSkipsTheIntroAndAMoveKeyTheWaitAfterAWin)
 TEST_F(Flow, TheIntrosLastPictureStaysUntilReadOrAKey)
 {
     HeadlessResult held = run({"until level 1", "+5 key escape"});
-    Canvas* strip = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "start.px").c_str());
+    Canvas* strip = video_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / "start.vid").c_str());
     double last_picture_ms = (strip->width / 256 - 1) * 125.0;
     canvas_free(strip);
     double level_ms = (double)(frame_of(held, "level 1") - frame_of(held, "intro")) * 1000.0 / 60.0;
@@ -500,8 +501,18 @@ const std::initializer_list<const char*> KEPT_FILES = {
     "assets/img/heart_left.px", "assets/img/heart_right.px", "assets/img/heart_repair.px", "assets/img/heart_broke.px",
     "assets/img/frame.px",      "assets/img/tileset.px",     "assets/fonts/normal.fnt",    "assets/fonts/normal.px"};
 
+// What checking a video reads: its header and each frame's byte count.
+uint64_t video_check_bytes(const char* name)
+{
+    Canvas* strip = video_load((fs::path(VELMORA_BUILT_ASSETS) / "videos" / name).c_str());
+    uint64_t bytes = VIDEO_HEADER_BYTES + 4 * (strip->width / VIDEO_FRAME_WIDTH);
+    canvas_free(strip);
+    return bytes;
+}
+
 // The first start reads every picture and the font once, checks the ending's
 // header without reading its frames, and reads the intro once, as it plays.
+
 TEST_F(Flow, TheFirstStartReadsEachFileOnceAndTheEndingOnlyByItsHeader)
 {
     read_by_frame.clear();
@@ -511,10 +522,10 @@ TEST_F(Flow, TheFirstStartReadsEachFileOnceAndTheEndingOnlyByItsHeader)
     long level = frame_of(result, "level 1");
     ASSERT_GT(level, 0) << joined(result);
     uint64_t read = read_by_frame[(size_t)level] - before;
-    uint64_t once = sizes(dir, KEPT_FILES) + sizes(dir, {"assets/videos/start.px", "assets/levels/level1.tx",
+    uint64_t once = sizes(dir, KEPT_FILES) + sizes(dir, {"assets/videos/start.vid", "assets/levels/level1.tx",
                                                           "assets/shaders/pixel.vs", "assets/shaders/pixel.fs"});
-    // Besides: the headers of both videos, checked at the start.
-    EXPECT_LE(read, once + 2 * PX_HEADER_BYTES) << "each file at most once, and of the ending only its header";
+    // Besides: the headers and frame sizes of both videos, checked at the start.
+    EXPECT_LE(read, once + video_check_bytes("start.vid") + video_check_bytes("end.vid")) << "each file at most once, and of the ending only its header";
     EXPECT_GE(read, sizes(dir, KEPT_FILES)) << "every picture and the font read";
 }
 
@@ -534,7 +545,7 @@ TEST_F(Flow, ARestartReadsAgainOnlyWhatIsNotKeptOrHasChanged)
     ASSERT_GT(restart, 0) << joined(result);
     uint64_t read = read_by_frame[(size_t)restart + 1] - read_by_frame[(size_t)restart];
     uint64_t not_kept = sizes(dir, {"assets/levels/level1.tx", "assets/shaders/pixel.vs", "assets/shaders/pixel.fs"}) +
-                        folder_size(state_dir) + PX_HEADER_BYTES;  // the ending's header, checked
+                        folder_size(state_dir) + video_check_bytes("end.vid");  // the ending, checked
     EXPECT_LE(read, not_kept) << "a restart reads no picture and no font again";
 
     // The frame replaced between two lifetimes by one of the same size: the
@@ -576,7 +587,7 @@ TEST_F(Flow, AMissingOrBrokenRequiredFileStopsTheGameNamingIt)
         {"img", "tileset.px", true, "the picture \"assets/img/tileset.px\""},
         {"fonts", "normal.px", true, "the picture \"assets/fonts/normal.px\""},
         {"fonts", "normal.fnt", true, "the glyph table \"assets/fonts/normal.fnt\""},
-        {"videos", "end.px", true, "the picture \"assets/videos/end.px\""},
+        {"videos", "end.vid", true, "the video \"assets/videos/end.vid\""},
     };
     for (const Case& c : cases) {
         fs::path folder = dir / "assets" / c.folder;

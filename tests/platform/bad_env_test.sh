@@ -176,7 +176,7 @@ data | data-box)
         ways=(garbage)
     elif [[ -n "${runner[*]}" ]]; then
         # A start under wine takes seconds: a few files stand for all.
-        files=(assets/levels/level3.tx assets/videos/end.px assets/sounds/win.wav)
+        files=(assets/levels/level3.tx assets/videos/end.vid assets/sounds/win.wav)
     fi
     for file in "${files[@]}"; do
         for way in "${ways[@]}"; do

@@ -5,11 +5,13 @@
 #include "manifest_write.h"
 #include "png.h"
 #include "sounds.h"
+#include "steps.h"
 #include "support/temp_dir.h"
 
 #include "core/files.h"
 #include "core/manifest.h"
 #include "graphics/canvas.h"
+#include "scene/video.h"
 
 #include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
@@ -157,9 +159,10 @@ TEST_F(BuiltContent, VideosAreWholeFramesOfTheRightLength)
         const char* path;
         uint32_t min_frames, max_frames;  // at 125 ms a frame
     };
-    const Case cases[] = {{"videos/start.px", 24, 32}, {"videos/end.px", 30, 34}};
+    const Case cases[] = {{"videos/start.vid", 24, 32}, {"videos/end.vid", 30, 34}};
     for (const Case& c : cases) {
-        Canvas* video = load(c.path);
+        Canvas* video = video_load((out() / c.path).string().c_str());
+        ASSERT_NE(video, nullptr) << c.path << " is missing or not whole";
         EXPECT_EQ(video->height, 144u) << c.path;
         EXPECT_EQ(video->width % 256, 0u) << c.path;
         uint32_t frames = video->width / 256;
@@ -173,6 +176,41 @@ TEST_F(BuiltContent, VideosAreWholeFramesOfTheRightLength)
         EXPECT_GT(differ, 500) << c.path;
         canvas_free(video);
     }
+}
+
+// The videos are stored compressed, and lose nothing by it: every pixel of
+// every frame the game decodes is the one the compiler drew.
+TEST_F(BuiltContent, VideosDecodeToExactlyTheFramesDrawn)
+{
+    TempDir temp;
+    ContentBuild build;
+    build.content = VELMORA_CONTENT_DIR;
+    build.out = temp.path();
+    std::string error;
+    ASSERT_TRUE(palette_parse(content_read_text(build, "palette.txt"), build.palette, error)) << error;
+    build_font(build);  // the videos' lines are written in it
+    ASSERT_TRUE(build.errors.empty()) << build.errors[0];
+    for (const char* name : {"start", "end"}) {
+        SCOPED_TRACE(name);
+        Canvas* drawn = video_strip(build, name);
+        std::string file = (out() / "videos" / (std::string(name) + ".vid")).string();
+        Canvas* decoded = video_load(file.c_str());
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->width, drawn->width);
+        ASSERT_EQ(decoded->height, drawn->height);
+        for (uint32_t frame = 0; frame < drawn->width / 256; frame++) {
+            uint32_t differ = 0;
+            for (uint32_t y = 0; y < 144; y++)
+                for (uint32_t x = frame * 256; x < frame * 256 + 256; x++)
+                    differ += decoded->pixels[y * drawn->width + x] != drawn->pixels[y * drawn->width + x];
+            EXPECT_EQ(differ, 0u) << "frame " << frame;
+        }
+        // Stored compressed: a small part of the raw pixels.
+        EXPECT_LT(fs::file_size(file), drawn->byte_size / 8);
+        canvas_free(drawn);
+        canvas_free(decoded);
+    }
+    content_free(build);
 }
 
 TEST_F(BuiltContent, FontHasAGlyphForEveryPrintableCharacter)

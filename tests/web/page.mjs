@@ -1,10 +1,9 @@
 // What the browser test and the frame-rate benchmark share: the built site
-// served as a static host would, Debian's Chromium started headless with the
+// served as a static host would (serve.mjs), Debian's Chromium started headless with the
 // flags this machine needs, and the hooks a page gets before its scripts.
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -12,23 +11,7 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.VELMORA_WEB_SITE || join(root, 'build/web/site');
 export const chromium = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-// The built folder as any static web host would serve it.
-export function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = join(folder, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(folder) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
+export { serve } from './serve.mjs';
 
 // A fresh profile in its own folder: no first-run pages, no updates, no sync,
 // nothing fetched from outside 127.0.0.1. Throws when the browser cannot start.
@@ -51,7 +34,7 @@ export async function launch() {
 // In every page before its scripts: the game's notes, whether each frame's
 // board is at rest, and a way to hold the game on one frame.
 export function watchGame() {
-  const watch = { notes: [], frames: 0, moving: 0, still: 0, sample: false, changes: 0, times: [],
+  const watch = { notes: [], frames: 0, moving: 0, still: 0, glides: 0, sample: false, changes: 0, times: [],
                   holdAt: null, held: null, release: null, afterNote: null, sinceNote: -1e9 };
   let copy = null, last = null;
   window.velmoraTest = watch;
@@ -68,6 +51,8 @@ export function watchGame() {
       if (atRest) {
         watch.still++;
       } else {
+        // A glide begins: a frame in motion after one at rest.
+        if (watch.still > 0 || watch.moving === 0) watch.glides++;
         watch.moving++;
         watch.still = 0;
       }
@@ -98,9 +83,10 @@ export function watchGame() {
 // In every page before its scripts, for a run that must match the headless
 // host frame for frame: the page's clock (performance.now, which the game
 // reads) stands still within a frame and moves exactly one 60 Hz period from
-// one frame to the next, as the headless host's virtual clock does.
+// one frame to the next, as the headless host's virtual clock does; with
+// velmoraClockStill set it stands still, and so does every animation.
 export function virtualClock() {
   let now = performance.now();
   performance.now = () => now;
-  window.velmoraClockTick = () => { now += 1000 / 60; };
+  window.velmoraClockTick = () => { if (!window.velmoraClockStill) now += 1000 / 60; };
 }

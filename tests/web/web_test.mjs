@@ -162,7 +162,7 @@ describe('the web build in headless Chromium', () => {
     // The intro is a moving picture: frames change while it plays.
     await page.waitForFunction(() => window.velmoraTest.changes >= 10, { timeout: PATIENCE });
     await page.evaluate(() => { window.velmoraTest.sample = false; });
-    assert.equal(await page.$eval('#loading', (card) => card.hidden), true, 'the loading card is gone');
+    assert.notEqual(await page.evaluate(() => Module.velmoraPage.showing), 'loading', 'the loading bar is gone');
     await note(page, 'level 1');
     // The intro's cue and the level's, decoded whole: as long as their files.
     const started = await page.evaluate(() => window.cuesStarted.slice(0, 2));
@@ -238,22 +238,45 @@ describe('the web build in headless Chromium', () => {
     await move(page, 'ArrowUp');
   });
 
-  it('pauses on Escape and goes on with the level', async (t) => {
+  it('pauses on Escape and goes on from the very same board', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    const levels = await page.evaluate(() => window.velmoraTest.notes.filter((n) => n === 'level 2').length);
+    // Two moves into level 2 (the first made above), then the clock stood
+    // still, so that the halves' own animation holds too: the picture before
+    // Escape and after Enter must be the same, pixel for pixel.
+    await move(page, LEVEL_2[1]);
+    const levels = await page.evaluate(() => window.velmoraTest.notes.filter((n) => n.startsWith('level ')).length);
+    await page.evaluate(() => { window.velmoraClockStill = true; });
+    await pastFrame(page, (await framesDrawn(page)) + 3);
+    const before = join(work, 'before-pause.png'), paused = join(work, 'paused.png'), after = join(work, 'after-pause.png');
+    await page.screenshot({ path: before, clip: { x: 0, y: 0, width: 1280, height: 720 } });
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.getElementById('cover').hidden, { timeout: PATIENCE });
-    assert.equal(await page.$eval('#cover h1', (h) => h.textContent), 'Paused');
+    await page.waitForFunction(() => Module.velmoraPage.showing === 'Paused', { timeout: PATIENCE });
+    // The card covers only the band above the board: below it, the picture stands.
+    const frames = await framesDrawn(page);
+    await page.screenshot({ path: paused, clip: { x: 0, y: 0, width: 1280, height: 720 } });
+    execFileSync('convert', [before, '-crop', '1280x580+0+140', '+repage', join(work, 'before-low.png')]);
+    execFileSync('convert', [paused, '-crop', '1280x580+0+140', '+repage', join(work, 'paused-low.png')]);
+    assert.equal(differingPixels(join(work, 'before-low.png'), join(work, 'paused-low.png')), 0,
+                 'the board under the card is the board before Escape');
+    assert.notEqual(differingPixels(before, paused), 0, 'the card is drawn over the picture');
+    assert.equal(await framesDrawn(page), frames, 'no frame while paused');
     await page.keyboard.press('Enter');
-    await page.waitForFunction((n) => window.velmoraTest.notes.filter((e) => e === 'level 2').length > n,
-                               { timeout: PATIENCE }, levels);
-    assert.equal(await page.$eval('#cover', (c) => c.hidden), true);
-    await rest(page);
+    await page.waitForFunction(() => Module.velmoraPage.showing === null, { timeout: PATIENCE });
+    await pastFrame(page, (await framesDrawn(page)) + 3);
+    await page.screenshot({ path: after, clip: { x: 0, y: 0, width: 1280, height: 720 } });
+    const differing = differingPixels(before, after);
+    assert.equal(differing, 0, `${differing} pixels differ after the pause (${before} against ${after})`);
+    assert.equal(await page.evaluate(() => window.velmoraTest.notes.filter((n) => n.startsWith('level ')).length),
+                 levels, 'the level did not start again');
+    await page.evaluate(() => { window.velmoraClockStill = false; });
+    // Both moves are still there to take back: the level's start again.
+    await undo(page, 'KeyZ');
+    await undo(page, 'KeyZ');
   });
 
   it('undoes a move', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    // Level 2 from its start (the pause began it anew): a move, its undo, and
+    // Level 2 from its start (both moves taken back): a move, its undo, and
     // then the whole solution from the start wins, so the undo put both halves
     // back where they began.
     await move(page, LEVEL_2[0]);

@@ -6,6 +6,7 @@
 #include "game/key_hints.h"
 #include "graphics/canvas.h"
 #include "pixmap.h"
+#include "scene/video.h"
 #include "png.h"
 #include "text.h"
 
@@ -36,6 +37,17 @@ struct Loaded {
     Canvas* load(const std::string& path)
     {
         Canvas* canvas = read(path);
+        all.push_back(canvas);
+        return canvas;
+    }
+    // A video's frames side by side, freed with the rest.
+    Canvas* load_video(const std::string& path)
+    {
+        Canvas* canvas = video_load(path.c_str());
+        if (!canvas) {
+            missing += (missing.empty() ? "" : ", ") + path;
+            canvas = canvas_new(size_make(1, 1));
+        }
         all.push_back(canvas);
         return canvas;
     }
@@ -158,8 +170,8 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
     Canvas* repair = loaded.load(assets + "/img/heart_repair.px");
     Canvas* strip = loaded.load(assets + "/img/heart_broke.px");
     Canvas* frame = loaded.load(assets + "/img/frame.px");
-    Canvas* intro = loaded.load(assets + "/videos/start.px");
-    Canvas* ending = loaded.load(assets + "/videos/end.px");
+    Canvas* intro = loaded.load_video(assets + "/videos/start.vid");
+    Canvas* ending = loaded.load_video(assets + "/videos/end.vid");
     if (!have_font || !loaded.missing.empty()) {
         error = "cannot read " + (loaded.missing.empty() ? assets + "/fonts/normal.fnt" : loaded.missing);
         return false;
@@ -230,8 +242,8 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
         }
         y += 144 + MARGIN;
     };
-    frames(intro, "start.px", {0, 9, 16, 27});
-    frames(ending, "end.px", {4, 12, 20, 31});
+    frames(intro, "start.vid", {0, 9, 16, 27});
+    frames(ending, "end.vid", {4, 12, 20, 31});
 
     // Crop to what was drawn.
     Canvas* cropped = canvas_new(size_make(SHEET_W, (uint32_t)y));

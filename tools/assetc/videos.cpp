@@ -2,9 +2,12 @@
 // the two halves the player steers) and the ending (the halves come together,
 // the crack fills with gold, a closing line). Both are drawn here frame by
 // frame; a PNG strip in content/videos/ of the same name takes their place.
+// They are written compressed, in the video file the game plays (scene/video.h).
 #include "heart_art.h"
 #include "pictures.h"
 #include "steps.h"
+
+#include "scene/video.h"
 
 #include <cmath>
 #include <functional>
@@ -148,23 +151,30 @@ Canvas* ending_draw(ContentBuild& build)
     });
 }
 
-void write_video(ContentBuild& build, const std::string& name, Canvas* (*draw)(ContentBuild&))
+void write_video(ContentBuild& build, const std::string& name)
 {
-    Canvas* strip = content_picture(build, "videos/" + name);
-    if (!strip) strip = draw(build);
+    Canvas* strip = video_strip(build, name);
     // The game plays whole 256 x 144 frames, at most 255 of them.
-    uint32_t frames = strip->width / FRAME_W;
-    if (strip->height != FRAME_H || strip->width % FRAME_W || frames == 0 || frames > 255)
+    std::vector<uint8_t> bytes;
+    if (strip->height == FRAME_H && strip->width % FRAME_W == 0) bytes = video_encode(strip);
+    if (bytes.empty())
         content_fail(build, "videos/" + name + ": needs 1 to 255 frames of 256 x 144 side by side");
     else
-        content_write_px(build, "videos/" + name + ".px", strip);
+        content_write(build, "videos/" + name + ".vid", bytes);
     canvas_free(strip);
 }
 
 }  // namespace
 
+Canvas* video_strip(ContentBuild& build, const std::string& name)
+{
+    Canvas* strip = content_picture(build, "videos/" + name);
+    if (strip) return strip;
+    return name == "end" ? ending_draw(build) : intro_draw(build);
+}
+
 void build_videos(ContentBuild& build)
 {
-    write_video(build, "start", intro_draw);
-    write_video(build, "end", ending_draw);
+    write_video(build, "start");
+    write_video(build, "end");
 }

@@ -1,9 +1,36 @@
-# The web build (preset "web", emscripten): velmora.html, .js, .wasm and .data
-# in <build>/site, a folder to serve as it is from any static web host. The
-# content comes from the native build (VELMORA_NATIVE_BUILD), preloaded into
-# the page's file system at /assets.
+# The web build (preset "web", emscripten): the page, its script, the wasm and
+# the packed content in <build>/site, with the page's icons, its web app
+# manifest and the service worker that keeps the site for offline play; a
+# folder to serve as it is from any static web host. Files that compress are
+# also written gzip-compressed beside themselves (name.gz), for a host that
+# serves those in their place (README, "The web build").
 set(VELMORA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(_web ${CMAKE_CURRENT_LIST_DIR})
+
+# The content is made by the asset compiler, a program for the build machine:
+# it is built here, natively, in a folder of this build (host-tools), unless
+# VELMORA_NATIVE_BUILD names another native build whose assets are already made.
+set(_host_tools ${CMAKE_BINARY_DIR}/host-tools)
+if(VELMORA_NATIVE_BUILD STREQUAL _host_tools)
+  include(ExternalProject)
+  # A native configure of this same source tree, with the build machine's
+  # compilers: none of this build's toolchain goes in.
+  ExternalProject_Add(velmora_host_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${_host_tools}
+    CMAKE_GENERATOR ${CMAKE_GENERATOR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=OFF
+      -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${_host_tools} --target assets
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_BUILD ON)
+  add_dependencies(velmora_native_assets velmora_host_tools)
+elseif(NOT EXISTS ${VELMORA_NATIVE_BUILD}/assets/manifest.txt)
+  message(FATAL_ERROR "The web build packs the content of the native build in ${VELMORA_NATIVE_BUILD}, "
+    "which has none: build its assets first (cmake --build <that folder> --target assets), or leave "
+    "VELMORA_NATIVE_BUILD at ${_host_tools} to have the web build make them itself")
+endif()
 
 # The link packs the assets, so it must run again when they change: this stamp
 # changes only when a file under assets/ did.
@@ -25,7 +52,7 @@ add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${VELMORA_WEB_SITE}
-  LINK_DEPENDS "${_web}/shell.html;${_assets_stamp}")
+  LINK_DEPENDS "${_web}/shell.html;${_web}/site_finish.mjs;${_web}/service_worker.js;${_assets_stamp}")
 target_link_options(velmora PRIVATE
   # The engine's host loop blocks as on the desktop; the present step yields.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
@@ -35,9 +62,12 @@ target_link_options(velmora PRIVATE
   -lidbfs.js -lopenal
   --shell-file ${_web}/shell.html -sMINIFY_HTML=0
   "SHELL:--preload-file ${VELMORA_ASSETS_DIR}@/assets")
-# Most static hosts serve a folder's index.html at its address; the page's icon
-# is the game's own, from the native build's desktop icons.
+# Most static hosts serve a folder's index.html at its address. Then the icons
+# (the game's own, from the native build), the manifest and the service worker,
+# named by the build so that a new build replaces what browsers kept.
 add_custom_command(TARGET velmora POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_WEB_SITE}/velmora.html ${VELMORA_WEB_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -DFROM=${VELMORA_NATIVE_BUILD}/desktop/hicolor/64x64/apps -DTO=${VELMORA_WEB_SITE}/icon
-    -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake)
+    -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake
+  COMMAND node ${_web}/site_finish.mjs ${VELMORA_WEB_SITE} ${VELMORA_ASSETS_DIR} ${_web}
+  VERBATIM)

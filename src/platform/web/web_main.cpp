@@ -3,9 +3,9 @@
 // browser's next frame as its present step. The loop blocks as on the desktop;
 // ASYNCIFY lets the browser run while the present step waits.
 //
-// In a page there is nothing to quit to: Escape ends the lifetime as on the
-// desktop and the page shows a "Paused" card that goes on with the level; the
-// end of the game shows a "Play again" card that starts again at level 1.
+// In a page there is nothing to quit to: Escape shows a "Paused" card and the
+// game goes on from the very same board; the end of the game shows a "Play
+// again" card that starts again at level 1.
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
@@ -67,6 +67,9 @@ static void web_pump()
     }
 }
 
+// The one place a frame reaches the page. Drawing work the game can skip at
+// rest belongs to the engine's frame; this only hands the frame on and keeps
+// the player's folder written out.
 static void web_frame_present()
 {
     web_present(game_at_rest());
@@ -76,6 +79,7 @@ static void web_frame_present()
 static void web_note(const char* event)
 {
     if (strcmp(event, "ending") == 0) game_ended = true;
+    web_page_note(event);
     page_note(event);
 }
 
@@ -88,6 +92,7 @@ int main()
     // key_for_char stays the default, the US keyboard's: the page names keys by
     // where they sit, whatever the layout types there.
     services.sound_play = web_sound_play;
+    services.sound_stop = web_sound_stop;
     services.fatal_error = web_fatal;
     services.note = web_note;
     services.user_file = web_user_file;
@@ -100,13 +105,15 @@ int main()
     // second tab works on its own copy, so there is no lock to take.
     host_enter_data_dir("/", nullptr);
     host_check_data();
-    web_storage_open();
 
     char message[512];
     if (!web_page_open(message, sizeof message)) fatal_error(message);
+    // Without storage the game plays all the same, and says so once.
+    if (!web_storage_open()) web_storage_said_unkept();
     web_page_size(&services.display_width, &services.display_height);
-    // The browser refreshes at its own rate and says nothing of it; the
-    // present step holds the game to 60 frames a second on any display.
+    // The browser refreshes at its own rate and says nothing of it; a frame
+    // is drawn at every one, and game time follows the clock. 60 Hz only
+    // sets how long a stall must be before the engine skips it.
     services.refresh_hz = 60;
     platform_install(services);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
@@ -114,6 +121,8 @@ int main()
 
     game_set_hooks(game_lifetime_hooks());
     game_set_escape_word("pause");
+    // Escape pauses inside the lifetime (web_pump_events), so a lifetime ends
+    // only at the end of the game.
     for (;;) {
         game_ended = false;
         host_run();
@@ -121,8 +130,6 @@ int main()
         if (game_ended) {
             web_wait_on_card(WebCard::play_again);
             game_start_at_level(1);
-        } else {
-            web_wait_on_card(WebCard::paused);
         }
     }
 }

@@ -1,6 +1,6 @@
 // The canvas, the WebGL context and the page's events. The page's own script
-// (shell.html) draws the loading bar, the cards and the messages; this side
-// talks to it through Module.velmoraPage.
+// (shell.html) lays the page out and draws the loading bar, the cards and the
+// notices in the game's font; this side talks to it through Module.velmoraPage.
 #include "platform/web/web_page.h"
 
 #include "core/clock.h"
@@ -37,27 +37,14 @@ static std::vector<PageEvent> pending;
 static bool held[256];
 
 // clang-format off
-EM_JS(void, page_measure, (int* out), {
-    // The page in device pixels; the canvas never scrolls, so the client size
-    // is all the room there is.
-    const ratio = window.devicePixelRatio || 1;
-    const root = document.documentElement;
-    HEAP32[out >> 2] = Math.floor(root.clientWidth * ratio);
-    HEAP32[(out >> 2) + 1] = Math.floor(root.clientHeight * ratio);
+EM_JS(void, page_layout, (int* out), {
+    // The page places the canvas, its overlay and the buttons (shell.html) and
+    // says the picture's scale and its top-left corner in device pixels.
+    const placed = Module.velmoraPage.layout();
+    for (let i = 0; i < 3; i++) HEAP32[(out >> 2) + i] = placed[i];
 });
 
-EM_JS(void, page_place, (int width, int height, int left, int top), {
-    // CSS pixels are device pixels divided by the ratio: the canvas's box is
-    // its drawing buffer exactly, on whole device pixels.
-    const ratio = window.devicePixelRatio || 1;
-    const style = Module.canvas.style;
-    style.width = (width / ratio) + 'px';
-    style.height = (height / ratio) + 'px';
-    style.left = (left / ratio) + 'px';
-    style.top = (top / ratio) + 'px';
-});
-
-EM_ASYNC_JS(void, page_next_frame, (double period_ms, int at_rest), {
+EM_ASYNC_JS(void, page_next_frame, (int at_rest), {
     // A test hook, as the event report is on the desktop: the page itself
     // never sets it. It sees every frame as drawn, and may hold the game on
     // it (to take a picture of that very frame) by returning a promise.
@@ -70,16 +57,10 @@ EM_ASYNC_JS(void, page_next_frame, (double period_ms, int at_rest), {
         Module.velmoraShown = true;
         Module.velmoraPage.shown();
     }
-    // Animation frames come at the display's rate, and not at all while the
-    // page is hidden. Where they come faster than the game's period (a fast
-    // display, or a browser told not to wait), the extra ones are let pass, on
-    // a schedule that keeps the average period exact.
-    let now;
-    do {
-        now = await new Promise((resolve) => requestAnimationFrame(resolve));
-    } while (Module.velmoraDue !== undefined && now - Module.velmoraDue < period_ms * 0.75);
-    const due = Module.velmoraDue;
-    Module.velmoraDue = due !== undefined && now - due < period_ms * 1.5 ? due + period_ms : now;
+    // One frame of the game for every frame the browser gives, whatever its
+    // rate (60, 120, 144 Hz or unthrottled): the game's time follows the clock.
+    // None come while the page is hidden, so a hidden tab pauses.
+    await new Promise((resolve) => requestAnimationFrame(resolve));
 });
 
 EM_ASYNC_JS(void, page_card, (int play_again), {
@@ -89,22 +70,24 @@ EM_ASYNC_JS(void, page_card, (int play_again), {
 EM_JS(void, page_fail, (const char* message), {
     Module.velmoraPage.fail(UTF8ToString(message));
 });
+
+EM_JS(void, page_scene, (const char* note), {
+    if (Module.velmoraPage) Module.velmoraPage.scene(UTF8ToString(note));
+});
+
+EM_JS(void, page_notice, (const char* first, const char* second), {
+    Module.velmoraPage.notice([UTF8ToString(first), UTF8ToString(second)]);
+});
 // clang-format on
 
 static void layout()
 {
-    int page[2] = {0, 0};
-    page_measure(page);
-    uint32_t width = page[0] > 0 ? (uint32_t)page[0] : VIRTUAL_WIDTH;
-    uint32_t height = page[1] > 0 ? (uint32_t)page[1] : VIRTUAL_HEIGHT;
-    uint8_t scale = view_fit_scale(width, height);
+    int placed[3] = {1, 0, 0};
+    page_layout(placed);
+    uint32_t scale = placed[0] > 0 ? (uint32_t)placed[0] : 1;
     uint32_t buffer_width = VIRTUAL_WIDTH * scale;
     uint32_t buffer_height = VIRTUAL_HEIGHT * scale;
-    // A page smaller than one picture keeps it at scale 1, cut at the edges.
-    int left = width > buffer_width ? (int)((width - buffer_width) / 2) : 0;
-    int top = height > buffer_height ? (int)((height - buffer_height) / 2) : 0;
     emscripten_set_canvas_element_size(CANVAS, (int)buffer_width, (int)buffer_height);
-    page_place((int)buffer_width, (int)buffer_height, left, top);
     // The engine sees the drawing buffer as its display: the picture is then
     // always the nominal virtual screen, shown at this scale, filling it.
     drawing_width = buffer_width;
@@ -219,16 +202,21 @@ static void forget_held_keys()
 
 void web_pump_events()
 {
+    bool pause = false;
     for (const PageEvent& event : pending) {
         switch (event.kind) {
         case EventKind::key_down:  // repeats included: each sets the held flag again
             held[event.code] = true;
-            input_key_down(event.code);
+            // Escape is the page's own: it pauses where the game stands.
+            if (event.code != KEY_ESCAPE) input_key_down(event.code);
             break;
         case EventKind::key_up:
             if (!held[event.code]) break;
             held[event.code] = false;
-            input_key_up(event.code);
+            if (event.code == KEY_ESCAPE)
+                pause = true;
+            else
+                input_key_up(event.code);
             break;
         case EventKind::focus_lost:
             forget_held_keys();
@@ -237,13 +225,25 @@ void web_pump_events()
             layout();
             break;
         }
+        if (pause) break;
     }
     pending.clear();
+    // The lifetime goes on under the card: the board, the moves and what undo
+    // can take back stay as they are. The wait is not game time: the frame
+    // after it is a stall, which the engine does not play catch-up for.
+    if (pause) {
+        forget_held_keys();
+        web_wait_on_card(WebCard::paused);
+    }
 }
+
+void web_page_note(const char* event) { page_scene(event); }
+
+void web_page_notice(const char* first, const char* second) { page_notice(first, second); }
 
 void web_present(bool at_rest)
 {
-    page_next_frame(frame_ms, at_rest ? 1 : 0);
+    page_next_frame(at_rest ? 1 : 0);
 }
 
 void web_wait_on_card(WebCard card)

@@ -1,8 +1,10 @@
 // The page the game is played in: the canvas and its WebGL 1 context, the
 // keyboard by physical key position, focus, visibility and the page's size.
-// The canvas's drawing buffer is sized in device pixels to the picture at the
-// largest whole scale that fits the page, and placed on whole device pixels,
-// so every canvas pixel is an exact square of screen pixels.
+// The page lays itself out (shell.html): the picture at a whole scale of
+// device pixels, on whole device pixels, with the buttons for touch beside or
+// below it; the canvas's drawing buffer is sized to that picture, so every
+// canvas pixel is an exact square of screen pixels. Swipes, taps and the
+// buttons reach the game as the keys they stand for.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +17,26 @@ bool web_page_open(char* message, size_t message_size);
 
 // The host loop's two steps. Events are queued as the browser delivers them
 // and handed to the engine by web_pump_events, as a desktop host pumps its
-// queue; web_present yields to the browser until the next frame is due, which
-// is also where the page shows the frame. A hidden page gets no frames, so the
+// queue; web_present yields to the browser until its next frame, which is
+// also where the page shows the frame. A hidden page gets no frames, so the
 // game waits there: a hidden tab pauses. at_rest is what the page's test
-// hook is told of the board.
+// hook is told of the board. Escape never reaches the engine: web_pump_events
+// shows the "Paused" card and waits on it, inside the running lifetime.
 void web_pump_events();
 void web_present(bool at_rest);
 
-// Between game lifetimes (after Escape or the end of the game): shows the
-// page's card over the last picture, "Paused" or "Play again", and waits until
-// the player asks to go on (Enter, Space or a click).
+// Shows the page's card over the last picture, "Paused" or "Play again", and
+// waits until the player asks to go on (Enter, Space, a click or a tap).
 enum class WebCard { paused, play_again };
 void web_wait_on_card(WebCard card);
 
 // Shows a message that stops the game in the page itself.
 void web_page_fail(const char* message);
+// Tells the page what the game just did (a note such as "menu" or "level 2"),
+// so that a tap does what a key would there.
+void web_page_note(const char* event);
+// Two lines said for a while in the game's font, over the top of the picture.
+void web_page_notice(const char* first, const char* second);
 
 // The drawing buffer's size in device pixels: the display the engine is told.
 void web_page_size(uint32_t* width, uint32_t* height);

@@ -83,6 +83,11 @@ void web_sound_play(const char* path)
     alSourcePlay(source);
 }
 
+void web_sound_stop()
+{
+    if (context) alSourceStop(source);
+}
+
 void web_sound_close()
 {
     if (source) {

@@ -12,6 +12,8 @@
 // Opens the device and the one source; false when there is no audio.
 bool web_sound_open();
 void web_sound_play(const char* path);
+// Stops the cue playing, if any (the player muted the game).
+void web_sound_stop();
 void web_sound_close();
 
 // The 16-bit PCM samples of a WAVE file's bytes (8-bit samples are widened),

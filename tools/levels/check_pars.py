@@ -293,7 +293,7 @@ def main(argv):
         solver, argv = argv[2], argv[2:]
     paths = argv[1:]
     if not paths:
-        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        print("usage: " + __doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
     failures = 0
     for path in paths:

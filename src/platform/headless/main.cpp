@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "game/host_api.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
 
 #include <cstdio>
@@ -24,6 +25,9 @@ static const char USAGE[] =
     "  --level N          start at level N, with no intro (to try a level)\n"
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
+
+// A script is a few lines a test; a file far larger is not one.
+constexpr size_t HEADLESS_SCRIPT_LIMIT = 4 << 20;
 
 static int usage_error(const std::string& message)
 {
@@ -82,12 +86,9 @@ int main(int argc, char** argv)
             if (!parse_number(value, &number)) return usage_error("bad frame count");
             options.frame_limit = number;
         } else if (strcmp(arg, "--script") == 0) {
-            FileBlob* blob = file_read_blob(value);
-            bool read = blob->data != nullptr;
-            std::string text = read ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-            blob_free(blob);
-            if (!read) return usage_error(std::string("cannot read the script ") + value);
-            if (!headless_script_parse(script, text.c_str(), &error))
+            FileRead read = file_read_bounded(value, HEADLESS_SCRIPT_LIMIT);
+            if (read.status != FileReadStatus::ok) return usage_error(file_read_problem(read, "the script", value));
+            if (!headless_script_parse(script, read.bytes.c_str(), &error))
                 return usage_error(std::string(value) + ": " + error);
         } else if (strcmp(arg, "-e") == 0) {
             if (!headless_script_line(script, value, &error)) return usage_error(error);
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
             event.path = (start_dir / event.path).string();
     }
     host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    // The same check of the data as every other host makes before it plays.
+    host_check_data();
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);

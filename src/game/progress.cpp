@@ -136,11 +136,11 @@ void progress_load()
     progress = Progress{};
     std::string aside, aside_why;
     if (!file_set_aside(path, &aside, &aside_why)) {
-        block_writes("the progress file " + path + " is not a progress file (" + why + ") and cannot be set aside (" +
+        block_writes("the progress file " + path + " cannot be used (" + why + ") and cannot be set aside (" +
                      aside_why + ")");
         return;
     }
-    say("the progress file " + path + " is not a progress file (" + why + "); set aside as " + aside +
+    say("the progress file " + path + " cannot be used (" + why + "); set aside as " + aside +
         ", starting fresh");
     game_note("progress set aside");
 }

@@ -21,6 +21,19 @@
 #                   the signal in a level: exit 0, state.dat removed
 #   two-copies      a second copy with the same state folder says so and
 #                   leaves the first, its state.dat and its exit alone
+#   progress-unreadable
+#                   a progress.txt the player cannot read (run as nobody):
+#                   plays, names the reason, leaves the file as it was
+#   progress-folder a folder in progress.txt's place: plays, says so, leaves it
+#   progress-second-bad
+#                   a bad progress.txt beside one set aside before: the new one
+#                   goes to progress.txt.bad.2, the old copy is kept
+#   progress-crlf   a progress.txt with Windows line ends: read (the menu shows)
+#   large-progress, large-settings
+#                   a 1 GB sparse file in its place: plays, set aside unread,
+#                   with one line (the memory it took is measured)
+#   large-manifest  a 1 GB sparse assets/manifest.txt: refused with one line,
+#                   unread (memory measured)
 # Exits 77 (skipped) only when a tool it needs is not installed.
 set -u
 source "$(dirname "$0")/../support/game_wait.sh"
@@ -143,8 +156,25 @@ expect_play() {
     echo "$row: played, exit 0; output: $(output | tr '\n' ' ')"
 }
 
+# The largest memory the last run took, in kB, from /usr/bin/time -v.
+max_rss_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$reports/time.$runs" 2>/dev/null; }
+measure=()
+if [[ -z "${runner[*]}" && -x /usr/bin/time ]]; then
+    measure=(/usr/bin/time -v -o "$reports/time.$((runs + 1))")
+fi
+# A run far under the file's gigabyte: the file was never read whole.
+expect_small_memory() {
+    [[ -n "${measure[*]}" ]] || return 0
+    local kb
+    kb=$(max_rss_kb)
+    [[ -n "$kb" ]] || fail "no memory figure"
+    echo "$row: largest memory in use ${kb} kB"
+    ((kb < 512 * 1024)) || fail "it took ${kb} kB for a file it should not read"
+}
+
 game=$work/game
 state=$work/state
+progress=$state/progress.txt
 case "$row" in
 no-display)
     copy_game "$game"
@@ -267,6 +297,77 @@ two-copies)
     out=$first_out
     kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
     expect_play "$state"
+    ;;
+progress-unreadable)
+    command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 77; }
+    copy_game "$game"
+    mkdir -p "$state"
+    printf 'velmora progress 1\nreached 4\nend\n' >"$progress"
+    chmod -R a+rX "$work"
+    chmod 777 "$state"
+    chmod 000 "$progress"
+    # As root every file is readable: the game runs as nobody.
+    start "$game" "$state" HOME="$work" setpriv --reuid=65534 --regid=65534 --clear-groups
+    expect_play "$state"
+    output | grep -q "progress.txt cannot be read (Permission denied)" || fail "the reason was not said; output: $(output)"
+    output | grep -q "will not be kept" || fail "not said that progress is not kept; output: $(output)"
+    [[ "$(stat -c %a "$progress")" == 0 ]] || fail "the file's permissions changed"
+    chmod 600 "$progress"
+    [[ "$(cat "$progress")" == $'velmora progress 1\nreached 4\nend' ]] || fail "the file was written over"
+    [[ ! -e "$progress.bad" ]] || fail "the file was set aside"
+    ;;
+progress-folder)
+    copy_game "$game"
+    mkdir -p "$progress/inside"
+    start "$game" "$state"
+    expect_play "$state"
+    output | grep -q "progress.txt cannot be read (there is a folder in its place)" ||
+        fail "the reason was not said; output: $(output)"
+    [[ -d "$progress/inside" ]] || fail "the folder was touched"
+    [[ ! -e "$progress.bad" ]] || fail "it was set aside"
+    ;;
+progress-second-bad)
+    copy_game "$game"
+    mkdir -p "$state"
+    echo "set aside before" >"$progress.bad"
+    echo "not progress" >"$progress"
+    start "$game" "$state"
+    expect_play "$state"
+    [[ "$(cat "$progress.bad")" == "set aside before" ]] || fail "the copy set aside before was written over"
+    [[ "$(cat "$progress.bad.2")" == "not progress" ]] || fail "the bad file is not in progress.txt.bad.2"
+    output | grep -q "set aside as .*progress.txt.bad.2" || fail "not said where it went; output: $(output)"
+    ;;
+progress-crlf)
+    copy_game "$game"
+    mkdir -p "$state"
+    printf 'velmora progress 1\r\nreached 3\r\nbest 1 9\r\nend\r\n' >"$progress"
+    start "$game" "$state"
+    # Progress read: the first start opens on the menu, not the intro.
+    wait_event "menu" "$wait_start" || fail "no menu; output: $(output); events: $(cat "$events" 2>/dev/null)"
+    xdotool mousemove 10 10 key Escape
+    wait_exit 20
+    [[ "$status" == 0 ]] || fail "Escape ended it with $status; output: $(output)"
+    [[ ! -e "$progress.bad" ]] || fail "it was set aside; output: $(output)"
+    ! output | grep -q "progress" || fail "it said something of the progress: $(output)"
+    ;;
+large-progress | large-settings)
+    copy_game "$game"
+    mkdir -p "$state"
+    file=$state/${row#large-}.txt
+    truncate -s 1G "$file"
+    start "$game" "$state" "${measure[@]}"
+    expect_play "$state"
+    expect_small_memory
+    [[ "$(stat -c %s "$file.bad")" == 1073741824 ]] || fail "not set aside whole; output: $(output)"
+    [[ "$(output | grep -c "${row#large-}.txt")" == 1 ]] || fail "not one line; output: $(output)"
+    ;;
+large-manifest)
+    copy_game "$game"
+    truncate -s 1G "$game/assets/manifest.txt"
+    start "$game" "$state" env -u DISPLAY -u WAYLAND_DISPLAY "${measure[@]}"
+    expect_failure "manifest.txt"
+    expect_small_memory
+    [[ "$(stat -c %s "$game/assets/manifest.txt")" == 1073741824 ]] || fail "the manifest was changed"
     ;;
 *)
     echo "unknown row $row"

@@ -50,8 +50,8 @@ double last_step_ms;
 void keep_step(void*) { last_step_ms = frame_step_ms(); }
 
 // A long frame advances game time by a bounded step instead of being dropped;
-// only a stall of over a second is skipped, and the frame after it counts
-// from the stall's end, not from before it.
+// only a stall of over a second (after ordinary frames) is skipped, and the
+// frame after it counts from the stall's end, not from before it.
 TEST_F(Lifetime, ALongFrameAdvancesABoundedStepAndOnlyAStallIsSkipped)
 {
     static int object;
@@ -186,23 +186,29 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
     frame_ms = frame_ms_for_rate(60);
 }
 
-// Below ten frames a second the game plays slowly, but it plays.
-TEST(TimeStep, AMachineAtTwoFramesASecondPlaysAFifthOfRealTime)
+// Below ten frames a second the game plays slowly, but it plays: also where
+// every frame takes over a second (a software renderer on a 4K display).
+TEST(TimeStep, ASlowMachinePlaysABoundedStepAFrame)
 {
-    virtual_clock_install();
-    frame_ms = frame_ms_for_rate(60);
-    game_start();
-    static int object;
-    entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
-    game_update();
-    game_time_ms = 0;
-    for (int frame = 0; frame < 20; frame++) {
-        virtual_clock_advance_ms(500.0);
+    for (double frame_length_ms : {500.0, 1500.0}) {
+        SCOPED_TRACE(frame_length_ms);
+        virtual_clock_install();
+        frame_ms = frame_ms_for_rate(60);
+        game_start();
+        static int object;
+        entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
         game_update();
+        virtual_clock_advance_ms(frame_length_ms);
+        game_update();  // the first slow frame may look like a stall
+        game_time_ms = 0;
+        for (int frame = 0; frame < 20; frame++) {
+            virtual_clock_advance_ms(frame_length_ms);
+            game_update();
+        }
+        EXPECT_NEAR(game_time_ms, 20 * CLOCK_STEP_MAX_MS, 1e-6);
+        game_stop();
+        virtual_clock_uninstall();
     }
-    EXPECT_NEAR(game_time_ms, 20 * CLOCK_STEP_MAX_MS, 1e-6);
-    game_stop();
-    virtual_clock_uninstall();
 }
 
 TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)

@@ -24,6 +24,8 @@ static const char USAGE[] =
     "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
     "  --level N          start at level N, with no intro (to try a level)\n"
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
+    "  --no-data-check    skip the check of the data against its manifest, so the game's own\n"
+    "                     loaders meet a damaged file (for their tests)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
 
 // A script is a few lines a test; a file far larger is not one.
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
     HeadlessScript script;
     std::string log_path;
     std::string error;
+    bool check_data = true;
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -66,6 +69,9 @@ int main(int argc, char** argv)
             return 0;
         } else if (strcmp(arg, "--display-size") == 0) {
             options.capture_display = true;
+            continue;
+        } else if (strcmp(arg, "--no-data-check") == 0) {
+            check_data = false;
             continue;
         }
         if (!value) return usage_error(std::string(arg) + " needs a value");
@@ -121,7 +127,7 @@ int main(int argc, char** argv)
     }
     host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
     // The same check of the data as every other host makes before it plays.
-    host_check_data();
+    if (check_data) host_check_data();
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);

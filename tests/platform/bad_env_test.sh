@@ -10,6 +10,7 @@
 #   gl-too-old      the driver offers OpenGL 1.4 (MESA_GL_VERSION_OVERRIDE)
 #   gl-refused      the server refuses the context (LIBGL_ALWAYS_INDIRECT=1)
 #   no-gl-driver    Mesa finds no driver (LIBGL_DRIVERS_PATH names nothing)
+#                   (each GL row: the message box too)
 #   data            every runtime file in turn missing, empty, cut short, garbage
 #   data-box        one damaged file with a display: the message box too
 #   unicode-path    game and state folder under a path with spaces, accents,
@@ -21,6 +22,9 @@
 #                   the signal in a level: exit 0, state.dat removed
 #   two-copies      a second copy with the same state folder says so and
 #                   leaves the first, its state.dat and its exit alone
+#   display-too-small
+#                   run on a display smaller than the picture (the test gives
+#                   Xvfb one): a box says so, then the game plays
 #   progress-unreadable
 #                   a progress.txt the player cannot read (run as nobody):
 #                   plays, names the reason, leaves the file as it was
@@ -185,16 +189,19 @@ gl-too-old)
     copy_game "$game"
     start "$game" "$state" MESA_GL_VERSION_OVERRIDE=1.4
     expect_failure "OpenGL 2.0"
+    ((box)) || fail "no message box"
     ;;
 gl-refused)
     copy_game "$game"
     start "$game" "$state" LIBGL_ALWAYS_INDIRECT=1
     expect_failure "OpenGL"
+    ((box)) || fail "no message box"
     ;;
 no-gl-driver)
     copy_game "$game"
     start "$game" "$state" LIBGL_DRIVERS_PATH=/nonexistent LIBGL_DEBUG=quiet
     expect_failure "OpenGL"
+    ((box)) || fail "no message box"
     ;;
 data | data-box)
     copy_game "$game"
@@ -291,12 +298,38 @@ two-copies)
     saved=$(od -An -tu1 "$state/state.dat")
     start "$game" "$state"
     expect_failure "another copy"
+    ((box)) || fail "no message box"
     [[ "$(od -An -tu1 "$state/state.dat" 2>/dev/null)" == "$saved" ]] || fail "the second copy changed state.dat"
     pid=$first
     events=$first_events
     out=$first_out
     kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
     expect_play "$state"
+    ;;
+display-too-small)
+    copy_game "$game"
+    screen=$(xwininfo -root | awk '/geometry/ {print $2}' | cut -d+ -f1)
+    start "$game" "$state"
+    # The box: a window titled Velmora that is not the game's own, which is
+    # the screen's size. The game goes on only once it is closed.
+    box=0
+    for _ in $(seq $((wait_start * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ {print $1}'); do
+            geometry=$(xwininfo -id "$id" 2>/dev/null)
+            grep -q IsViewable <<<"$geometry" || continue
+            size=$(awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' <<<"$geometry")
+            [[ "$size" != "$screen" ]] || continue
+            box=1
+            ! grep -q "level 1" "$events" 2>/dev/null || fail "the game went on under the box"
+            xdotool key --window "$id" Return 2>/dev/null
+        done
+        ((box)) && break
+        sleep 0.1
+    done
+    ((box)) || fail "no message box; output: $(output)"
+    expect_play "$state"
+    output | grep -q "smaller than the game's 256x144 picture" || fail "not said on the terminal; output: $(output)"
     ;;
 progress-unreadable)
     command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 77; }

@@ -73,7 +73,7 @@ void settings_init(const std::string& path)
         // Says nothing of what it holds: left as it is, never written over.
         unreadable = true;
         warning((file_read_problem(file, "the settings file", path.c_str()) +
-                 "; it is left as it is, the defaults are used, and changes will not be kept until it can be read")
+                 "; it is left as it is, the defaults are used, and changes are not written over it")
                     .c_str());
         return;
     }

@@ -369,6 +369,8 @@ progress-second-bad)
     [[ "$(cat "$progress.bad")" == "set aside before" ]] || fail "the copy set aside before was written over"
     [[ "$(cat "$progress.bad.2")" == "not progress" ]] || fail "the bad file is not in progress.txt.bad.2"
     output | grep -q "set aside as .*progress.txt.bad.2" || fail "not said where it went; output: $(output)"
+    # Starting fresh, the game keeps its progress again (written whole, then renamed over).
+    grep -q "^reached 1" "$progress" 2>/dev/null || fail "no progress kept after it; output: $(output)"
     ;;
 progress-crlf)
     copy_game "$game"

@@ -1,25 +1,96 @@
-// Fuzzes the file readers and the splitter: whatever a file holds, the blob and
-// the text hold exactly those bytes, and splitting never overruns its strings.
+// Fuzzes the file readers, the line reader and the splitter, and the readers of
+// the player's files and the manifest over what they give: whatever a file
+// holds, the blob, the text and a bounded read hold exactly those bytes (or a
+// bounded read refuses them whole), splitting never overruns its strings, and
+// whatever a parser accepts it writes back as a text it reads the same.
 #include "core/files.h"
+#include "core/manifest.h"
+#include "core/settings.h"
+#include "game/progress.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
+// The scratch file: in memory where the system has a folder for that, since
+// what is fuzzed is what the readers make of the bytes, not the disk. Written
+// over by each input, removed once at the end.
+static const char* scratch_path()
+{
+    static std::string path;
+    if (path.empty()) {
+        std::error_code error;
+        std::string folder = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm/" : "";
+        path = folder + "velmora_files_fuzz." + std::to_string(getpid()) + ".bin";
+        atexit([] { file_remove(path.c_str()); });
+    }
+    return path.c_str();
+}
+
+static void check_lines(const std::string& text)
+{
+    std::vector<std::string> lines = text_lines(text);
+    size_t ends = 0, kept = 0;
+    for (char c : text) ends += c == '\n';
+    if (lines.size() != ends + (!text.empty() && text.back() != '\n' ? 1 : 0)) abort();
+    for (const std::string& line : lines) {
+        if (line.find('\n') != std::string::npos) abort();
+        kept += line.size();
+    }
+    // Only the line feeds and at most one carriage return a line are dropped.
+    if (kept + ends > text.size() || kept + ends + lines.size() < text.size()) abort();
+}
+
+static void check_parsers(const std::string& text)
+{
+    Progress progress_read, again;
+    std::string why;
+    if (progress_parse(text, progress_read, why)) {
+        if (!progress_parse(progress_text(progress_read), again, why)) abort();
+        if (memcmp(&again, &progress_read, sizeof again) != 0) abort();
+    }
+    Settings settings_read, settings_again;
+    bool newer = false;
+    if (settings_parse(text, &settings_read, &newer)) {
+        if (!settings_parse(settings_text(settings_read), &settings_again, &newer)) abort();
+        if (settings_again.muted != settings_read.muted || settings_again.windowed != settings_read.windowed) abort();
+    }
+    std::vector<ManifestEntry> entries, entries_again;
+    if (manifest_parse(text, &entries, &why)) {
+        std::string written = manifest_format(entries, &why);
+        if (!manifest_parse(written, &entries_again, &why) || entries_again.size() != entries.size()) abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "velmora_files_fuzz." + std::to_string(getpid()) + ".bin";
-    file_write(data, (uint32_t)size, path.c_str());
+    const char* path = scratch_path();
+    if (!file_write(data, (uint32_t)size, path)) abort();
 
-    FileBlob* blob = file_read_blob(path.c_str());
+    FileBlob* blob = file_read_blob(path);
     if ((size_t)blob->size != size) abort();
     if (size > 0 && memcmp(blob->data, data, size) != 0) abort();
     blob_free(blob);
 
-    char* text = file_read_text(path.c_str());
+    // The last byte picks the bound, so the corpus reaches both sides of it.
+    size_t bound = size > 0 ? (size_t)data[size - 1] * 8 : 0;
+    FileRead read = file_read_bounded(path, bound);
+    if (size <= bound) {
+        if (read.status != FileReadStatus::ok || read.bytes.size() != size) abort();
+        if (size > 0 && memcmp(read.bytes.data(), data, size) != 0) abort();
+    } else if (read.status != FileReadStatus::too_large || !read.bytes.empty() || read.size != (int64_t)size) {
+        abort();
+    }
+
+    char* text = file_read_text(path);
     if (text[size] != '\0' || (size > 0 && memcmp(text, data, size) != 0)) abort();
+
+    const std::string bytes((const char*)data, size);
+    check_lines(bytes);
+    check_parsers(bytes);
 
     // The first byte picks the delimiters, so the corpus can steer the split.
     const char* delimiters = size > 0 && (data[0] & 1) ? ", \n" : "\t;";
@@ -32,6 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ptrlist_free(tokens);
     free(text);
-    file_remove(path.c_str());
     return 0;
 }

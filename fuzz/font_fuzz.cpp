@@ -5,13 +5,29 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+static constexpr size_t FONT_FUZZ_GLYPHS = 128;
+
+// A sheet of every other row striped, which the font owns from then on.
+static Canvas* striped_sheet()
 {
     Canvas* sheet = canvas_new(size_make(16, 9));
     for (uint16_t y = 0; y < 9; y += 2)
         for (uint16_t x = 0; x < 16; x++) canvas_set(sheet, x, y, 0xFF000000u | (uint32_t)(x * 16 + y));
-    BitmapFont* font = font_parse(data, size, sheet);
+    return sheet;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    BitmapFont* font = font_parse(data, size, striped_sheet());
     if (font->glyph_count != (size / GLYPH_RECORD_BYTES > 65535 ? 65535 : size / GLYPH_RECORD_BYTES)) abort();
+    // The whole table is parsed; the text is measured and drawn with no more
+    // glyphs than there are ASCII characters. Each character is
+    // looked up through the whole table, so every glyph more costs three
+    // hundred lookups an input and reaches no path the first ones do not.
+    if (size > FONT_FUZZ_GLYPHS * GLYPH_RECORD_BYTES) {
+        font_free(font);  // and its sheet
+        font = font_parse(data, FONT_FUZZ_GLYPHS * GLYPH_RECORD_BYTES, striped_sheet());
+    }
     font->spacing = size > 0 ? data[0] : 0;
 
     char text[258];
@@ -27,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Canvas* small = canvas_new(size_make(5, 3));
     font_render(font, text, small);
     canvas_free(small);
-    if ((uint64_t)size_width(measured) * size_height(measured) <= 1u << 16) {
+    // A canvas that fits the text, where it is small: a large one costs its
+    // clearing and fresh pages on every input, and renders by the same paths.
+    if ((uint64_t)size_width(measured) * size_height(measured) <= 1u << 12) {
         Canvas* fitted = canvas_new(measured);
         font_render(font, text, fitted);
         canvas_free(fitted);

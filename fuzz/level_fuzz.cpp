@@ -12,10 +12,17 @@
 
 #include <cstdlib>
 
+static constexpr uint16_t LEVEL_FUZZ_RECORDS = 11 * 11 + 8;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     LevelData* level = level_parse(data, size);
     if (level->count > size / LEVEL_RECORD_BYTES || level->width != 11 || level->height != 11) abort();
+    // The whole input is parsed; the board is built from no more records than
+    // it has cells and a few over. Every record more only repeats the same
+    // paths, at a cost that grows with the square of the count (each heart's
+    // move looks through every tile), and slows the fuzzer down.
+    if (level->count > LEVEL_FUZZ_RECORDS) level->count = LEVEL_FUZZ_RECORDS;
 
     // A tileset with a partial column and sheets narrower than a heart cell.
     Canvas* tileset = canvas_new(size_make(25, 20));

@@ -26,6 +26,18 @@ double clock_precise_ms()
     return (double)(count / frequency) * 1000.0 + (double)(count % frequency) * 1000.0 / (double)frequency;
 }
 
+double clock_game_step_ms(double elapsed_ms)
+{
+    // The frame before this one; none at program start, so the first update,
+    // measured from nothing, is a stall.
+    static double previous_ms = 0.0;
+    bool stall = elapsed_ms > CLOCK_STALL_MS && elapsed_ms > CLOCK_STALL_RATIO * previous_ms;
+    previous_ms = elapsed_ms;
+    if (stall) return CLOCK_STEP_SKIP;
+    if (elapsed_ms > CLOCK_STEP_MAX_MS) return CLOCK_STEP_MAX_MS;
+    return elapsed_ms > 0.0 ? elapsed_ms : 0.0;
+}
+
 void sleep_us(uint64_t us)
 {
     platform().sleep_us(us);

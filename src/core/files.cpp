@@ -9,6 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 static uint64_t bytes_read = 0;
 
 uint64_t file_bytes_read() { return bytes_read; }
@@ -134,6 +142,140 @@ void file_read_into(void* buffer, const char* path)
     fclose(file);
 }
 
+FileRead file_read_bounded(const char* path, size_t max_bytes)
+{
+    namespace fs = std::filesystem;
+    FileRead read;
+    if (!path) return read;
+    fs::path place = path_from_utf8(path);
+    std::error_code error;
+    fs::file_status status = fs::status(place, error);
+    if (status.type() == fs::file_type::not_found) return read;
+    if (error) {
+        read.status = FileReadStatus::unreadable;
+        read.why = error.message();
+        return read;
+    }
+    read.status = FileReadStatus::unreadable;
+    if (status.type() == fs::file_type::directory) {
+        read.why = "there is a folder in its place";
+        return read;
+    }
+    // A pipe or a device would be read without end, or wait for a writer.
+    if (status.type() != fs::file_type::regular) {
+        read.why = "it is not a plain file";
+        return read;
+    }
+    uintmax_t size = fs::file_size(place, error);
+    if (error) {
+        read.why = error.message();
+        return read;
+    }
+    read.size = (int64_t)size;
+    if (size > max_bytes) {
+        read.status = FileReadStatus::too_large;
+        return read;
+    }
+    errno = 0;
+    FILE* file = file_open(path, "rb");
+    if (!file) {
+        if (errno == ENOENT) {
+            read.status = FileReadStatus::missing;
+            read.size = -1;
+        } else {
+            read.why = strerror(errno ? errno : EIO);
+        }
+        return read;
+    }
+    // Read to the end, not to the size looked at: the file may have grown
+    // since, and no more than max_bytes + 1 are ever held.
+    read.bytes.reserve((size_t)size);
+    char chunk[4096];
+    bool failed = false;
+    while (read.bytes.size() <= max_bytes) {
+        size_t want = sizeof chunk;
+        if (want > max_bytes + 1 - read.bytes.size()) want = max_bytes + 1 - read.bytes.size();
+        size_t got = fread(chunk, 1, want, file);
+        read.bytes.append(chunk, got);
+        bytes_read += got;
+        if (got < want) {
+            failed = ferror(file) != 0;
+            break;
+        }
+    }
+    int read_error = errno;
+    fclose(file);
+    if (failed) {
+        read.why = strerror(read_error ? read_error : EIO);
+        read.bytes.clear();
+        return read;
+    }
+    read.size = (int64_t)read.bytes.size();
+    if (read.bytes.size() > max_bytes) {
+        read.status = FileReadStatus::too_large;
+        read.bytes = std::string();
+        return read;
+    }
+    read.status = FileReadStatus::ok;
+    return read;
+}
+
+std::string file_read_problem(const FileRead& read, const std::string& what, const char* path)
+{
+    std::string named = what + " " + (path ? path : "");
+    switch (read.status) {
+    case FileReadStatus::ok: return "";
+    case FileReadStatus::missing: return named + " is missing";
+    case FileReadStatus::unreadable: return named + " cannot be read (" + read.why + ")";
+    case FileReadStatus::too_large: return named + " is far too large (" + std::to_string(read.size) + " bytes)";
+    }
+    return "";
+}
+
+std::vector<std::string> text_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string file_aside_name(const std::string& path, const char* suffix, int limit)
+{
+    namespace fs = std::filesystem;
+    std::string base = path + (suffix ? suffix : ".bad");
+    for (int n = 1; n <= limit; n++) {
+        std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        std::error_code error;
+        // symlink_status: a dangling link is a name taken all the same.
+        if (fs::symlink_status(path_from_utf8(name), error).type() == fs::file_type::not_found) return name;
+    }
+    return "";
+}
+
+bool file_set_aside(const std::string& path, std::string* aside, std::string* why)
+{
+    std::string name = file_aside_name(path);
+    if (name.empty()) {
+        if (why) *why = std::to_string(FILE_ASIDE_LIMIT) + " copies are set aside already (" + path + ".bad ...)";
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(path_from_utf8(path), path_from_utf8(name), error);
+    if (error) {
+        if (why) *why = error.message();
+        return false;
+    }
+    if (aside) *aside = name;
+    return true;
+}
+
 FileStamp file_stamp(const char* path)
 {
     namespace fs = std::filesystem;
@@ -209,31 +351,84 @@ bool file_write(const void* data, uint32_t size, const char* path)
     return written && closed;
 }
 
+// The file's bytes on the disk, not only in the system's cache: after a power
+// loss a renamed file that was never flushed can come back empty.
+static bool flush_to_disk(FILE* file)
+{
+    if (fflush(file) != 0) return false;
+#ifdef _WIN32
+    HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+#else
+    // A file system that cannot sync (EINVAL) has nothing more to flush.
+    return fsync(fileno(file)) == 0 || errno == EINVAL || errno == ENOTSUP;
+#endif
+}
+
+// The temporary file written and flushed: false, with errno saying why, when
+// any byte of it may not be on the disk.
+static bool write_flushed(const void* data, size_t size, const char* path)
+{
+    FILE* file = file_open(path, "wb");
+    if (!file) return false;
+    bool written = size == 0 || fwrite(data, 1, size, file) == size;
+    written = written && flush_to_disk(file);
+    int write_error = errno;
+    bool closed = fclose(file) == 0;
+    if (!written) errno = write_error;
+    return written && closed;
+}
+
+// The rename itself made lasting: on POSIX systems the folder holds the name,
+// so it is flushed too (where the system lets a folder be opened for it).
+static bool rename_over(const std::string& from, const char* to, std::string* why)
+{
+#ifdef _WIN32
+    if (MoveFileExW(path_from_utf8(from).c_str(), path_from_utf8(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *why = std::system_category().message((int)GetLastError());
+    return false;
+#else
+    if (rename(from.c_str(), to) != 0) {
+        *why = strerror(errno);
+        return false;
+    }
+    std::filesystem::path folder = std::filesystem::path(to).parent_path();
+    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);  // the file is in place either way; this only hastens the name to the disk
+        close(dir);
+    }
+    return true;
+#endif
+}
+
 bool file_replace(const void* data, size_t size, const char* path, const char* temporary_suffix,
                   std::string* why)
 {
-    namespace fs = std::filesystem;
-    if (!path || (!data && size > 0)) {
-        if (why) *why = strerror(EINVAL);
-        return false;
-    }
-    if (size > UINT32_MAX) {
-        if (why) *why = strerror(EFBIG);
+    std::string reason;
+    if (!path || (!data && size > 0)) reason = strerror(EINVAL);
+    else if (size > UINT32_MAX) reason = strerror(EFBIG);
+    if (!reason.empty()) {
+        if (why) *why = reason;
         return false;
     }
     std::string temporary = std::string(path) + (temporary_suffix ? temporary_suffix : ".tmp");
-    std::error_code error;
     errno = 0;
-    bool written = file_write(data, (uint32_t)size, temporary.c_str());
-    if (written) {
-        fs::rename(path_from_utf8(temporary), path_from_utf8(path), error);
-        written = !error;
+    bool replaced = write_flushed(data, size, temporary.c_str());
+    if (!replaced) reason = errno ? strerror(errno) : "a short write";
+    else replaced = rename_over(temporary, path, &reason);
+    if (!replaced) {
+        if (why) *why = reason;
+        std::error_code error;
+        std::filesystem::remove(path_from_utf8(temporary), error);
     }
-    if (!written) {
-        if (why) *why = error ? error.message() : errno ? strerror(errno) : "a short write";
-        fs::remove(path_from_utf8(temporary), error);
-    }
-    return written;
+    return replaced;
 }
 
 bool file_remove(const char* path)

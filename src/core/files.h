@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct FileBlob {
     int64_t size;   // bytes in data
@@ -51,6 +52,39 @@ struct FileStamp {
 };
 FileStamp file_stamp(const char* path);
 bool file_stamp_same(const FileStamp& a, const FileStamp& b);
+
+// A file read whole, with its size looked at before any of it is read, so a
+// file far larger than it should be costs no memory. What went wrong is kept
+// apart: a file that is not there, one that is there but cannot be read (no
+// permission, a folder in its place, an I/O error: why holds the system's
+// reason), and one larger than max_bytes (size holds its size). Only an ok
+// read says anything about what the file holds.
+enum class FileReadStatus { ok, missing, unreadable, too_large };
+struct FileRead {
+    FileReadStatus status = FileReadStatus::missing;
+    std::string bytes;  // the whole file, when ok
+    std::string why;    // the system's reason, when unreadable
+    int64_t size = -1;  // the file's size, when it could be had
+};
+FileRead file_read_bounded(const char* path, size_t max_bytes);
+// One line for a read that was not ok, naming the file as the player sees it:
+// "the progress file /home/a/.local/state/velmora/progress.txt cannot be read
+// (Permission denied)". what names the file ("the progress file").
+std::string file_read_problem(const FileRead& read, const std::string& what, const char* path);
+
+// The lines of a text file, each without its line end: "\n" and "\r\n" both end
+// a line, and a last line without an end is a line all the same.
+std::vector<std::string> text_lines(const std::string& text);
+
+// A name beside path to set a file aside under, one that no file has yet:
+// path + suffix, then path + suffix + ".2", ... up to ".<limit>". Empty when all
+// of them are taken, so copies set aside before are never written over.
+constexpr int FILE_ASIDE_LIMIT = 9;
+std::string file_aside_name(const std::string& path, const char* suffix = ".bad", int limit = FILE_ASIDE_LIMIT);
+// Renames the file to file_aside_name(path): true with the new name in *aside,
+// or false with the reason in *why (every name taken, or the rename failed),
+// the file then left where it is.
+bool file_set_aside(const std::string& path, std::string* aside, std::string* why);
 
 // Parts of a file read where they lie, for a file too large to want whole.
 struct FileReader;

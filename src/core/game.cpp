@@ -60,12 +60,11 @@ void game_update()
     double now = clock_precise_ms();
     double elapsed_ms = now - last_update_ms;
     last_update_ms = now;
-    // A long stall skips the frame instead of catching up; releases are kept.
-    if (elapsed_ms > FRAME_STEP_LIMIT * frame_ms) return;
-    if (elapsed_ms < 0.0) elapsed_ms = 0.0;
-    // Game time is the time measured since the last update, so a machine that
-    // drops frames still plays at real speed.
-    frame_scale = elapsed_ms / BASE_FRAME_MS;
+    // Game time is the time measured since the last update, bounded; a long
+    // stall skips the frame instead of catching up, and releases are kept.
+    double step_ms = clock_game_step_ms(elapsed_ms);
+    if (step_ms == CLOCK_STEP_SKIP) return;
+    frame_scale = step_ms / BASE_FRAME_MS;
     pool_update(entity_pool);
     input_end_update();
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-constexpr double FRAME_STEP_LIMIT = 10.0;          // frame periods
 constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000/60
 
 extern bool game_running;
@@ -18,8 +17,8 @@ extern bool quit_requested;
 extern bool restart_requested;
 
 // The game time one update pass advances every timed entity by: the time
-// measured since the previous update (at most the stall limit, beyond which the
-// pass is skipped), whatever the refresh rate and however late the frame.
+// measured since the previous update, bounded as clock_game_step_ms says,
+// whatever the refresh rate and however late the frame.
 double frame_step_ms();
 
 // frame_ms for a refresh rate in hertz, in single precision as the display

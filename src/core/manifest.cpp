@@ -112,12 +112,9 @@ bool manifest_parse(const std::string& text, std::vector<ManifestEntry>* entries
     std::vector<ManifestEntry> found;
     std::set<std::string> seen;
     size_t line_number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) return fail(line_number + 1, "cut short (no line end)");
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    // Line ends as any editor or copy leaves them: "\r\n" too, and none after
+    // the last line (a line cut short in its middle does not parse).
+    for (const std::string& line : text_lines(text)) {
         line_number++;
         if (line_number == 1) {
             if (line != MANIFEST_HEADER) return fail(1, std::string("not \"") + MANIFEST_HEADER + "\"");

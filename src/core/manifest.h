@@ -3,7 +3,8 @@
 // and checksum of each, so a folder can be told to be the game's by what it
 // holds rather than by its name, and an install can be checked whole.
 //
-// The file is text with "\n" line ends. Its first line is MANIFEST_HEADER; then
+// The file is text with "\n" line ends (read with "\r\n" too, and without an
+// end after the last line). Its first line is MANIFEST_HEADER; then
 // one line per runtime file, sorted by path:
 //     <path> <size in bytes, decimal> <FNV-1a 64-bit checksum, 16 lower-case hex digits>
 // A path is relative to the data folder (the folder that holds assets/), with
@@ -17,6 +18,8 @@
 
 constexpr const char* MANIFEST_PATH = "assets/manifest.txt";
 constexpr const char* MANIFEST_HEADER = "velmora-data 1";
+// The manifest is a line per file, a few kB; one far larger is not read.
+constexpr size_t MANIFEST_FILE_LIMIT = 256 * 1024;
 
 struct ManifestEntry {
     std::string path;

@@ -5,8 +5,7 @@
 #include "core/platform.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -14,6 +13,9 @@ namespace fs = std::filesystem;
 Settings settings;
 
 static std::string settings_file;
+// The file is there but could not be read, or could not be set aside: the
+// changes of this run are not written over it.
+static bool unreadable = false;
 
 std::string settings_default_path() { return user_file(SETTINGS_FILE_NAME); }
 
@@ -30,13 +32,11 @@ std::string settings_text(const Settings& values)
 bool settings_parse(const std::string& text, Settings* values, bool* newer)
 {
     if (newer) *newer = false;
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> lines = text_lines(text);
+    if (lines.empty()) return false;
     const std::string head = "velmora settings ";
-    if (line.compare(0, head.size(), head) != 0) return false;
-    std::string number = line.substr(head.size());
+    if (lines[0].compare(0, head.size(), head) != 0) return false;
+    std::string number = lines[0].substr(head.size());
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return false;
     int version = atoi(number.c_str());
     if (version > SETTINGS_VERSION) {
@@ -45,8 +45,8 @@ bool settings_parse(const std::string& text, Settings* values, bool* newer)
     }
     if (version < 1) return false;
     Settings read;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (size_t index = 1; index < lines.size(); index++) {
+        const std::string& line = lines[index];
         if (line.empty()) continue;
         size_t space = line.find(' ');
         if (space == std::string::npos) return false;
@@ -65,31 +65,41 @@ void settings_init(const std::string& path)
 {
     settings = Settings{};
     settings_file = path;
+    unreadable = false;
     if (path.empty()) return;
-    std::ifstream in(path_from_utf8(path), std::ios::binary);
-    if (!in) return;  // no file yet: the defaults
-    std::stringstream content;
-    content << in.rdbuf();
-    in.close();
+    FileRead file = file_read_bounded(path.c_str(), SETTINGS_FILE_LIMIT);
+    if (file.status == FileReadStatus::missing) return;  // no file yet: the defaults
+    if (file.status == FileReadStatus::unreadable) {
+        // Says nothing of what it holds: left as it is, never written over.
+        unreadable = true;
+        warning((file_read_problem(file, "the settings file", path.c_str()) +
+                 "; it is left as it is, the defaults are used, and changes are not written over it")
+                    .c_str());
+        return;
+    }
     bool newer = false;
     Settings read;
-    // A settings file is a few dozen bytes; anything far larger is not one.
-    if (content.str().size() < 4096 && settings_parse(content.str(), &read, &newer)) {
+    if (file.status == FileReadStatus::ok && settings_parse(file.bytes, &read, &newer)) {
         settings = read;
         return;
     }
-    std::string aside = path + ".bad";
-    std::error_code error;
-    fs::rename(path_from_utf8(path), path_from_utf8(aside), error);
-    std::string message = "the settings file " + path + (newer ? " is from a newer version" : " is not readable") +
-                          "; " + (error ? "it is left as it is" : "set aside as " + aside) +
+    std::string why = file.status == FileReadStatus::too_large
+                          ? " is " + std::to_string(file.size) + " bytes, far more than a settings file holds"
+                      : newer ? " is from a newer version"
+                              : " is not a settings file";
+    std::string aside, aside_why;
+    bool set_aside = file_set_aside(path, &aside, &aside_why);
+    // A file that stays where it is is not written over either.
+    unreadable = !set_aside;
+    std::string message = "the settings file " + path + why + "; " +
+                          (set_aside ? "set aside as " + aside : "it is left as it is (" + aside_why + ")") +
                           ", and the defaults are used";
     warning(message.c_str());
 }
 
 void settings_save()
 {
-    if (settings_file.empty()) return;
+    if (settings_file.empty() || unreadable) return;
     std::error_code error;
     fs::path path = path_from_utf8(settings_file);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);

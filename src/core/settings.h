@@ -5,6 +5,7 @@
 // just means the defaults.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct Settings {
@@ -14,6 +15,8 @@ struct Settings {
 
 constexpr int SETTINGS_VERSION = 1;
 constexpr const char* SETTINGS_FILE_NAME = "settings.txt";
+// A settings file is a few dozen bytes; one far larger is not one, and is not read.
+constexpr size_t SETTINGS_FILE_LIMIT = 4096;
 
 // The settings in force: the defaults until settings_init reads the file.
 extern Settings settings;
@@ -28,8 +31,10 @@ std::string settings_text(const Settings& values);
 bool settings_parse(const std::string& text, Settings* values, bool* newer);
 
 // Reads the file at path into the settings in force (the defaults when it is
-// missing; set aside as path + ".bad" when it is not to be trusted). From then
-// on settings_save writes to that path.
+// missing; set aside as path + ".bad", or ".bad.2" ... when that is taken, when
+// it is not to be trusted). From then on settings_save writes to that path,
+// unless the file is there but could not be read: then it is left as it is,
+// named with the system's reason, and not written over in this run.
 void settings_init(const std::string& path);
 // Writes the settings in force, if settings_init named a file; a failed write
 // says so in one line and the game goes on.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -14,6 +15,7 @@ Progress progress = {};
 
 static bool loaded = false;
 static bool write_failure_said = false;
+static bool blocked = false;
 
 static void say(const std::string& line) { warning(line.c_str()); }
 
@@ -41,14 +43,13 @@ static bool whole_number(const std::string& word, unsigned long limit, unsigned 
 bool progress_parse(const std::string& text, Progress& p, std::string& why)
 {
     p = Progress{};
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line) || line.rfind("velmora progress ", 0) != 0) {
+    std::vector<std::string> lines = text_lines(text);
+    if (lines.empty() || lines[0].rfind("velmora progress ", 0) != 0) {
         why = text.empty() ? "it is empty" : "it is not a progress file";
         return false;
     }
     unsigned long version = 0;
-    if (!whole_number(line.substr(17), 1000000, version) || version == 0) {
+    if (!whole_number(lines[0].substr(17), 1000000, version) || version == 0) {
         why = "its version line is broken";
         return false;
     }
@@ -58,8 +59,8 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
         return false;
     }
     bool reached = false, ended = false;
-    for (int number = 2; std::getline(lines, line); number++) {
-        std::istringstream words(line);
+    for (size_t index = 1; index < lines.size(); index++) {
+        std::istringstream words(lines[index]);
         std::string key, first, second, extra;
         words >> key >> first >> second >> extra;
         unsigned long level = 0, moves = 0;
@@ -78,7 +79,7 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
             fine = ended = true;
         }
         if (!fine) {
-            why = "line " + std::to_string(number) + " is not understood";
+            why = "line " + std::to_string(index + 1) + " is not understood";
             return false;
         }
     }
@@ -89,35 +90,86 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
     return true;
 }
 
+// What the file says, read whole: ok with the progress in p, or not, with the
+// read's own status (a file that is there but cannot be read says nothing of
+// what it holds). A file read whole that does not parse is too_large or ok
+// with why set.
+static FileRead read_progress(const std::string& path, Progress& p, std::string& why)
+{
+    FileRead read = file_read_bounded(path.c_str(), PROGRESS_FILE_LIMIT);
+    p = Progress{};
+    why.clear();
+    if (read.status == FileReadStatus::too_large)
+        why = "it is " + std::to_string(read.size) + " bytes, far more than a progress file holds";
+    else if (read.status == FileReadStatus::ok && !progress_parse(read.bytes, p, why))
+        p = Progress{};
+    return read;
+}
+
+// The file could not be read: it stays as it is and nothing is written over
+// it, until a later save finds it readable again.
+static void block_writes(const std::string& line)
+{
+    blocked = true;
+    say(line + "; it is left as it is, and progress will not be kept until it can be read");
+    game_note("progress unreadable");
+}
+
 void progress_load()
 {
     if (loaded) return;
     loaded = true;
     progress = Progress{};
     std::string path = progress_path();
-    std::error_code error;
     // No state folder: the host has said why, and nothing is kept.
-    if (path.empty() || !fs::exists(path_from_utf8(path), error)) return;
-    char* text = file_read_text(path.c_str());
+    if (path.empty()) return;
     std::string why;
-    bool parsed = progress_parse(text, progress, why);
-    free(text);
-    if (parsed) return;
-    progress = Progress{};
-    std::string aside = path + ".bad";
-    fs::rename(path_from_utf8(path), path_from_utf8(aside), error);
-    if (error) {
-        say("the progress file " + path + " cannot be read (" + why + ") and cannot be set aside; starting fresh");
+    FileRead read = read_progress(path, progress, why);
+    if (read.status == FileReadStatus::missing) return;
+    if (read.status == FileReadStatus::unreadable) {
+        block_writes(file_read_problem(read, "the progress file", path.c_str()));
         return;
     }
-    say("the progress file " + path + " cannot be read (" + why + "); set aside as " + aside + ", starting fresh");
+    if (why.empty()) return;
+    // Read whole and not a progress file: set aside under a name of its own,
+    // never over a copy set aside before.
+    progress = Progress{};
+    std::string aside, aside_why;
+    if (!file_set_aside(path, &aside, &aside_why)) {
+        block_writes("the progress file " + path + " cannot be used (" + why + ") and cannot be set aside (" +
+                     aside_why + ")");
+        return;
+    }
+    say("the progress file " + path + " cannot be used (" + why + "); set aside as " + aside +
+        ", starting fresh");
     game_note("progress set aside");
+}
+
+// A save while the file could not be read: read it again, and where it can be
+// read now, go on from what it holds and what was won since.
+static bool writes_unblocked(const std::string& path)
+{
+    Progress kept;
+    std::string why;
+    FileRead read = read_progress(path, kept, why);
+    if (read.status == FileReadStatus::missing) {
+        blocked = false;
+    } else if (read.status == FileReadStatus::ok && why.empty()) {
+        blocked = false;
+        if (kept.reached > progress.reached) progress.reached = kept.reached;
+        for (int level = 1; level <= PROGRESS_LEVELS; level++)
+            if (kept.best[level] && (!progress.best[level] || kept.best[level] < progress.best[level]))
+                progress.best[level] = kept.best[level];
+    }
+    if (!blocked) say("the progress file " + path + " can be read again; progress is kept from now on");
+    return !blocked;
 }
 
 bool progress_write()
 {
     std::string path = progress_path();
     if (path.empty()) return false;
+    if (blocked && !writes_unblocked(path)) return false;
     std::string text = progress_text(progress);
     std::string why;
     if (!file_replace(text.data(), text.size(), path.c_str(), ".tmp", &why)) {
@@ -160,7 +212,8 @@ void progress_forget()
     progress = Progress{};
     std::error_code error;
     std::string path = progress_path();
-    if (!path.empty()) fs::remove(path_from_utf8(path), error);
+    // A file that could not be read is not the game's to remove.
+    if (!path.empty() && !blocked) fs::remove(path_from_utf8(path), error);
     game_note("progress forgotten");
 }
 
@@ -168,5 +221,6 @@ void progress_reset_for_tests()
 {
     loaded = false;
     write_failure_said = false;
+    blocked = false;
     progress = Progress{};
 }

@@ -11,12 +11,16 @@
 //   end
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 constexpr const char* PROGRESS_SAVE_NAME = "progress.txt";
 constexpr int PROGRESS_VERSION = 1;
 constexpr uint8_t PROGRESS_LEVELS = 7;
+// A progress file is a hundred-odd bytes; one far larger is not one, and is
+// not read.
+constexpr size_t PROGRESS_FILE_LIMIT = 16 * 1024;
 
 struct Progress {
     uint8_t reached;                       // 0: nothing saved yet
@@ -35,9 +39,12 @@ std::string progress_path();
 std::string progress_text(const Progress& p);
 bool progress_parse(const std::string& text, Progress& p, std::string& why);
 
-// Reads the file once per program (later calls do nothing). A file that does
-// not parse is renamed to "progress.txt.bad" with one line saying so, and the
-// game starts fresh.
+// Reads the file once per program (later calls do nothing). A file read whole
+// that is not a progress file is renamed to "progress.txt.bad" (".bad.2", ...
+// when that name is taken) with one line saying so, and the game starts fresh.
+// A file that is there but cannot be read (no permission, a folder in its
+// place) is left as it is and named with the system's reason; nothing is
+// written over it until a later save finds it readable.
 void progress_load();
 // Writes the file; a failure says so once per program, and play goes on.
 bool progress_write();

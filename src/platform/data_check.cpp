@@ -14,10 +14,14 @@ namespace fs = std::filesystem;
 
 bool data_manifest_read(const std::string& dir, std::vector<ManifestEntry>* entries, std::string* why)
 {
-    FileBlob* blob = file_read_blob(path_to_utf8(path_from_utf8(dir) / MANIFEST_PATH).c_str());
-    std::string text = blob->data ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-    blob_free(blob);
-    return manifest_parse(text, entries, why);
+    FileRead read = file_read_bounded(path_to_utf8(path_from_utf8(dir) / MANIFEST_PATH).c_str(), MANIFEST_FILE_LIMIT);
+    switch (read.status) {
+    case FileReadStatus::ok: return manifest_parse(read.bytes, entries, why);
+    case FileReadStatus::missing: *why = "not there"; break;
+    case FileReadStatus::unreadable: *why = "cannot be read: " + read.why; break;
+    case FileReadStatus::too_large: *why = std::to_string(read.size) + " bytes, far more than a manifest holds"; break;
+    }
+    return false;
 }
 
 std::string data_check(const std::string& dir, double budget_ms)

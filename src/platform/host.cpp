@@ -179,13 +179,20 @@ std::string host_user_file(const char* name)
     return "";
 }
 
+std::string host_display_problem(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0 || view_whole_scale(width, height) != 0) return "";
+    return "the display (" + std::to_string(width) + "x" + std::to_string(height) +
+           ") is smaller than the game's 256x144 picture: it is cropped";
+}
+
 void host_set_display(uint32_t width, uint32_t height)
 {
     static bool said = false;
-    if (!said && width > 0 && height > 0 && view_whole_scale(width, height) == 0) {
+    std::string small = host_display_problem(width, height);
+    if (!said && !small.empty()) {
         said = true;
-        fprintf(stderr, "velmora: the display (%ux%u) is smaller than the game's 256x144 picture: it is cropped\n",
-                width, height);
+        fprintf(stderr, "velmora: %s\n", small.c_str());
     }
     // Through the record, so the display it holds stays the one in use.
     PlatformServices services = platform();

@@ -38,6 +38,9 @@ std::string host_levels_dir();
 // 256 x 144 frame even at scale 1 (the picture is then shown one to one and
 // cropped).
 void host_set_display(uint32_t width, uint32_t height);
+// What a display of that size means for the picture, for a host to show in a
+// box at start: empty when the picture fits.
+std::string host_display_problem(uint32_t width, uint32_t height);
 
 // Called right after the buffer swap. A swap paced by the display returns about
 // one period after the last; one that returned well before that (no vertical

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -137,6 +139,111 @@ TEST(Files, ReplaceIsWholeOrNotAtAll)
         EXPECT_FALSE(std::filesystem::exists(c.path + ".new")) << c.fault;
     }
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "full" / "inside"));
+}
+
+// A bounded read tells a missing file, one that cannot be read and one too
+// large apart, and only an ok read carries bytes; a file too large is refused
+// before any of it is read.
+TEST(Files, BoundedReadsSayWhatWentWrongWithTheSystemsReason)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder");
+    std::string sparse = dir.file("sparse");
+    std::filesystem::resize_file(dir.write("sparse", {}), 1ull << 30);  // 1 GB, no blocks on the disk
+    struct Case {
+        std::string path;
+        size_t max;
+        FileReadStatus status;
+        const char* bytes_or_why;
+    } cases[] = {
+        {dir.write("ok", {'a', 0, 'b'}), 3, FileReadStatus::ok, "a\0b"},
+        {dir.write("empty", {}), 3, FileReadStatus::ok, ""},
+        {dir.file("missing"), 3, FileReadStatus::missing, ""},
+        {dir.file("missing-folder/file"), 3, FileReadStatus::missing, ""},
+        {dir.file("folder"), 3, FileReadStatus::unreadable, "there is a folder in its place"},
+        {dir.file("ok"), 2, FileReadStatus::too_large, ""},
+        {sparse, 4096, FileReadStatus::too_large, ""},
+#ifdef __linux__
+        // Address 0 of the process is not mapped: reading there fails as a
+        // failing disk does, with EIO.
+        {"/proc/self/mem", 4096, FileReadStatus::unreadable, strerror(EIO)},
+        {"/dev/zero", 4096, FileReadStatus::unreadable, "it is not a plain file"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        uint64_t before = file_bytes_read();
+        FileRead read = file_read_bounded(c.path.c_str(), c.max);
+        EXPECT_EQ((int)read.status, (int)c.status);
+        if (c.status == FileReadStatus::ok) {
+            EXPECT_EQ(read.bytes, std::string(c.bytes_or_why, read.size > 0 ? (size_t)read.size : 0));
+        } else {
+            EXPECT_EQ(read.bytes, "");
+            EXPECT_EQ(read.why, c.bytes_or_why);
+        }
+        EXPECT_LE(file_bytes_read() - before, c.max + 1) << "no more than the bound is ever read";
+    }
+    FileRead large = file_read_bounded(sparse.c_str(), 4096);
+    EXPECT_EQ(large.size, 1ll << 30);
+    EXPECT_EQ(file_read_problem(large, "the test file", sparse.c_str()),
+              "the test file " + sparse + " is far too large (1073741824 bytes)");
+}
+
+TEST(Files, ABoundedReadWithoutPermissionSaysSo)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file (the bad-environment test runs this as nobody)";
+    TempDir dir;
+    std::string path = dir.write("locked", {'x'});
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    FileRead read = file_read_bounded(path.c_str(), 10);
+    EXPECT_EQ((int)read.status, (int)FileReadStatus::unreadable);
+    EXPECT_EQ(read.why, strerror(EACCES));
+    EXPECT_EQ(file_read_problem(read, "the file", path.c_str()), "the file " + path + " cannot be read (" +
+                                                                     strerror(EACCES) + ")");
+}
+
+TEST(Files, TextLinesTakeEitherLineEndAndALastLineWithoutOne)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+        {"a\r\r\n", {"a\r"}},  // only the one carriage return before the line feed is the line end
+        {"\n", {""}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_lines(c.text), c.lines) << c.text;
+}
+
+// A file set aside never takes the name of one set aside before, and once
+// every name is taken it stays where it is.
+TEST(Files, SetAsideCopiesAreNeverWrittenOver)
+{
+    TempDir dir;
+    std::string path = dir.file("progress.txt");
+    for (int n = 1; n <= FILE_ASIDE_LIMIT; n++) {
+        dir.write("progress.txt", {(uint8_t)('0' + n)});
+        std::string aside, why;
+        ASSERT_TRUE(file_set_aside(path, &aside, &why)) << why;
+        EXPECT_EQ(aside, n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    for (int n = 1; n <= FILE_ASIDE_LIMIT; n++) {
+        std::ifstream in(n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n));
+        EXPECT_EQ(in.get(), '0' + n) << "copy " << n << " is the one set aside then";
+    }
+    dir.write("progress.txt", {'x'});
+    std::string aside = "none", why;
+    EXPECT_FALSE(file_set_aside(path, &aside, &why));
+    EXPECT_EQ(aside, "none");
+    EXPECT_NE(why.find("set aside already"), std::string::npos) << why;
+    EXPECT_TRUE(std::filesystem::exists(path)) << "left where it is";
 }
 
 TEST(Files, SplitDropsEmptyTokens)

@@ -46,18 +46,43 @@ TEST_F(Lifetime, TheFirstUpdateAfterProgramStartIsSkipped)
     EXPECT_EQ(updates, 1);
 }
 
-TEST_F(Lifetime, AStallOfTenPeriodsStillUpdatesAndALongerOneSkips)
+double last_step_ms;
+void keep_step(void*) { last_step_ms = frame_step_ms(); }
+
+// A long frame advances game time by a bounded step instead of being dropped;
+// only a stall of over a second (after ordinary frames) is skipped, and the
+// frame after it counts from the stall's end, not from before it.
+TEST_F(Lifetime, ALongFrameAdvancesABoundedStepAndOnlyAStallIsSkipped)
 {
-    game_update();
-    period(10.0);
-    game_update();
-    EXPECT_EQ(updates, 1) << "exactly ten periods";
-    virtual_clock_advance_ms(frame_ms * 10.0 + 0.01);
-    game_update();
-    EXPECT_EQ(updates, 1) << "a little over ten";
-    period();
-    game_update();
-    EXPECT_EQ(updates, 2);
+    static int object;
+    entity_add(&object, TAG_TIMER, keep_step, nullptr, nullptr, nullptr);
+    game_update();  // the first after start
+    struct Case {
+        double elapsed_ms;
+        int updates;     // the update passes it runs
+        double step_ms;  // their step
+    } cases[] = {
+        {frame_ms, 1, frame_ms},
+        {99.0, 1, 99.0},
+        {100.0, 1, 100.0},
+        {100.5, 1, 100.0},
+        {500.0, 1, 100.0},
+        {1000.0, 1, 100.0},
+        {1000.01, 0, 0.0},
+        {3600e3, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed_ms);
+        int before = updates;
+        last_step_ms = 0.0;
+        virtual_clock_advance_ms(c.elapsed_ms);
+        game_update();
+        EXPECT_EQ(updates - before, c.updates);
+        EXPECT_NEAR(last_step_ms, c.step_ms, 1e-6);
+        period();
+        game_update();
+        EXPECT_NEAR(last_step_ms, frame_ms, 1e-6) << "the next frame is an ordinary one";
+    }
 }
 
 TEST_F(Lifetime, AReleaseInASkippedFrameReachesTheNextUpdate)
@@ -135,7 +160,9 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
         {60, {1.5}, "every present a half period late"},
         {60, {1, 2, 1, 1, 3}, "presents that fall behind now and then"},
         {60, {1.25, 1.6, 1.4}, "40 frames a second"},
-        {144, {9.5, 1}, "a stall under the limit counts whole"},
+        {144, {9.5, 1}, "a long frame under the bound counts whole"},
+        {60, {6}, "ten frames a second"},
+        {60, {4, 6, 2}, "a software renderer between 10 and 30 frames a second"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -157,6 +184,31 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
         virtual_clock_uninstall();
     }
     frame_ms = frame_ms_for_rate(60);
+}
+
+// Below ten frames a second the game plays slowly, but it plays: also where
+// every frame takes over a second (a software renderer on a 4K display).
+TEST(TimeStep, ASlowMachinePlaysABoundedStepAFrame)
+{
+    for (double frame_length_ms : {500.0, 1500.0}) {
+        SCOPED_TRACE(frame_length_ms);
+        virtual_clock_install();
+        frame_ms = frame_ms_for_rate(60);
+        game_start();
+        static int object;
+        entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
+        game_update();
+        virtual_clock_advance_ms(frame_length_ms);
+        game_update();  // the first slow frame may look like a stall
+        game_time_ms = 0;
+        for (int frame = 0; frame < 20; frame++) {
+            virtual_clock_advance_ms(frame_length_ms);
+            game_update();
+        }
+        EXPECT_NEAR(game_time_ms, 20 * CLOCK_STEP_MAX_MS, 1e-6);
+        game_stop();
+        virtual_clock_uninstall();
+    }
 }
 
 TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)

@@ -48,6 +48,19 @@ TEST(Manifest, WrittenSortedAndReadBack)
     EXPECT_NE(error.find("twice"), std::string::npos) << error;
 }
 
+TEST(Manifest, ReadsWindowsLineEndsAndALastLineWithoutOne)
+{
+    for (const char* text : {"velmora-data 1\r\nassets/a 1 0000000000000001\r\nassets/b 2 0000000000000002\r\n",
+                             "velmora-data 1\nassets/a 1 0000000000000001\nassets/b 2 0000000000000002"}) {
+        std::vector<ManifestEntry> entries;
+        std::string error;
+        ASSERT_TRUE(manifest_parse(text, &entries, &error)) << text << ": " << error;
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[1].path, "assets/b");
+        EXPECT_EQ(entries[1].checksum, 2u);
+    }
+}
+
 TEST(Manifest, RefusesAnythingButAWholeManifestSayingWhere)
 {
     const std::string head = "velmora-data 1\n";
@@ -59,12 +72,12 @@ TEST(Manifest, RefusesAnythingButAWholeManifestSayingWhere)
         {"", "line 1"},
         {"velmora-data 2\n" + good, "line 1"},
         {head, "line 1: lists no file"},
-        {head + "assets/a 1 0000000000000001", "line 2: cut short"},  // no line end
+        {head + "assets/a 1 00000000000000", "line 2"},  // cut short in its last line
         {head + good + "assets/b 1\n", "line 3"},
         {head + good + "assets/b 1 2 3\n", "line 3"},
         {head + good + "assets/b x 0000000000000001\n", "line 3"},
         {head + good + "assets/b 1 000000000000000G\n", "line 3"},
-        {head + good + "assets/b 1 0000000000000001\r\n", "line 3"},
+        {head + good + "assets/b 1 0000000000000001\r\r\n", "line 3"},
         {head + good + "assets/b 1 00000000000000001\n", "line 3"},
         {head + good + "../b 1 0000000000000001\n", "line 3"},
         {head + good + good, "line 3"},  // twice

@@ -54,16 +54,60 @@ std::string read_text(const std::string& path)
 TEST(SettingsFile, ABadFileIsSetAsideWithOneLineAndTheDefaultsUsed)
 {
     TempDir dir;
-    for (const char* bad : {"garbage\n", "velmora settings 3\nmuted yes\n"}) {
-        std::string path = dir.write("settings.txt", std::vector<uint8_t>(bad, bad + strlen(bad)));
+    std::string path = dir.file("settings.txt");
+    std::string big(5000, 'x');
+    // Each bad file after the first takes a name of its own: the copies set
+    // aside before are kept as they were.
+    const char* bad[] = {"garbage\n", "velmora settings 3\nmuted yes\n", big.c_str()};
+    const std::string aside[] = {path + ".bad", path + ".bad.2", path + ".bad.3"};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(aside[i]);
+        dir.write("settings.txt", std::vector<uint8_t>(bad[i], bad[i] + strlen(bad[i])));
         testing::internal::CaptureStderr();
         settings_init(path);
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(settings.muted);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(path + ".bad"), std::string::npos) << said;
-        EXPECT_EQ(read_text(path + ".bad"), bad) << "kept, not thrown away";
+        EXPECT_NE(said.find(aside[i]), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(path));
+        // The next change is written afresh.
+        settings.muted = true;
+        settings_save();
+        EXPECT_TRUE(std::filesystem::exists(path));
+        std::filesystem::remove(path);
+    }
+    for (int i = 0; i < 3; i++) EXPECT_EQ(read_text(aside[i]), bad[i]) << "kept, not thrown away";
+    settings_init("");
+}
+
+// A file that is there but cannot be read says nothing of what it holds: it
+// is named with the reason, left as it is and never written over.
+TEST(SettingsFile, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver)
+{
+    TempDir dir;
+    std::string path = dir.file("settings.txt");
+    std::filesystem::create_directories(path);  // a folder in its place
+    testing::internal::CaptureStderr();
+    settings_init(path);
+    settings.muted = true;
+    settings_save();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path + " cannot be read (there is a folder in its place)"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    settings_init("");
+}
+
+TEST(SettingsFile, WindowsLineEndsAndNoLastLineEndAreRead)
+{
+    TempDir dir;
+    for (const char* text : {"velmora settings 1\r\nmuted yes\r\nwindowed yes\r\n", "velmora settings 1\nmuted yes\nwindowed yes"}) {
+        std::string path = dir.write("settings.txt", std::vector<uint8_t>(text, text + strlen(text)));
+        settings_init(path);
+        EXPECT_TRUE(settings.muted && settings.windowed) << text;
+        EXPECT_TRUE(std::filesystem::exists(path)) << text;
     }
     settings_init("");
 }

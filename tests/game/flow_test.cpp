@@ -599,7 +599,7 @@ TEST_F(Flow, AMissingOrBrokenRequiredFileStopsTheGameNamingIt)
         } else {
             fs::remove(broken);
         }
-        std::string command = std::string("'") + VELMORA_HEADLESS_CLI + "' --frames 30 >out.txt 2>err.txt";
+        std::string command = std::string("'") + VELMORA_HEADLESS_CLI + "' --no-data-check --frames 30 >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         std::ifstream err("err.txt");
         std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

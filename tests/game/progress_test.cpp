@@ -1,15 +1,19 @@
 // The progress file: its text both ways, the files it refuses, and its writes.
 #include "game/progress.h"
 
+#include "core/files.h"
 #include "core/platform.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +111,93 @@ TEST_F(ProgressFile, AFileThatCannotBeTrustedIsSetAsideAndTheGameStartsFresh)
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("set aside"), std::string::npos) << said;
     }
+}
+
+TEST_F(ProgressFile, WindowsLineEndsAndNoLastLineEndAreRead)
+{
+    for (const char* text : {"velmora progress 1\r\nreached 3\r\nbest 2 6\r\nend\r\n",
+                             "velmora progress 1\nreached 3\nbest 2 6\nend"}) {
+        SCOPED_TRACE(text);
+        progress_reset_for_tests();
+        put(text);
+        progress_load();
+        EXPECT_EQ(progress.reached, 3);
+        EXPECT_EQ(progress.best[2], 6);
+        EXPECT_EQ(read(progress_path()), text) << "left as it is";
+    }
+}
+
+// A second bad file gets a name of its own and the one set aside before is
+// kept as it was; a file far too large is set aside without being read.
+TEST_F(ProgressFile, EveryFileSetAsideIsKept)
+{
+    put("the first bad file\n");
+    progress_load();
+    progress_reset_for_tests();
+    put("the second\n");
+    progress_load();
+    progress_reset_for_tests();
+    put("");
+    fs::resize_file(progress_path(), 1ull << 30);  // 1 GB, sparse
+    uint64_t before = file_bytes_read();
+    testing::internal::CaptureStderr();
+    progress_load();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LE(file_bytes_read() - before, PROGRESS_FILE_LIMIT) << "the large file is not read";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("1073741824 bytes"), std::string::npos) << said;
+    EXPECT_EQ(read(progress_path() + ".bad"), "the first bad file\n");
+    EXPECT_EQ(read(progress_path() + ".bad.2"), "the second\n");
+    EXPECT_EQ(fs::file_size(progress_path() + ".bad.3"), 1ull << 30);
+    EXPECT_FALSE(fs::exists(progress_path()));
+    progress_level_reached(1);
+    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 1\nend\n");
+}
+
+// A file that is there but cannot be read says nothing of what it holds: it is
+// named with the system's reason and left as it is, nothing is written over
+// it, and once it can be read again a save goes on from what it holds.
+TEST_F(ProgressFile, AFileThatCannotBeReadIsLeftAsItIsUntilItCanBe)
+{
+    fs::create_directories(progress_path());  // a folder in its place
+    testing::internal::CaptureStderr();
+    progress_load();
+    progress_level_reached(2);
+    progress_level_won(2, 9);
+    progress_forget();
+    progress_level_won(1, 9);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(progress_path() + " cannot be read (there is a folder in its place)"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("progress will not be kept until it can be read"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_directory(progress_path()));
+    EXPECT_TRUE(fs::is_empty(progress_path()));
+    EXPECT_FALSE(fs::exists(progress_path() + ".bad"));
+    EXPECT_EQ(progress.reached, 2) << "kept in memory for this session";
+
+    fs::remove(progress_path());
+    put("velmora progress 1\nreached 4\nbest 1 5\nend\n");
+    testing::internal::CaptureStderr();
+    progress_level_won(3, 20);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("can be read again"), std::string::npos) << said;
+    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 4\nbest 1 5\nbest 3 20\nend\n");
+}
+
+TEST_F(ProgressFile, AFileWithoutPermissionIsNotTakenForABadOne)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file (the bad-environment test runs this as nobody)";
+    put("velmora progress 1\nreached 4\nend\n");
+    fs::permissions(progress_path(), fs::perms::none);
+    testing::internal::CaptureStderr();
+    progress_load();
+    progress_level_reached(1);
+    std::string said = testing::internal::GetCapturedStderr();
+    fs::permissions(progress_path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(said.find(std::string("cannot be read (") + strerror(EACCES) + ")"), std::string::npos) << said;
+    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 4\nend\n");
+    EXPECT_FALSE(fs::exists(progress_path() + ".bad"));
 }
 
 TEST_F(ProgressFile, ALevelBeyondTheLastIsBroughtBack)

@@ -10,6 +10,7 @@
 #   gl-too-old      the driver offers OpenGL 1.4 (MESA_GL_VERSION_OVERRIDE)
 #   gl-refused      the server refuses the context (LIBGL_ALWAYS_INDIRECT=1)
 #   no-gl-driver    Mesa finds no driver (LIBGL_DRIVERS_PATH names nothing)
+#                   (each GL row: the message box too)
 #   data            every runtime file in turn missing, empty, cut short, garbage
 #   data-box        one damaged file with a display: the message box too
 #   unicode-path    game and state folder under a path with spaces, accents,
@@ -21,6 +22,22 @@
 #                   the signal in a level: exit 0, state.dat removed
 #   two-copies      a second copy with the same state folder says so and
 #                   leaves the first, its state.dat and its exit alone
+#   display-too-small
+#                   run on a display smaller than the picture (the test gives
+#                   Xvfb one): a box says so, then the game plays
+#   progress-unreadable
+#                   a progress.txt the player cannot read (run as nobody):
+#                   plays, names the reason, leaves the file as it was
+#   progress-folder a folder in progress.txt's place: plays, says so, leaves it
+#   progress-second-bad
+#                   a bad progress.txt beside one set aside before: the new one
+#                   goes to progress.txt.bad.2, the old copy is kept
+#   progress-crlf   a progress.txt with Windows line ends: read (the menu shows)
+#   large-progress, large-settings
+#                   a 1 GB sparse file in its place: plays, set aside unread,
+#                   with one line (the memory it took is measured)
+#   large-manifest  a 1 GB sparse assets/manifest.txt: refused with one line,
+#                   unread (memory measured)
 # Exits 77 (skipped) only when a tool it needs is not installed.
 set -u
 source "$(dirname "$0")/../support/game_wait.sh"
@@ -143,8 +160,25 @@ expect_play() {
     echo "$row: played, exit 0; output: $(output | tr '\n' ' ')"
 }
 
+# The largest memory the last run took, in kB, from /usr/bin/time -v.
+max_rss_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$reports/time.$runs" 2>/dev/null; }
+measure=()
+if [[ -z "${runner[*]}" && -x /usr/bin/time ]]; then
+    measure=(/usr/bin/time -v -o "$reports/time.$((runs + 1))")
+fi
+# A run far under the file's gigabyte: the file was never read whole.
+expect_small_memory() {
+    [[ -n "${measure[*]}" ]] || return 0
+    local kb
+    kb=$(max_rss_kb)
+    [[ -n "$kb" ]] || fail "no memory figure"
+    echo "$row: largest memory in use ${kb} kB"
+    ((kb < 512 * 1024)) || fail "it took ${kb} kB for a file it should not read"
+}
+
 game=$work/game
 state=$work/state
+progress=$state/progress.txt
 case "$row" in
 no-display)
     copy_game "$game"
@@ -155,16 +189,19 @@ gl-too-old)
     copy_game "$game"
     start "$game" "$state" MESA_GL_VERSION_OVERRIDE=1.4
     expect_failure "OpenGL 2.0"
+    ((box)) || fail "no message box"
     ;;
 gl-refused)
     copy_game "$game"
     start "$game" "$state" LIBGL_ALWAYS_INDIRECT=1
     expect_failure "OpenGL"
+    ((box)) || fail "no message box"
     ;;
 no-gl-driver)
     copy_game "$game"
     start "$game" "$state" LIBGL_DRIVERS_PATH=/nonexistent LIBGL_DEBUG=quiet
     expect_failure "OpenGL"
+    ((box)) || fail "no message box"
     ;;
 data | data-box)
     copy_game "$game"
@@ -261,12 +298,111 @@ two-copies)
     saved=$(od -An -tu1 "$state/state.dat")
     start "$game" "$state"
     expect_failure "another copy"
+    ((box)) || fail "no message box"
     [[ "$(od -An -tu1 "$state/state.dat" 2>/dev/null)" == "$saved" ]] || fail "the second copy changed state.dat"
     pid=$first
     events=$first_events
     out=$first_out
     kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
     expect_play "$state"
+    ;;
+display-too-small)
+    copy_game "$game"
+    screen=$(xwininfo -root | awk '/geometry/ {print $2}' | cut -d+ -f1)
+    start "$game" "$state"
+    # The box: a window titled Velmora that is not the game's own, which is
+    # the screen's size. The game goes on only once it is closed.
+    box=0
+    for _ in $(seq $((wait_start * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Velmora"/ {print $1}'); do
+            geometry=$(xwininfo -id "$id" 2>/dev/null)
+            grep -q IsViewable <<<"$geometry" || continue
+            size=$(awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' <<<"$geometry")
+            [[ "$size" != "$screen" ]] || continue
+            box=1
+            ! grep -q "level 1" "$events" 2>/dev/null || fail "the game went on under the box"
+            xdotool key --window "$id" Return 2>/dev/null
+        done
+        ((box)) && break
+        sleep 0.1
+    done
+    ((box)) || fail "no message box; output: $(output)"
+    expect_play "$state"
+    output | grep -q "smaller than the game's 256x144 picture" || fail "not said on the terminal; output: $(output)"
+    ;;
+progress-unreadable)
+    command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 77; }
+    copy_game "$game"
+    mkdir -p "$state"
+    printf 'velmora progress 1\nreached 4\nend\n' >"$progress"
+    chmod -R a+rX "$work"
+    chmod 777 "$state"
+    chmod 000 "$progress"
+    # As root every file is readable: the game runs as nobody.
+    start "$game" "$state" HOME="$work" setpriv --reuid=65534 --regid=65534 --clear-groups
+    expect_play "$state"
+    output | grep -q "progress.txt cannot be read (Permission denied)" || fail "the reason was not said; output: $(output)"
+    output | grep -q "will not be kept" || fail "not said that progress is not kept; output: $(output)"
+    [[ "$(stat -c %a "$progress")" == 0 ]] || fail "the file's permissions changed"
+    chmod 600 "$progress"
+    [[ "$(cat "$progress")" == $'velmora progress 1\nreached 4\nend' ]] || fail "the file was written over"
+    [[ ! -e "$progress.bad" ]] || fail "the file was set aside"
+    ;;
+progress-folder)
+    copy_game "$game"
+    mkdir -p "$progress/inside"
+    start "$game" "$state"
+    expect_play "$state"
+    output | grep -q "progress.txt cannot be read (there is a folder in its place)" ||
+        fail "the reason was not said; output: $(output)"
+    [[ -d "$progress/inside" ]] || fail "the folder was touched"
+    [[ ! -e "$progress.bad" ]] || fail "it was set aside"
+    ;;
+progress-second-bad)
+    copy_game "$game"
+    mkdir -p "$state"
+    echo "set aside before" >"$progress.bad"
+    echo "not progress" >"$progress"
+    start "$game" "$state"
+    expect_play "$state"
+    [[ "$(cat "$progress.bad")" == "set aside before" ]] || fail "the copy set aside before was written over"
+    [[ "$(cat "$progress.bad.2")" == "not progress" ]] || fail "the bad file is not in progress.txt.bad.2"
+    output | grep -q "set aside as .*progress.txt.bad.2" || fail "not said where it went; output: $(output)"
+    # Starting fresh, the game keeps its progress again (written whole, then renamed over).
+    grep -q "^reached 1" "$progress" 2>/dev/null || fail "no progress kept after it; output: $(output)"
+    ;;
+progress-crlf)
+    copy_game "$game"
+    mkdir -p "$state"
+    printf 'velmora progress 1\r\nreached 3\r\nbest 1 9\r\nend\r\n' >"$progress"
+    start "$game" "$state"
+    # Progress read: the first start opens on the menu, not the intro.
+    wait_event "menu" "$wait_start" || fail "no menu; output: $(output); events: $(cat "$events" 2>/dev/null)"
+    xdotool mousemove 10 10 key Escape
+    wait_exit 20
+    [[ "$status" == 0 ]] || fail "Escape ended it with $status; output: $(output)"
+    [[ ! -e "$progress.bad" ]] || fail "it was set aside; output: $(output)"
+    ! output | grep -q "progress" || fail "it said something of the progress: $(output)"
+    ;;
+large-progress | large-settings)
+    copy_game "$game"
+    mkdir -p "$state"
+    file=$state/${row#large-}.txt
+    truncate -s 1G "$file"
+    start "$game" "$state" "${measure[@]}"
+    expect_play "$state"
+    expect_small_memory
+    [[ "$(stat -c %s "$file.bad")" == 1073741824 ]] || fail "not set aside whole; output: $(output)"
+    [[ "$(output | grep -c "${row#large-}.txt")" == 1 ]] || fail "not one line; output: $(output)"
+    ;;
+large-manifest)
+    copy_game "$game"
+    truncate -s 1G "$game/assets/manifest.txt"
+    start "$game" "$state" env -u DISPLAY -u WAYLAND_DISPLAY "${measure[@]}"
+    expect_failure "manifest.txt"
+    expect_small_memory
+    [[ "$(stat -c %s "$game/assets/manifest.txt")" == 1073741824 ]] || fail "the manifest was changed"
     ;;
 *)
     echo "unknown row $row"

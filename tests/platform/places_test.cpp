@@ -136,7 +136,7 @@ TEST(Places, TheDataIsFoundByWhatItHoldsWhereverTheProgramStarts)
          PLAYS_SAYING, "(assets/levels/level1.tx is missing)"},
         // Named outright, the decoy is taken, and what it lacks stops the game.
         {"VELMORA_DATA_DIR at the decoy", built, "/", {"VELMORA_DATA_DIR=" + decoy.string()}, STOPS_SAYING,
-         "cannot start: the picture"},
+         "is not whole"},
         {"an install moved to another prefix, read-only", moved, decoy, {}, PLAYS, ""},
         {"a relative VELMORA_DATA_DIR", moved, t, {"VELMORA_DATA_DIR=moved/share/velmora"}, PLAYS, ""},
     };

@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "game/host_api.h"
+#include "platform/data_check.h"
 #include "platform/host.h"
 
 #include <cstdio>
@@ -25,7 +26,12 @@ static const char USAGE[] =
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
     "  --replay CODE      play a replay code on its level, note its win and stop (exit 2 for a code it cannot play)\n"
     "  --level-code CODE  play a level code, a level of a player's own (exit 2 for a code it cannot play)\n"
+    "  --no-data-check    skip the check of the data against its manifest, so the game's own\n"
+    "                     loaders meet a damaged file (for their tests)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
+
+// A script is a few lines a test; a file far larger is not one.
+constexpr size_t HEADLESS_SCRIPT_LIMIT = 4 << 20;
 
 static int usage_error(const std::string& message)
 {
@@ -57,6 +63,7 @@ int main(int argc, char** argv)
     std::string error;
     const char* replay = nullptr;
     const char* level_code = nullptr;
+    bool check_data = true;
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -66,6 +73,9 @@ int main(int argc, char** argv)
             return 0;
         } else if (strcmp(arg, "--display-size") == 0) {
             options.capture_display = true;
+            continue;
+        } else if (strcmp(arg, "--no-data-check") == 0) {
+            check_data = false;
             continue;
         }
         if (!value) return usage_error(std::string(arg) + " needs a value");
@@ -86,12 +96,9 @@ int main(int argc, char** argv)
             if (!parse_number(value, &number)) return usage_error("bad frame count");
             options.frame_limit = number;
         } else if (strcmp(arg, "--script") == 0) {
-            FileBlob* blob = file_read_blob(value);
-            bool read = blob->data != nullptr;
-            std::string text = read ? std::string((const char*)blob->data, (size_t)blob->size) : "";
-            blob_free(blob);
-            if (!read) return usage_error(std::string("cannot read the script ") + value);
-            if (!headless_script_parse(script, text.c_str(), &error))
+            FileRead read = file_read_bounded(value, HEADLESS_SCRIPT_LIMIT);
+            if (read.status != FileReadStatus::ok) return usage_error(file_read_problem(read, "the script", value));
+            if (!headless_script_parse(script, read.bytes.c_str(), &error))
                 return usage_error(std::string(value) + ": " + error);
         } else if (strcmp(arg, "-e") == 0) {
             if (!headless_script_line(script, value, &error)) return usage_error(error);
@@ -127,6 +134,8 @@ int main(int argc, char** argv)
             event.path = (start_dir / event.path).string();
     }
     host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    // The same check of the data as every other host makes before it plays.
+    if (check_data) host_check_data();
     if (level_code) {
         std::string why;
         if (!game_start_level_code(level_code, &why)) {

@@ -176,6 +176,8 @@ int main(int argc, char** argv)
     services.refresh_hz = window.refresh_hz;
     platform_install(services);
     host_set_display(window.width, window.height);
+    std::string small = host_display_problem(window.width, window.height);
+    if (!small.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velmora", small.c_str(), window.window);
     if (!shader_check(PIXEL_SHADER_BASE, message, sizeof message)) fatal_error(message);
 
 #if VELMORA_SDL_SOUND

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
@@ -90,18 +91,85 @@ static void win32_sleep_until(uint64_t deadline_us)
     }
 }
 
+// The box a stop shows, and the game's warnings that need one. It is shown
+// by a second run of this program that does nothing else: a driver that
+// crashed while the context was being made (wine with no usable GLX) can
+// leave this process's connection to the display broken, and a box made here
+// would then end the program itself before anyone saw it. Where the second
+// run cannot be started, the box is made here.
+static const wchar_t BOX_ARGUMENT[] = L"--velmora-message-box";
+static const wchar_t BOX_TEXT[] = L"VELMORA_MESSAGE_BOX_TEXT";
+static const wchar_t BOX_KIND[] = L"VELMORA_MESSAGE_BOX_KIND";
+
+static std::wstring wide_text(const char* text)
+{
+    // UTF-8 (it may name a folder in any language): the box takes it wide,
+    // as the ANSI call would garble what the code page lacks.
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? (size_t)length : 1, L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+static UINT box_style(bool error)
+{
+    return MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONWARNING);
+}
+
+static void show_box(const char* message, bool error)
+{
+    std::wstring text = wide_text(message);
+    wchar_t exe[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameW(nullptr, exe, (DWORD)(sizeof exe / sizeof exe[0]));
+    if (length > 0 && length < sizeof exe / sizeof exe[0]) {
+        // The text goes through the environment, so no quoting can change it.
+        SetEnvironmentVariableW(BOX_TEXT, text.c_str());
+        SetEnvironmentVariableW(BOX_KIND, error ? L"error" : L"warning");
+        std::wstring command = L"\"" + std::wstring(exe) + L"\" " + BOX_ARGUMENT;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child = {};
+        BOOL started = CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                      &child);
+        SetEnvironmentVariableW(BOX_TEXT, nullptr);
+        SetEnvironmentVariableW(BOX_KIND, nullptr);
+        if (started) {
+            // The child lets this process give it the foreground.
+            AllowSetForegroundWindow(child.dwProcessId);
+            WaitForSingleObject(child.hProcess, INFINITE);
+            DWORD shown = 1;
+            GetExitCodeProcess(child.hProcess, &shown);
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+            if (shown == 0) return;
+        }
+    }
+    MessageBoxW(nullptr, text.c_str(), L"Velmora", box_style(error));
+}
+
+// The second run's whole work: the box, then exit 0 once it is closed (1 when
+// it could not be made, and the first run makes it itself).
+static bool run_as_box(int* exit_code)
+{
+    DWORD length = GetEnvironmentVariableW(BOX_TEXT, nullptr, 0);
+    if (length == 0 || !wcsstr(GetCommandLineW(), BOX_ARGUMENT)) return false;
+    std::wstring text(length, L'\0');
+    GetEnvironmentVariableW(BOX_TEXT, text.data(), length);
+    text.resize(wcslen(text.c_str()));
+    wchar_t kind[16] = L"";
+    GetEnvironmentVariableW(BOX_KIND, kind, 16);
+    *exit_code = MessageBoxW(nullptr, text.c_str(), L"Velmora", box_style(wcscmp(kind, L"warning") != 0)) ? 0 : 1;
+    return true;
+}
+
 static void win32_fatal(const char* message)
 {
     fprintf(stderr, "velmora: %s\n", message);
     fflush(stderr);
     if (win32_window()) ShowWindow(win32_window(), SW_HIDE);
     ShowCursor(TRUE);
-    // The message is UTF-8 (it may name a folder in any language): the box
-    // takes it wide, as the ANSI call would garble what the code page lacks.
-    int length = MultiByteToWideChar(CP_UTF8, 0, message, -1, nullptr, 0);
-    std::wstring wide(length > 0 ? (size_t)length : 1, L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, message, -1, wide.data(), length);
-    MessageBoxW(nullptr, wide.c_str(), L"Velmora", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    show_box(message, true);
 }
 
 // The executable's own folder, where its data sits, as UTF-8 whatever
@@ -138,6 +206,8 @@ static BOOL WINAPI console_stop(DWORD)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    int box_exit = 0;
+    if (run_as_box(&box_exit)) return box_exit;
     PlatformServices services = platform_defaults();
     services.counter = win32_counter;
     services.counter_frequency = win32_frequency;
@@ -173,6 +243,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.display_width = (uint32_t)GetSystemMetrics(SM_CXSCREEN);
     services.display_height = (uint32_t)GetSystemMetrics(SM_CYSCREEN);
     platform_install(services);
+    // Said in a box as well as on the terminal, before the window covers the display.
+    std::string small = host_display_problem(services.display_width, services.display_height);
+    if (!small.empty()) show_box(small.c_str(), false);
 
     WNDCLASSEXA description;
     if (!win32_window_register(instance, &description)) fatal_error("cannot register the window class");

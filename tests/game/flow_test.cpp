@@ -801,7 +801,9 @@ TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
 // What a command prints on its standard error, and its exit status.
 int run_cli(const std::string& arguments, std::string& said)
 {
-    std::string command = "VELMORA_DATA_DIR=. '" + std::string(VELMORA_HEADLESS_CLI) + "' " + arguments + " 2>err.txt";
+    // The test's own levels stand beside the built content: no data check.
+    std::string command =
+        "VELMORA_DATA_DIR=. '" + std::string(VELMORA_HEADLESS_CLI) + "' --no-data-check " + arguments + " 2>err.txt";
     int status = std::system(command.c_str());
     said = file_bytes("err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -111,9 +111,9 @@ TEST_F(BuiltContent, TilesetHoldsEveryTileWithTheTogglesSideBySide)
     uint32_t columns = tiles->width / 10;
     // A toggle moves the picture one cell left or right: 15 and 16 share a row.
     EXPECT_EQ(15 / columns, 16 / columns);
-    // Every number of the first row from 2 on has a picture: a wall without
-    // one would be invisible.
-    for (uint32_t n = 2; n < columns; n++)
+    // Every number the sheet has a cell for, from 2 on, has a picture: a wall
+    // without one would be invisible.
+    for (uint32_t n = 2; n < columns * (tiles->height / 10); n++)
         EXPECT_TRUE(cell_has_ink(tiles, (n % columns) * 10, (n / columns) * 10, 10, 10)) << "tile " << n;
     // The row below holds the toggling spikes as they look at rest, each
     // unlike the picture of its own number.

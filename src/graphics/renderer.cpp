@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
+#include "graphics/screen.h"
 #include "graphics/view.h"
 
 #include <cstdio>
@@ -57,6 +58,8 @@ static uint32_t quad_buffer_create(const float* vertices)
 
 void renderer_init()
 {
+    // A new context shows nothing yet: the first frame draws whatever it holds.
+    screen_show_forget();
     quad_position_buffer = quad_buffer_create(QUAD_POSITIONS);
     quad_texcoord_buffer = quad_buffer_create(QUAD_TEXCOORDS);
 

@@ -187,6 +187,9 @@ static uint64_t next_due_us = 0;
 static uint64_t first_present_us = 0;
 static uint64_t last_present_us = 0;
 static uint64_t presented = 0;
+static uint64_t rested = 0;
+// When the last frame's present step ended, shown or rested.
+static uint64_t frame_end_us = 0;
 // The intervals between presents, for the frame report (only while it is asked for).
 static std::vector<uint32_t> intervals_us;
 static bool keep_intervals = getenv("VELMORA_FRAME_REPORT") != nullptr;
@@ -201,7 +204,7 @@ static std::vector<std::pair<uint64_t, std::string>> notes_at;
 
 void host_pace_reset()
 {
-    next_due_us = first_present_us = last_present_us = presented = 0;
+    next_due_us = first_present_us = last_present_us = presented = rested = frame_end_us = 0;
     intervals_us.clear();
     notes_at.clear();
 }
@@ -231,8 +234,20 @@ void host_pace_present()
     }
     if (keep_intervals && presented > 0 && intervals_us.size() < 1000000)
         intervals_us.push_back((uint32_t)std::min<uint64_t>(now - last_present_us, UINT32_MAX));
-    last_present_us = now;
+    last_present_us = frame_end_us = now;
     presented++;
+}
+
+void host_rest(bool (*wait_for_input)(uint64_t deadline_us))
+{
+    rested++;
+    uint64_t period = (uint64_t)(frame_ms * 1000.0);
+    uint64_t deadline = frame_end_us + period;
+    if (frame_end_us == 0 || deadline > clock_us()) wait_for_input(frame_end_us ? deadline : clock_us() + period);
+    frame_end_us = clock_us();
+    // The present that follows, for input or a change that came due, is not
+    // held back to a schedule the rest left behind.
+    next_due_us = frame_end_us;
 }
 
 #if defined(__linux__)
@@ -264,8 +279,13 @@ void host_report_frames()
     FILE* file = report_open("VELMORA_FRAME_REPORT", "w");
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
-    fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
-            frame_ms);
+    fprintf(file, "frames %llu\nrested %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented,
+            (unsigned long long)rested, seconds, frame_ms);
+#if defined(__linux__)
+    timespec cpu;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+        fprintf(file, "cpu_seconds %.3f\n", (double)cpu.tv_sec + (double)cpu.tv_nsec / 1e9);
+#endif
     // The spread of the intervals between presents, in ms: the 1st, 50th and
     // 99th percentiles.
     std::vector<uint32_t> sorted = intervals_us;

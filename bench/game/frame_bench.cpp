@@ -173,6 +173,7 @@ void BM_FrameIntro(benchmark::State& state)
 {
     uint32_t width = (uint32_t)state.range(0), height = (uint32_t)state.range(1);
     scene_begin(width, height, 0, true);
+    if (!entity_find(TAG_VIDEO)) state.SkipWithError("the first start did not play the intro");
     for (auto _ : state) {
         scene_timed_frame();
         if (!entity_find(TAG_VIDEO)) {

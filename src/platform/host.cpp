@@ -201,12 +201,29 @@ static timespec first_present_at = {};
 // How many frames had been presented at each of the game's notes, so the frame
 // report can give the gap in presents around it (a restart's, say).
 static std::vector<std::pair<uint64_t, std::string>> notes_at;
+// The frames shown and rested and the CPU time used at each note, so a
+// benchmark can take what one stretch of the game cost (Linux only).
+struct NoteCost {
+    uint64_t presented, rested;
+    double cpu_seconds;
+};
+static std::vector<NoteCost> note_costs;
+
+static double process_cpu_seconds()
+{
+#if defined(__linux__)
+    timespec cpu;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0) return (double)cpu.tv_sec + (double)cpu.tv_nsec / 1e9;
+#endif
+    return 0.0;
+}
 
 void host_pace_reset()
 {
     next_due_us = first_present_us = last_present_us = presented = rested = frame_end_us = 0;
     intervals_us.clear();
     notes_at.clear();
+    note_costs.clear();
 }
 
 void host_pace_present()
@@ -282,9 +299,7 @@ void host_report_frames()
     fprintf(file, "frames %llu\nrested %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented,
             (unsigned long long)rested, seconds, frame_ms);
 #if defined(__linux__)
-    timespec cpu;
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
-        fprintf(file, "cpu_seconds %.3f\n", (double)cpu.tv_sec + (double)cpu.tv_nsec / 1e9);
+    fprintf(file, "cpu_seconds %.3f\n", process_cpu_seconds());
 #endif
     // The spread of the intervals between presents, in ms: the 1st, 50th and
     // 99th percentiles.
@@ -302,6 +317,11 @@ void host_report_frames()
     for (const auto& [count, note] : notes_at)
         if (count > 0 && count - 1 < intervals_us.size())
             fprintf(file, "note_gap %.3f %s\n", (double)intervals_us[count - 1] / 1000.0, note.c_str());
+#if defined(__linux__)
+    for (size_t i = 0; i < note_costs.size() && i < notes_at.size(); i++)
+        fprintf(file, "note_at %llu %llu %.4f %s\n", (unsigned long long)note_costs[i].presented,
+                (unsigned long long)note_costs[i].rested, note_costs[i].cpu_seconds, notes_at[i].second.c_str());
+#endif
     fclose(file);
 }
 
@@ -317,7 +337,10 @@ static void report_line(const char* kind, const char* text)
 static void report_note(const char* event)
 {
     report_line("", event);
-    if (keep_intervals && notes_at.size() < 100000) notes_at.emplace_back(presented, event);
+    if (keep_intervals && notes_at.size() < 100000) {
+        notes_at.emplace_back(presented, event);
+        note_costs.push_back(NoteCost{presented, rested, process_cpu_seconds()});
+    }
 }
 
 static void report_sound(const char* path)

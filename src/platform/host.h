@@ -71,7 +71,8 @@ void host_pace_reset();
 // game's notes (note_gap MS NOTE: a restart's is the one at its "level N").
 // It is a test hook, not a setting: the game never reads it. It counts the
 // frames that showed nothing new apart (rested), with the CPU time the process
-// used (cpu_seconds, on Linux).
+// used (cpu_seconds, on Linux) and, with the event report on, the count of
+// each and the CPU time at each note (note_at PRESENTED RESTED CPU NOTE).
 void host_report_frames();
 
 struct PlatformServices;

@@ -16,8 +16,9 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.velmoraTest.notes.includes('level 1') && window.velmoraTest.still > 2,
                              { timeout: 120_000 });
-  // Frames are counted at rest on level 1: the halves' own animation still
-  // runs, so every frame is drawn, uploaded and shown.
+  // Frames are counted at rest on level 1: every frame the page runs, also
+  // those that draw nothing new (the halves' own animation changes the
+  // picture eight times a second; the others leave the canvas alone).
   const frames = await page.evaluate(async (span) => {
     const first = window.velmoraTest.times.length;
     await new Promise((done) => setTimeout(done, span * 1000));

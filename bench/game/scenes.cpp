@@ -10,6 +10,8 @@
 #include "game/heart.h"
 #include "game/host_api.h"
 #include "game/level.h"
+#include "game/menu.h"
+#include "game/progress.h"
 #include "graphics/gl.h"
 
 #include <cstdio>
@@ -58,6 +60,9 @@ void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro)
         placed = true;
     }
     files_fresh();
+    // Nor what an earlier scene left in memory: the player's progress, the menu.
+    progress_reset_for_tests();
+    menu_shown = false;
     gl_bind_null();
     game_set_hooks(game_lifetime_hooks());
     virtual_clock_install();

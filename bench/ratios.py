@@ -3,6 +3,7 @@
 
     bench/ratios.py build/bench/bench/engine_bench            # wall time
     bench/ratios.py --callgrind build/bench/bench/engine_bench # instructions
+    bench/ratios.py --quick build/default/bench/engine_bench   # a few iterations, to see it runs
 
 Wall time is noisy on a busy machine; the instruction counts of callgrind are
 not, so both are given. Each ratio divides two figures of the same run: a frame
@@ -20,13 +21,16 @@ SCENES = ["LevelAtRest", "Glide", "ClosingCurtain", "Intro", "Ending"]
 TILES = ["10", "121", "1000", "10000"]
 
 
-def wall_times(bench):
-    out = subprocess.run([bench, "--benchmark_filter=MemoryFloor|SdlBlit|BM_Frame", "--benchmark_format=json",
-                          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+def wall_times(bench, quick=False):
+    runs = ["--benchmark_min_time=0.001"] if quick else ["--benchmark_repetitions=3",
+                                                         "--benchmark_report_aggregates_only=true"]
+    out = subprocess.run([bench, "--benchmark_filter=MemoryFloor|SdlBlit|BM_Frame", "--benchmark_format=json"] + runs,
                          check=True, capture_output=True, text=True).stdout
     times = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        if b.get("error_occurred"):
+            sys.exit(f"ratios: {b['name']}: {b.get('error_message')}")
+        if not quick and b.get("aggregate_name") != "median":
             continue
         name = b["run_name"].removeprefix("BM_")
         times[name] = b["cpu_time"]  # per iteration, in the benchmark's unit (us)
@@ -91,6 +95,8 @@ def main():
         sys.exit(__doc__)
     if args[0] == "--callgrind":
         report(callgrind_counts(args[1]), "instructions")
+    elif args[0] == "--quick":
+        report(wall_times(args[1], quick=True), "us")
     else:
         report(wall_times(args[0]), "us")
 

@@ -1,22 +1,36 @@
 #!/usr/bin/env python3
-"""The real window's present beside a bare SDL2 + GL window, in one run.
+"""The real window's CPU beside the minimal SDL2 + GL window, interleaved, in one run.
 
-    bench/window_pacing.py BUILD_DIR [SECONDS]
+    bench/window_pacing.py BUILD_DIR [SECONDS] [ROUNDS] [SIZES]
 
-For 1280 x 720 and 1920 x 1080, each in its own Xvfb (Mesa's software GL, no
-vertical sync, so both programs pace themselves by sleeping), runs the bare
-window (bench/anchors/bare_window.cpp) and then the game for the same time,
-and prints the CPU time per presented frame and the spread of the intervals
-between presents (1st, 50th, 99th percentiles) of each, with the ratios
-game / bare. The game reports its frames through VELMORA_FRAME_REPORT.
+SIZES is a comma-separated list (default 1280x720,1920x1080,3840x2160); each
+size gets its own Xvfb (Mesa's software GL, no vertical sync, so every program
+paces itself by sleeping). In it, ROUNDS times (default 2), in turn:
+
+- the bare window (bench/anchors/bare_window.cpp: upload, one quad, swap) for
+  SECONDS (default 10);
+- the game from a fresh state folder: its intro skipped with Enter, level 1
+  held at rest for SECONDS, then the halves kept gliding (left and right in
+  turn, a key every 0.2 s) for SECONDS / 2.
+
+Both are measured the same way: the process's CPU time (user + system, all
+its threads, from /proc) over the stretch, per second and per presented frame.
+The game's stretches begin and end at its "muted" and "unmuted" notes (M,
+pressed through XTEST); its frame report gives the frames presented and
+rested in each (a build whose report has no note_at presents every frame: its
+frame rate is used). The figures are medians over the rounds.
 """
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 XVFB_RUN = os.path.join(HERE, "..", "tests", "platform", "xvfb_run.sh")
+SIZES = "1280x720,1920x1080,3840x2160"
+TICK = os.sysconf("SC_CLK_TCK")
 
 
 def parse(text):
@@ -31,41 +45,134 @@ def parse(text):
     return out
 
 
-def bare(build, size, seconds):
-    frames = int(seconds * 60)
-    run = subprocess.run([XVFB_RUN, size, os.path.join(build, "bench", "bare_window"), str(frames)],
-                         capture_output=True, text=True, timeout=seconds * 10 + 60)
-    return parse(run.stdout)
+def cpu_seconds(pid):
+    """User + system time of the process and all its threads."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
 
 
-def game(build, size, seconds):
+def lines(path):
+    try:
+        with open(path) as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            sys.exit(f"window_pacing: timed out waiting for {what}")
+        time.sleep(0.01)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def bare(build, seconds):
+    run = subprocess.Popen([os.path.join(build, "bench", "bare_window"), str(int((seconds + 3) * 60))],
+                           stdout=subprocess.PIPE, text=True)
+    time.sleep(1.0)
+    c0, t0 = cpu_seconds(run.pid), time.monotonic()
+    time.sleep(seconds)
+    c1, t1 = cpu_seconds(run.pid), time.monotonic()
+    figures = parse(run.communicate(timeout=seconds * 10 + 60)[0])
+    rate = 1000.0 / max(figures.get("interval_p50", 1000.0 / 60), 1e-3)
+    cpu = (c1 - c0) / (t1 - t0)
+    return {"cpu_per_s": cpu, "presents_per_s": rate, "cpu_ms_per_frame": cpu * 1000.0 / rate}
+
+
+def game(build, seconds):
     with tempfile.TemporaryDirectory() as work:
-        report = os.path.join(work, "frames.txt")
-        times = os.path.join(work, "time.txt")
-        script = ('"$1" -f "%U %S" -o "$2" "$3" & pid=$!; sleep "$4"; '
-                  'kill -TERM $(pgrep -P $pid) 2>/dev/null; wait $pid')
-        env = dict(os.environ, VELMORA_FRAME_REPORT=report, VELMORA_STATE_DIR=os.path.join(work, "state"))
-        subprocess.run([XVFB_RUN, size, "bash", "-c", script, "-", "/usr/bin/time", times,
-                        os.path.join(build, "velmora"), str(seconds)],
-                       env=env, capture_output=True, text=True, timeout=seconds * 10 + 60)
-        figures = parse(open(report).read())
-        user, system = (float(v) for v in open(times).read().split()[-2:])
-        figures["cpu_ms_per_frame"] = (user + system) * 1000.0 / max(figures.get("frames", 1), 1)
-        return figures
+        frames, events = os.path.join(work, "frames.txt"), os.path.join(work, "events.txt")
+        env = dict(os.environ, VELMORA_FRAME_REPORT=frames, VELMORA_EVENT_REPORT=events,
+                   VELMORA_STATE_DIR=os.path.join(work, "state"))
+        run = subprocess.Popen([os.path.join(build, "velmora")], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        count = lambda note: lines(events).count(note)
+        wait_for(lambda: count("intro") >= 1, 60, "the intro")
+        time.sleep(0.5)
+        key("Return")
+        wait_for(lambda: count("level 1") >= 1, 60, "level 1")
+        time.sleep(1.5)  # the curtain has opened
+        marks = []
+
+        def mark(note, times):
+            key("m")
+            wait_for(lambda: count(note) >= times, 20, note)
+            marks.append((cpu_seconds(run.pid), time.monotonic()))
+
+        mark("muted", 1)
+        time.sleep(seconds)
+        mark("unmuted", 1)
+        left = True
+        end = time.monotonic() + seconds / 2
+        while time.monotonic() < end:
+            key("Left" if left else "Right")
+            left = not left
+            time.sleep(0.2)
+        mark("muted", 2)
+        key("Escape")
+        run.wait(timeout=60)
+        report = lines(frames)
+    figures = parse("\n".join(report))
+    at = [line.split()[1:4] for line in report if line.startswith("note_at ") and line.split()[4] in ("muted", "unmuted")]
+    out = {}
+    for name, k in (("rest", 0), ("glide", 1)):
+        (c0, t0), (c1, t1) = marks[k], marks[k + 1]
+        span = t1 - t0
+        if len(at) >= 3:
+            presented = (int(at[k + 1][0]) - int(at[k][0])) / span
+            rested = (int(at[k + 1][1]) - int(at[k][1])) / span
+        else:
+            presented = figures.get("frames", 0) / max(figures.get("seconds", 1), 1e-9)
+            rested = 0.0
+        cpu = (c1 - c0) / span
+        out[name] = {"cpu_per_s": cpu, "presents_per_s": presented, "rests_per_s": rested,
+                     "cpu_ms_per_frame": cpu * 1000.0 / max(presented, 1e-9)}
+    return out
+
+
+def inner(build, seconds, rounds, size):
+    bares, rests, glides = [], [], []
+    for _ in range(rounds):
+        bares.append(bare(build, seconds))
+        g = game(build, seconds)
+        rests.append(g["rest"])
+        glides.append(g["glide"])
+    med = lambda runs, k: statistics.median(r[k] for r in runs)
+    b_cpu, b_frame = med(bares, "cpu_per_s"), med(bares, "cpu_ms_per_frame")
+    print(f"{size}: medians of {rounds} interleaved rounds, {seconds:g} s each")
+    print(f"  bare window        CPU {b_cpu * 100:6.2f} %   {med(bares, 'presents_per_s'):5.1f} presents/s"
+          f"   {b_frame:7.3f} ms CPU per frame")
+    r_cpu = med(rests, "cpu_per_s")
+    print(f"  game at rest       CPU {r_cpu * 100:6.2f} %   {med(rests, 'presents_per_s'):5.1f} presents/s"
+          f"   {med(rests, 'rests_per_s'):5.1f} rested/s   game / bare CPU {r_cpu / b_cpu:5.2f}")
+    g_frame = med(glides, "cpu_ms_per_frame")
+    print(f"  game, halves glide CPU {med(glides, 'cpu_per_s') * 100:6.2f} %   "
+          f"{med(glides, 'presents_per_s'):5.1f} presents/s   {g_frame:7.3f} ms CPU per frame"
+          f"   game / bare per frame {g_frame / b_frame:5.2f}")
 
 
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 8
-    keys = ["cpu_ms_per_frame", "interval_p1", "interval_p50", "interval_p99"]
-    print(f"{'':12}{'':22}" + "".join(f"{k:>18}" for k in keys))
-    for size in ["1280x720", "1920x1080"]:
-        b, g = bare(build, size, seconds), game(build, size, seconds)
-        print(f"{size:12}{'bare window':22}" + "".join(f"{b.get(k, 0):18.3f}" for k in keys))
-        print(f"{'':12}{'game':22}" + "".join(f"{g.get(k, 0):18.3f}" for k in keys))
-        print(f"{'':12}{'game / bare':22}" + "".join(f"{g.get(k, 0) / max(b.get(k, 0), 1e-9):18.2f}" for k in keys))
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    sizes = sys.argv[4] if len(sys.argv) > 4 else SIZES
+    if os.environ.get("WINDOW_PACING_SIZE"):
+        inner(build, seconds, rounds, os.environ["WINDOW_PACING_SIZE"])
+        return
+    for size in sizes.split(","):
+        env = dict(os.environ, WINDOW_PACING_SIZE=size)
+        status = subprocess.run([XVFB_RUN, size, sys.executable, os.path.abspath(__file__), build, str(seconds),
+                                 str(rounds)], env=env).returncode
+        if status != 0:
+            sys.exit(status)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,7 @@ cmake --preset web --fresh >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 node --test tests/web/web_test.mjs tests/web/phone_test.mjs
+node bench/web/frame_rate.mjs 1  # the browser benchmark runs (figures not looked at)
 
 for preset in default asan; do
     echo "== $preset build and tests"

@@ -1,15 +1,18 @@
 // The bare window: the least a program can do to show the game's canvas, for
 // the window pacing figures. An SDL2 window the size of the display with an
 // OpenGL 2.0 context and vertical sync; every frame it uploads a canvas of the
-// game's size, draws it as one quad, finishes, swaps, and sleeps to the next
-// deadline a display period after the last on an absolute CLOCK_MONOTONIC time.
+// game's size, draws it as one quad, swaps, and sleeps to the next deadline a
+// display period after the last on an absolute CLOCK_MONOTONIC time. No
+// blending, no finish, nothing read back.
 //
 //     bare_window FRAMES   prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms),
 //                          first_present_at (the first swap's end, CLOCK_MONOTONIC s)
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +75,30 @@ int main(int argc, char** argv)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
-    glEnable(GL_TEXTURE_2D);
+
+    // The least a GL 2.0 program draws a texture with: one quad, a shader that
+    // samples it, the vertices in a buffer made once.
+    const char* vertex = "attribute vec2 p; varying vec2 t;\n"
+                         "void main() { t = vec2(p.x + 1.0, 1.0 - p.y) * 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const char* fragment = "uniform sampler2D s; varying vec2 t;\n"
+                           "void main() { gl_FragColor = texture2D(s, t); }\n";
+    GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    GLuint buffer;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     uint64_t period = (uint64_t)(1e9 / rate);
     std::vector<uint64_t> presents;
@@ -86,17 +112,7 @@ int main(int argc, char** argv)
         canvas[(size_t)frame % canvas.size()] ^= 0x00FFFFFFu;
         glClear(GL_COLOR_BUFFER_BIT);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, -1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, -1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, 1);
-        glEnd();
-        glFinish();
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
         uint64_t now = monotonic_ns();
         if (frame == 0) first_present = now;

@@ -13,6 +13,7 @@
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/board.h"
+#include "game/card.h"
 #include "game/flow.h"
 #include "game/heart.h"
 #include "game/level.h"
@@ -72,8 +73,9 @@ void BM_MemoryFloor(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryFloor)->Apply(display_sizes);
 
-// What a level at rest draws, as SDL sprites: every sprite, tile, half and the
-// title, in pool order.
+// What a level at rest draws, as SDL sprites: every sprite (the key lines and
+// the mute mark among them, when they show), tile, half, the title and the
+// card's numbers, in pool order.
 std::vector<SdlSprite> level_sprites(const SdlTarget& target)
 {
     std::vector<SdlSprite> sprites;
@@ -83,10 +85,14 @@ std::vector<SdlSprite> level_sprites(const SdlTarget& target)
         const void* object = entity->object;
         if (entity->tag == TAG_SPRITE) {
             const Sprite* s = (const Sprite*)object;
-            sprites.push_back(sdl_sprite_image(target, s->image, s->position));
+            if (s->image) sprites.push_back(sdl_sprite_image(target, s->image, s->position));
         } else if (entity->tag == TAG_TITLE) {
             const Title* t = (const Title*)object;
             sprites.push_back(sdl_sprite_image(target, t->image, t->position));
+        } else if (entity->tag == TAG_CARD) {
+            const Card* c = (const Card*)object;
+            Rect cell = {0, 0, (float)CARD_NUMBERS_W, (float)CARD_NUMBERS_H};
+            sprites.push_back(sdl_sprite_cell(target, c->image, CARD_NUMBERS_AT, cell));
         } else if (entity->tag == TAG_TILE) {
             const Tile* t = (const Tile*)object;
             sprites.push_back(sdl_sprite_cell(target, t->sheet, board_to_world(t->position), t->source));
@@ -167,6 +173,7 @@ void BM_FrameIntro(benchmark::State& state)
 {
     uint32_t width = (uint32_t)state.range(0), height = (uint32_t)state.range(1);
     scene_begin(width, height, 0, true);
+    if (!entity_find(TAG_VIDEO)) state.SkipWithError("the first start did not play the intro");
     for (auto _ : state) {
         scene_timed_frame();
         if (!entity_find(TAG_VIDEO)) {

@@ -10,13 +10,41 @@
 #include "game/heart.h"
 #include "game/host_api.h"
 #include "game/level.h"
+#include "game/menu.h"
+#include "game/progress.h"
 #include "graphics/gl.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 static uint64_t period_ns = 16666667;
+
+// The player's files (progress, the level state) go to a folder of the
+// benchmarks' own, emptied before every scene: each starts as on a fresh
+// machine, whatever ran before it in the process, and nothing is left in the
+// build folder.
+static std::filesystem::path files_dir;
+
+static std::string bench_user_file(const char* name) { return (files_dir / name).string(); }
+
+static void files_remove() { std::filesystem::remove_all(files_dir); }
+
+static void files_fresh()
+{
+    if (files_dir.empty()) {
+        files_dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()));
+        atexit(files_remove);
+        PlatformServices services = platform();
+        services.user_file = bench_user_file;
+        platform_install(services);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(files_dir, error);
+    std::filesystem::create_directories(files_dir, error);
+}
 
 void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro)
 {
@@ -31,6 +59,10 @@ void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro)
         }
         placed = true;
     }
+    files_fresh();
+    // Nor what an earlier scene left in memory: the player's progress, the menu.
+    progress_reset_for_tests();
+    menu_shown = false;
     gl_bind_null();
     game_set_hooks(game_lifetime_hooks());
     virtual_clock_install();

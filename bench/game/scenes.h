@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Starts a lifetime at the level with no intro (intro true: the first start)
-// on a display of width x height, from the folder that holds the built assets.
+// on a display of width x height, from the folder that holds the built assets,
+// with no saved progress or level state (the benchmarks' own folder, emptied).
 void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro = false);
 void scene_end();
 // One frame as the host loop runs it: update, draw, then the clock moves on.

@@ -22,6 +22,6 @@ void BM_PacedPresent(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     platform_install(platform_defaults());
 }
-BENCHMARK(BM_PacedPresent)->Iterations(240)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

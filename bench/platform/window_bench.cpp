@@ -49,6 +49,6 @@ void BM_WindowFrame(benchmark::State& state)
     renderer_shutdown();
     sdl_window_close(&window);
 }
-BENCHMARK(BM_WindowFrame)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,8 +14,10 @@ bool quit_requested = false;
 bool restart_requested = false;
 
 static void nothing() {}
+static bool always() { return true; }
 
-static LifetimeHooks hooks = {nothing, nothing, nothing, nothing, nothing, nothing};
+static LifetimeHooks hooks = {nothing, nothing, nothing, nothing, nothing, nothing, always};
+static bool frame_changed = true;
 
 void game_set_hooks(const LifetimeHooks& installed)
 {
@@ -26,6 +28,7 @@ void game_set_hooks(const LifetimeHooks& installed)
     hooks.renderer_init = or_nothing(installed.renderer_init);
     hooks.renderer_clear = or_nothing(installed.renderer_clear);
     hooks.renderer_shutdown = or_nothing(installed.renderer_shutdown);
+    hooks.frame_changes = installed.frame_changes ? installed.frame_changes : always;
 }
 
 const LifetimeHooks& game_hooks() { return hooks; }
@@ -45,6 +48,7 @@ void game_start()
 {
     if (game_running) return;
     game_running = true;
+    frame_changed = true;
     entity_pool = pool_new();
     hooks.view_resize();
     hooks.renderer_init();
@@ -72,9 +76,14 @@ void game_update()
 void game_draw()
 {
     if (!game_running) return;
-    hooks.renderer_clear();
+    // The entities draw their next picture either way; only the display is left
+    // as it is when what it would show now is what it shows already.
+    frame_changed = hooks.frame_changes();
+    if (frame_changed) hooks.renderer_clear();
     pool_draw(entity_pool);
 }
+
+bool game_frame_changed() { return frame_changed; }
 
 void game_frame()
 {

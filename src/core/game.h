@@ -36,12 +36,23 @@ struct LifetimeHooks {
     void (*renderer_init)();      // GL state, shader program, quad buffers
     void (*renderer_clear)();     // clear the display to the clear colour
     void (*renderer_shutdown)();  // release what renderer_init made
+    // Whether the frame about to be drawn shows anything the last one shown did
+    // not; false lets the draw pass leave the display alone. Null: every frame
+    // does.
+    bool (*frame_changes)();
 };
 void game_set_hooks(const LifetimeHooks& hooks);
 const LifetimeHooks& game_hooks();
 
 void game_start();
+// One update pass and one draw pass. A draw pass whose picture is the one
+// already shown clears and draws nothing on the display: its present step then
+// has nothing to show (game_frame_changed), and a host waits out the period
+// instead of presenting the same picture again.
 void game_frame();
+// Whether the last draw pass drew a new picture on the display, for the host's
+// present step.
+bool game_frame_changed();
 void game_update();
 void game_draw();
 void game_stop();

@@ -18,10 +18,9 @@ uint8_t card_level = 0;
 uint16_t level_par = 0;
 bool card_shows_moves = true;
 
-// Where the numbers go: the right half of the panel under the pips, three
-// rows 11 pixels apart, lined up with the labels in the strip's art.
-static constexpr uint32_t NUMBERS_W = 24, NUMBERS_H = 34, ROW_PITCH = 11;
-static constexpr Vec3 NUMBERS_AT = {-76.0f, -45.0f, 0.0f};
+// The numbers' rows are 11 pixels apart, lined up with the labels in the
+// strip's art.
+static constexpr uint32_t ROW_PITCH = 11;
 
 uint16_t par_read(uint8_t level)
 {
@@ -56,7 +55,7 @@ const char* card_number_text(uint32_t value, bool zero_is_none, char* buffer)
 void card_add()
 {
     Card* card = (Card*)calloc(1, sizeof(Card));
-    card->image = canvas_new(size_make(NUMBERS_W, NUMBERS_H));
+    card->image = canvas_new(size_make(CARD_NUMBERS_W, CARD_NUMBERS_H));
     entity_add(card, TAG_CARD, nullptr, card_draw, card_free, nullptr);
 }
 
@@ -70,7 +69,7 @@ static void render(Card* card, const uint32_t values[3])
         Canvas* line = canvas_new(font_measure(font, text));
         font_render(font, text, line);
         // The font's spacing trails the last glyph: right-align the ink.
-        float x = (float)NUMBERS_W - (float)line->width + (font ? (float)font->spacing : 0.0f);
+        float x = (float)CARD_NUMBERS_W - (float)line->width + (font ? (float)font->spacing : 0.0f);
         canvas_blit(card->image, line, Rect{0, 0, (float)line->width, (float)line->height},
                     Vec2{x, (float)(1 + row * ROW_PITCH)});
         canvas_free(line);
@@ -87,7 +86,7 @@ void card_draw(void* object)
     uint32_t best = level >= 1 && level <= PROGRESS_LEVELS ? progress.best[level] : 0;
     uint32_t values[3] = {card_shows_moves ? level_moves : 0u, level_par, best};
     if (!card->drawn || card->shown_moves != card_shows_moves || memcmp(values, card->shown, sizeof values) != 0) render(card, values);
-    draw_cell(card->image, NUMBERS_AT, Rect{0, 0, (float)NUMBERS_W, (float)NUMBERS_H});
+    draw_cell(card->image, CARD_NUMBERS_AT, Rect{0, 0, (float)CARD_NUMBERS_W, (float)CARD_NUMBERS_H});
 }
 
 void card_free(void* object)

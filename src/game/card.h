@@ -35,6 +35,11 @@ uint16_t par_read(uint8_t level);
 // that level's broken heart into the heart strip beside the numbers.
 void card_show_level(uint8_t level, bool shows_moves);
 
+// Where the numbers go: the right half of the panel under the pips, the
+// picture of CARD_NUMBERS_W x CARD_NUMBERS_H centred at CARD_NUMBERS_AT.
+constexpr uint32_t CARD_NUMBERS_W = 24, CARD_NUMBERS_H = 34;
+constexpr Vec3 CARD_NUMBERS_AT = {-76.0f, -45.0f, 0.0f};
+
 struct Card {
     Canvas* image;       // the three numbers, right-aligned
     uint32_t shown[3];   // what image holds: moves, par, best (0 for none)

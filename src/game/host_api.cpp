@@ -14,10 +14,12 @@
 
 #include <vector>
 #include "graphics/renderer.h"
+#include "graphics/screen.h"
 
 LifetimeHooks game_lifetime_hooks()
 {
-    return LifetimeHooks{game_load, game_unload, view_update, renderer_init, renderer_clear, renderer_shutdown};
+    return LifetimeHooks{game_load,     game_unload,       view_update,         renderer_init,
+                         renderer_clear, renderer_shutdown, screen_frame_changes};
 }
 
 bool game_halves_still() { return hearts_still(); }

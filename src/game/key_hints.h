@@ -1,5 +1,5 @@
-// The lines of the controls card that follow the player's machine, drawn as
-// the game runs: "WASD: move" and "Z: undo" name the keys as the player's
+// The lines of the controls card that follow the player's machine, drawn by
+// the game itself: "WASD: move" and "Z: undo" name the keys as the player's
 // keyboard labels them (ZQSD and W on AZERTY, ,AOE and ; on Dvorak), and
 // "Esc: quit" says what Escape does on the host ("Esc: pause" in a web page,
 // which has nothing to quit to). The rest of the card is part of the frame

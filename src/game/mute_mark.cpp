@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "game/card.h"
 #include "graphics/screen.h"
+#include "scene/image.h"
 
 #include <cstdint>
 
@@ -23,23 +24,43 @@ static const char* const MARK[] = {
 constexpr float MARK_LEFT = -71.0f;
 constexpr float MARK_TOP = -4.0f;
 
-static int mark;  // one per level scene; the record owns nothing
+// Drawn as a still image, the picture made once a scene; no image while the
+// sound is on.
+struct MuteMark {
+    Sprite sprite;  // first, so the entity reads as a still image
+    Canvas* picture;
+};
+static MuteMark mark;
 
-static void mute_mark_draw(void*)
+static Canvas* mark_picture()
 {
-    if (!settings.muted) return;
-    for (int row = 0; row < 6; row++)
-        for (int col = 0; MARK[row][col]; col++) {
+    Canvas* picture = canvas_new(size_make(9, 6));
+    for (uint32_t row = 0; row < 6; row++)
+        for (uint32_t col = 0; MARK[row][col]; col++) {
             char cell = MARK[row][col];
-            if (cell == '.') continue;
-            screen_plot(Vec3{MARK_LEFT + (float)col, MARK_TOP - (float)row, CARD_LETTERING_Z},
-                        cell == 'g' ? CARD_GOLD : CARD_INK);
+            if (cell != '.') picture->pixels[col + row * 9] = cell == 'g' ? CARD_GOLD : CARD_INK;
         }
+    return picture;
 }
 
-static void mute_mark_destroy(void* object) { entity_remove(object); }
+static void mute_mark_draw(void* object)
+{
+    mark.sprite.image = settings.muted ? mark.picture : nullptr;
+    if (mark.sprite.image) sprite_draw(object);
+}
+
+static void mute_mark_destroy(void* object)
+{
+    canvas_free(mark.picture);
+    mark = MuteMark{};
+    entity_remove(object);
+}
 
 void mute_mark_add()
 {
+    canvas_free(mark.picture);
+    mark.picture = mark_picture();
+    // Its top-left pixel on (MARK_LEFT, MARK_TOP), as the image drawing halves a size.
+    mark.sprite = Sprite{Vec3{MARK_LEFT + (float)(9 >> 1), MARK_TOP - (float)(6 >> 1), CARD_LETTERING_Z}, nullptr};
     entity_add(&mark, TAG_SPRITE, nullptr, mute_mark_draw, mute_mark_destroy, nullptr);
 }

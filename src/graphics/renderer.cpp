@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
+#include "graphics/screen.h"
 #include "graphics/view.h"
 
 #include <cstdio>
@@ -13,6 +14,10 @@
 
 Vec2 view_half = {0.0f, 0.0f};
 uint32_t clear_colour = 0;
+
+// Whether the quad is blended over the clear: only a clear colour other than
+// black needs it, since over black the canvas's colours are what shows.
+static bool blending = false;
 
 ShaderProgram* pixel_program = nullptr;
 uint32_t quad_position_buffer = 0;
@@ -57,6 +62,8 @@ static uint32_t quad_buffer_create(const float* vertices)
 
 void renderer_init()
 {
+    // A new context shows nothing yet: the first frame draws whatever it holds.
+    screen_show_forget();
     quad_position_buffer = quad_buffer_create(QUAD_POSITIONS);
     quad_texcoord_buffer = quad_buffer_create(QUAD_TEXCOORDS);
 
@@ -72,8 +79,11 @@ void renderer_init()
     gl.Disable(GL_MULTISAMPLE);
     // The quad's texels are composited over the cleared display as
     // premultiplied colours: alpha 0 leaves the clear colour, 255 replaces it.
-    gl.Enable(GL_BLEND);
+    // Over black that is the texel's own colour, so blending is switched on
+    // only for another clear colour (renderer_clear).
+    gl.Disable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blending = false;
 
     if (pixel_program) shader_free(pixel_program);
     pixel_program = shader_load(PIXEL_SHADER_BASE);
@@ -92,6 +102,15 @@ void renderer_clear()
     float b = (float)((clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    bool blend = (clear_colour & 0x00FFFFFFu) != 0;
+    if (blend != blending) {
+        if (blend) {
+            gl.Enable(GL_BLEND);
+        } else {
+            gl.Disable(GL_BLEND);
+        }
+        blending = blend;
+    }
 }
 
 void renderer_shutdown()

@@ -1,6 +1,7 @@
 // The screen buffer and the depth-tested drawing into it.
 #include "graphics/screen.h"
 
+#include "core/platform.h"
 #include "core/pool.h"
 #include "graphics/renderer.h"
 
@@ -12,6 +13,52 @@
 #include <vector>
 
 ScreenBuffer* current_screen = nullptr;
+
+// What the display shows since the last frame that drew on it, so a frame that
+// would show the same again can leave it alone.
+struct ShownPicture {
+    bool known = false;
+    bool has_canvas = false;
+    uint32_t width = 0, height = 0;
+    uint32_t clear = 0;
+    uint32_t display_width = 0, display_height = 0;
+    Vec2 half = {0.0f, 0.0f};
+    std::vector<uint32_t> pixels;
+};
+static ShownPicture shown;
+// The coming screen_draw shows nothing new: it only clears the canvas.
+static bool show_same = false;
+
+void screen_show_forget()
+{
+    shown.known = false;
+    show_same = false;
+}
+
+bool screen_frame_changes()
+{
+    const Canvas* canvas = current_screen ? current_screen->canvas : nullptr;
+    bool same = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == clear_colour &&
+                shown.display_width == screen_width && shown.display_height == screen_height &&
+                shown.half.x == view_half.x && shown.half.y == view_half.y;
+    if (same && canvas)
+        same = shown.width == canvas->width && shown.height == canvas->height &&
+               memcmp(shown.pixels.data(), canvas->pixels, canvas->byte_size) == 0;
+    show_same = same;
+    if (same) return false;
+    shown.known = true;
+    shown.has_canvas = canvas != nullptr;
+    shown.clear = clear_colour;
+    shown.display_width = screen_width;
+    shown.display_height = screen_height;
+    shown.half = view_half;
+    if (canvas) {
+        shown.width = canvas->width;
+        shown.height = canvas->height;
+        shown.pixels.assign(canvas->pixels, canvas->pixels + canvas->pixel_count);
+    }
+    return true;
+}
 
 
 // The canvas at the view's size, its texture, and a zero depth per pixel.
@@ -44,9 +91,13 @@ void screen_draw(void* object)
 {
     ScreenBuffer* screen = (ScreenBuffer*)object;
     Canvas* canvas = screen->canvas;
-    // What is shown now is what the other entities drew during the last pass.
-    texture_update(screen->texture, canvas);
-    quad_draw(screen->texture, Vec2{0.0f, 0.0f}, size_make(canvas->width, canvas->height));
+    // What is shown now is what the other entities drew during the last pass,
+    // unless the display shows that picture already.
+    if (!show_same || screen != current_screen) {
+        texture_update(screen->texture, canvas);
+        quad_draw(screen->texture, Vec2{0.0f, 0.0f}, size_make(canvas->width, canvas->height));
+    }
+    show_same = false;
     canvas_clear(canvas);
     std::fill_n(screen->depth, canvas->pixel_count, -FLT_MAX);
 }

@@ -22,6 +22,14 @@ extern ScreenBuffer* current_screen;
 // Creates the screen for a scene; always the first entity of the scene.
 void screen_add();
 void screen_draw(void* screen);
+// Whether the next draw pass would show anything on the display that the last
+// one shown did not: the live screen's canvas as drawn so far, the clear
+// colour, the display's size and scale. True the first time after
+// screen_show_forget. When false, that pass's screen_draw leaves the display
+// alone (no upload, no quad) and only clears the canvas for the next picture.
+bool screen_frame_changes();
+// Forgets the picture last shown (a new GL context, or none yet).
+void screen_show_forget();
 void screen_destroy(void* screen);
 // Remakes the live screen's canvas, texture and depth at the view's size when
 // they are not that size already (the display changed size).

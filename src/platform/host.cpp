@@ -210,6 +210,9 @@ static uint64_t next_due_us = 0;
 static uint64_t first_present_us = 0;
 static uint64_t last_present_us = 0;
 static uint64_t presented = 0;
+static uint64_t rested = 0;
+// When the last frame's present step ended, shown or rested.
+static uint64_t frame_end_us = 0;
 // The intervals between presents, for the frame report (only while it is asked for).
 static std::vector<uint32_t> intervals_us;
 static bool keep_intervals = getenv("VELMORA_FRAME_REPORT") != nullptr;
@@ -221,12 +224,29 @@ static timespec first_present_at = {};
 // How many frames had been presented at each of the game's notes, so the frame
 // report can give the gap in presents around it (a restart's, say).
 static std::vector<std::pair<uint64_t, std::string>> notes_at;
+// The frames shown and rested and the CPU time used at each note, so a
+// benchmark can take what one stretch of the game cost (Linux only).
+struct NoteCost {
+    uint64_t presented, rested;
+    double cpu_seconds;
+};
+static std::vector<NoteCost> note_costs;
+
+static double process_cpu_seconds()
+{
+#if defined(__linux__)
+    timespec cpu;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0) return (double)cpu.tv_sec + (double)cpu.tv_nsec / 1e9;
+#endif
+    return 0.0;
+}
 
 void host_pace_reset()
 {
-    next_due_us = first_present_us = last_present_us = presented = 0;
+    next_due_us = first_present_us = last_present_us = presented = rested = frame_end_us = 0;
     intervals_us.clear();
     notes_at.clear();
+    note_costs.clear();
 }
 
 void host_pace_present()
@@ -254,8 +274,20 @@ void host_pace_present()
     }
     if (keep_intervals && presented > 0 && intervals_us.size() < 1000000)
         intervals_us.push_back((uint32_t)std::min<uint64_t>(now - last_present_us, UINT32_MAX));
-    last_present_us = now;
+    last_present_us = frame_end_us = now;
     presented++;
+}
+
+void host_rest(bool (*wait_for_input)(uint64_t deadline_us))
+{
+    rested++;
+    uint64_t period = (uint64_t)(frame_ms * 1000.0);
+    uint64_t deadline = frame_end_us + period;
+    if (frame_end_us == 0 || deadline > clock_us()) wait_for_input(frame_end_us ? deadline : clock_us() + period);
+    frame_end_us = clock_us();
+    // The present that follows, for input or a change that came due, is not
+    // held back to a schedule the rest left behind.
+    next_due_us = frame_end_us;
 }
 
 #if defined(__linux__)
@@ -287,8 +319,11 @@ void host_report_frames()
     FILE* file = report_open("VELMORA_FRAME_REPORT", "w");
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
-    fprintf(file, "frames %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented, seconds,
-            frame_ms);
+    fprintf(file, "frames %llu\nrested %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented,
+            (unsigned long long)rested, seconds, frame_ms);
+#if defined(__linux__)
+    fprintf(file, "cpu_seconds %.3f\n", process_cpu_seconds());
+#endif
     // The spread of the intervals between presents, in ms: the 1st, 50th and
     // 99th percentiles.
     std::vector<uint32_t> sorted = intervals_us;
@@ -305,6 +340,11 @@ void host_report_frames()
     for (const auto& [count, note] : notes_at)
         if (count > 0 && count - 1 < intervals_us.size())
             fprintf(file, "note_gap %.3f %s\n", (double)intervals_us[count - 1] / 1000.0, note.c_str());
+#if defined(__linux__)
+    for (size_t i = 0; i < note_costs.size() && i < notes_at.size(); i++)
+        fprintf(file, "note_at %llu %llu %.4f %s\n", (unsigned long long)note_costs[i].presented,
+                (unsigned long long)note_costs[i].rested, note_costs[i].cpu_seconds, notes_at[i].second.c_str());
+#endif
     fclose(file);
 }
 
@@ -320,7 +360,10 @@ static void report_line(const char* kind, const char* text)
 static void report_note(const char* event)
 {
     report_line("", event);
-    if (keep_intervals && notes_at.size() < 100000) notes_at.emplace_back(presented, event);
+    if (keep_intervals && notes_at.size() < 100000) {
+        notes_at.emplace_back(presented, event);
+        note_costs.push_back(NoteCost{presented, rested, process_cpu_seconds()});
+    }
 }
 
 static void report_sound(const char* path)

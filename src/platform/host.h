@@ -51,6 +51,14 @@ std::string host_display_problem(uint32_t width, uint32_t height);
 // a period.
 void host_pace_present();
 
+// The present step of a frame that drew nothing new (game_frame_changed is
+// false): nothing is shown, and the host waits instead, with wait_for_input,
+// until the next frame is due (a period after the last frame, shown or not) or
+// until input comes, whichever is first; wait_for_input returns true when it
+// came early for input. The present that follows is never held back: the
+// picture that answers the input, or the change that came due, shows at once.
+void host_rest(bool (*wait_for_input)(uint64_t deadline_us));
+
 #if defined(__linux__)
 // A sleep_until_us for the Linux hosts: sleeps on an absolute CLOCK_MONOTONIC
 // deadline. The host's counter may be another clock (CLOCK_MONOTONIC_RAW), so
@@ -68,7 +76,10 @@ void host_pace_reset();
 // also gives the first present's CLOCK_MONOTONIC time (first_present_at), and
 // with the event report on, the gap between presents around each of the
 // game's notes (note_gap MS NOTE: a restart's is the one at its "level N").
-// It is a test hook, not a setting: the game never reads it.
+// It is a test hook, not a setting: the game never reads it. It counts the
+// frames that showed nothing new apart (rested), with the CPU time the process
+// used (cpu_seconds, on Linux) and, with the event report on, the count of
+// each and the CPU time at each note (note_at PRESENTED RESTED CPU NOTE).
 void host_report_frames();
 
 struct PlatformServices;

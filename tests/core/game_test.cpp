@@ -119,7 +119,7 @@ TEST(LifetimeHooks, StartDrawAndStopCallTheTableInOrder)
     const LifetimeHooks saved = game_hooks();
     game_set_hooks({[] { hook_calls.push_back("load"); }, [] { hook_calls.push_back("unload"); },
                     [] { hook_calls.push_back("view"); }, [] { hook_calls.push_back("init"); },
-                    [] { hook_calls.push_back("clear"); }, [] { hook_calls.push_back("shutdown"); }});
+                    [] { hook_calls.push_back("clear"); }, [] { hook_calls.push_back("shutdown"); }, nullptr});
     hook_calls.clear();
     game_start();
     game_draw();
@@ -132,12 +132,39 @@ TEST(LifetimeHooks, StartDrawAndStopCallTheTableInOrder)
 TEST(LifetimeHooks, EntriesLeftOutDoNothing)
 {
     const LifetimeHooks saved = game_hooks();
-    game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     game_start();
     EXPECT_TRUE(game_running);
     game_draw();
+    EXPECT_TRUE(game_frame_changed()) << "without the hook every frame is new";
     game_stop();
     EXPECT_FALSE(game_running);
+    game_set_hooks(saved);
+}
+
+// A frame the table says shows nothing new clears nothing, and the present
+// step hears so; the entities still draw their next picture.
+bool picture_new = true;
+int drawn = 0;
+
+TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
+{
+    const LifetimeHooks saved = game_hooks();
+    game_set_hooks({nullptr, nullptr, nullptr, nullptr, [] { hook_calls.push_back("clear"); }, nullptr,
+                    [] { return picture_new; }});
+    game_start();
+    entity_add(&drawn, TAG_SCREEN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr, nullptr);
+    pool_update(entity_pool);
+    hook_calls.clear();
+    drawn = 0;
+    for (bool next : {true, false, false, true}) {
+        picture_new = next;
+        game_draw();
+        EXPECT_EQ(game_frame_changed(), next);
+    }
+    EXPECT_EQ(hook_calls, (std::vector<std::string>{"clear", "clear"}));
+    EXPECT_EQ(drawn, 4) << "every pass draws the picture to come";
+    game_stop();
     game_set_hooks(saved);
 }
 

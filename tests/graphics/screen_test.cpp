@@ -154,6 +154,44 @@ TEST_F(Screen, DrawShowsThePictureThenClearsItAndTheDepth)
     EXPECT_EQ(pixel(128, 72), BLUE) << "after the reset any depth shows";
 }
 
+// A frame whose picture is the one shown already leaves the display alone (no
+// upload, no quad) but still clears the canvas for the next picture; anything
+// the display would show differently draws again.
+TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
+{
+    static int uploads;
+    gl.TexSubImage2D = [](GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) { uploads++; };
+    screen_show_forget();
+    auto frame = [&](auto draw) {
+        draw();
+        bool changes = screen_frame_changes();
+        uploads = 0;
+        screen_draw(current_screen);
+        EXPECT_EQ(uploads, changes ? 1 : 0);
+        EXPECT_TRUE(drawn().empty()) << "the canvas is cleared for the next frame either way";
+        return changes;
+    };
+    auto red = [] { screen_plot(Vec3{0, 0, 0}, RED); };
+    EXPECT_TRUE(frame(red)) << "the first frame after a forget";
+    EXPECT_FALSE(frame(red));
+    EXPECT_TRUE(frame([] { screen_plot(Vec3{1, 0, 0}, RED); })) << "one pixel elsewhere";
+    EXPECT_TRUE(frame(red));
+    EXPECT_FALSE(frame(red));
+    uint32_t saved = clear_colour;
+    clear_colour = 0xFF202020u;
+    EXPECT_TRUE(frame(red)) << "another clear colour";
+    clear_colour = saved;
+    EXPECT_TRUE(frame(red));
+    screen_width = 1920;
+    screen_height = 1080;
+    view_update();
+    screen_fit_view();
+    EXPECT_TRUE(frame(red)) << "another display size";
+    EXPECT_FALSE(frame(red));
+    screen_show_forget();
+    EXPECT_TRUE(frame(red)) << "forgotten (a window uncovered, a new context)";
+}
+
 TEST_F(Screen, ImageIsCentredByIntegerHalvingAndCellByFloatHalving)
 {
     screen_draw(current_screen);

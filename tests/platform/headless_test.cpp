@@ -283,6 +283,49 @@ Box differing(const std::string& a_path, const std::string& b_path)
     return box;
 }
 
+// At rest on a level the display is left alone but for the hearts' own
+// two-picture loop (a picture every 125 ms, 7.5 frames at 60 Hz); a key's
+// glide then shows a new picture every frame. The captures of frames that
+// showed nothing new are the picture shown before them.
+std::vector<bool> frame_new;
+bool at_rest_seen = false;
+
+TEST_F(Headless, AtRestOnlyTheHeartsLoopShowsNewPictures)
+{
+    std::string before = state.file("rest_before.png"), rested = state.file("rest_rested.png");
+    frame_new.clear();
+    at_rest_seen = false;
+    HeadlessOptions options;
+    options.frame_limit = 4000;
+    options.after_frame = [](uint64_t) {
+        at_rest_seen = at_rest_seen || game_at_rest();
+        if (at_rest_seen) frame_new.push_back(game_frame_changed());
+    };
+    game_start_at_level(1);
+    HeadlessResult result = headless_run(options, script_of({"until rest", "+240 key left", "+1 key escape"}));
+    ASSERT_GE(frame_new.size(), 241u) << joined(result);
+    int shown = 0;
+    for (size_t k = 0; k < 240; k++) shown += frame_new[k];
+    EXPECT_GE(shown, 30) << "the hearts' loop shows at rest";
+    EXPECT_LE(shown, 34) << "and nothing else does";
+    EXPECT_LT(result.pictures, result.frames);
+    EXPECT_TRUE(has_line(result, std::to_string(result.frames) + " pictures " + std::to_string(result.pictures)))
+        << joined(result);
+    // A shown frame followed by a rested one; "until rest" acts in the frame
+    // after the first one seen at rest, frame_new[1].
+    size_t k = 2;
+    while (k + 1 < 240 && !(frame_new[k] && !frame_new[k + 1])) k++;
+    ASSERT_LT(k + 1, 240u);
+    result = {};
+    frame_new.clear();
+    at_rest_seen = false;
+    game_start_at_level(1);
+    result = headless_run(options, script_of({"until rest", "+" + std::to_string(k - 1) + " capture " + before,
+                                              "+1 capture " + rested, "+1 key escape"}));
+    EXPECT_TRUE(differing(before, rested).right < 0) << "a rested frame shows what was shown";
+}
+
+
 // The controls card's lines that follow the host: each case changes one thing
 // from the card of a QWERTY desktop, whose host says nothing of Escape, and
 // only the lines it names on the right card change.

@@ -72,12 +72,13 @@ struct HeadlessOptions {
     // per canvas pixel.
     bool capture_display = false;
     FILE* log = nullptr;  // the event log as it happens, besides the result's copy
-    // Called after each presented frame with its number, for tests.
+    // Called after each frame with its number, for tests.
     void (*after_frame)(uint64_t frame) = nullptr;
 };
 
 struct HeadlessResult {
-    uint64_t frames = 0;            // frames presented
+    uint64_t frames = 0;            // frames run, one display period each
+    uint64_t pictures = 0;          // of them, the frames that showed a new picture
     uint32_t lifetimes = 0;         // game lifetimes run (restarts included)
     std::vector<std::string> log;   // every log line, without the newline
     bool captures_written = true;   // false when a capture could not be written

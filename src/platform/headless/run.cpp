@@ -168,7 +168,12 @@ static void headless_pump()
 
 static void headless_present()
 {
-    headless_gl_show();
+    // A frame that drew nothing new leaves the shown picture as it is; its
+    // period passes all the same.
+    if (game_frame_changed()) {
+        headless_gl_show();
+        run_result->pictures++;
+    }
     for (size_t i : acting) {
         const ScriptEvent& event = run_events[i];
         if (event.verb != ScriptVerb::Capture) continue;
@@ -241,6 +246,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     const LifetimeHooks saved_hooks = game_hooks();
     game_set_hooks(game_lifetime_hooks());
     host_run();
+    log_event("pictures %llu", (unsigned long long)result.pictures);
     log_event("exit");
     game_set_hooks(saved_hooks);
 

@@ -8,6 +8,7 @@
 #include "graphics/gl.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
+#include "graphics/screen.h"
 #include "graphics/view.h"
 #include "platform/data_check.h"
 #include "platform/host.h"
@@ -94,6 +95,9 @@ static void sdl_pump_events()
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
+            // Uncovered: what the window showed may be gone, so the next frame
+            // draws its picture again even when nothing in it changed.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screen_show_forget();
             // The window manager may size the window as it likes: the picture
             // follows the drawable, at its whole scale.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_window_measure(&window))
@@ -127,8 +131,22 @@ static void sdl_pump_events()
     sdl_gamepad_poll();
 }
 
+// Until the deadline or the first event, which stays queued for the input step.
+static bool sdl_wait_for_input(uint64_t deadline_us)
+{
+    uint64_t now = clock_us();
+    if (deadline_us <= now) return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    int ms = (int)((deadline_us - now + 999) / 1000);
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
 static void sdl_present()
 {
+    // A frame that drew nothing new leaves the window as it is.
+    if (!game_frame_changed()) {
+        host_rest(sdl_wait_for_input);
+        return;
+    }
     gl.Finish();
     SDL_GL_SwapWindow(window.window);
     host_pace_present();

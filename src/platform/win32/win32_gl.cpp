@@ -1,6 +1,8 @@
 // WGL: the bootstrap, the game's context and the buffer swap.
 #include "platform/win32/win32_gl.h"
 
+#include "core/clock.h"
+#include "core/game.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
 #include "platform/host.h"
@@ -183,8 +185,21 @@ std::string win32_gl_create_context(HWND window)
     return "";
 }
 
+// Until the deadline or the first message, which stays queued for the pump.
+static bool win32_wait_for_input(uint64_t deadline_us)
+{
+    uint64_t now = clock_us();
+    DWORD ms = deadline_us > now ? (DWORD)((deadline_us - now + 999) / 1000) : 0;
+    return MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0;
+}
+
 void win32_gl_present()
 {
+    // A frame that drew nothing new leaves the window as it is.
+    if (!game_frame_changed()) {
+        host_rest(win32_wait_for_input);
+        return;
+    }
     gl.Finish();
     SwapBuffers(device);
     host_pace_present();

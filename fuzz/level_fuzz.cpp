@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // as inside it, and clearing it each frame costs little, so the fuzzer
     // keeps its speed.
     view_half = Vec2{20.0f, 12.0f};
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     screen_add();
     level_place(level);
     Board board = board_from_level(*level);
@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         StepResult step = board_step(board, (Command)direction);
         if (step.outcome == Outcome::Rest) board = step.board;
         referee_show_board(board);
-        for (int frame = 0; frame < 3; frame++) pool_update(entity_pool);
-        if (direction == DIR_DOWN) pool_draw(entity_pool);
+        for (int frame = 0; frame < 3; frame++) pool_update(engine.pool);
+        if (direction == DIR_DOWN) pool_draw(engine.pool);
     }
 
-    pool_free(entity_pool);
-    entity_pool = nullptr;
+    pool_free(engine.pool);
+    engine.pool = nullptr;
     game_assets = GameAssets{};
     canvas_free(tileset);
     canvas_free(heart);

@@ -20,30 +20,30 @@ void fill_pool(int entities)
 
 void BM_UpdateAndDrawPass(benchmark::State& state)
 {
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     fill_pool((int)state.range(0));
     for (auto _ : state) {
-        pool_update(entity_pool);
-        pool_draw(entity_pool);
+        pool_update(engine.pool);
+        pool_draw(engine.pool);
     }
     benchmark::DoNotOptimize(touched);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    pool_free(entity_pool);
-    entity_pool = nullptr;
+    pool_free(engine.pool);
+    engine.pool = nullptr;
 }
 BENCHMARK(BM_UpdateAndDrawPass)->Arg(130)->Arg(1000)->Arg(4000);
 
 void BM_ListByTag(benchmark::State& state)
 {
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     fill_pool((int)state.range(0));
     for (auto _ : state) {
         PtrList* hearts = entity_list(TAG_HEART);
         benchmark::DoNotOptimize(hearts->count);
         ptrlist_free(hearts);
     }
-    pool_free(entity_pool);
-    entity_pool = nullptr;
+    pool_free(engine.pool);
+    engine.pool = nullptr;
 }
 BENCHMARK(BM_ListByTag)->Arg(130)->Arg(1000);
 

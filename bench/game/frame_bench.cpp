@@ -40,8 +40,8 @@ void display_sizes(benchmark::internal::Benchmark* b)
 // The canvas of a display: its size follows the view, as the screen's does.
 void canvas_size(uint32_t width, uint32_t height, uint32_t* w, uint32_t* h)
 {
-    screen_width = width;
-    screen_height = height;
+    engine.screen_width = width;
+    engine.screen_height = height;
     view_update();
     *w = (uint32_t)(view_half.x * 2.0f);
     *h = (uint32_t)(view_half.y * 2.0f);
@@ -196,9 +196,9 @@ void BM_FrameEnding(benchmark::State& state)
     ending_start();
     for (auto _ : state) {
         scene_timed_frame();
-        if (quit_requested) {
+        if (engine.quit_requested) {
             state.PauseTiming();
-            quit_requested = false;
+            engine.quit_requested = false;
             ending_start();
             state.ResumeTiming();
         }

@@ -1,4 +1,5 @@
 // Game lifetimes for the benchmarks.
+#include "game/state.h"
 #include "scenes.h"
 
 #include "core/clock.h"
@@ -61,18 +62,17 @@ void scene_begin(uint32_t width, uint32_t height, uint8_t level, bool intro)
     }
     files_fresh();
     // Nor what an earlier scene left in memory: the player's progress, the menu.
-    progress_reset_for_tests();
-    menu_shown = false;
+    game = GameRecord{};
     gl_bind_null();
     game_set_hooks(game_lifetime_hooks());
     virtual_clock_install();
-    screen_width = width;
-    screen_height = height;
-    frame_ms = frame_ms_for_rate(60);
-    period_ns = (uint64_t)(frame_ms * 1e6 + 0.5);
-    current_level = level;
-    first_start = intro;
-    quit_requested = false;
+    engine.screen_width = width;
+    engine.screen_height = height;
+    engine.frame_ms = frame_ms_for_rate(60);
+    period_ns = (uint64_t)(engine.frame_ms * 1e6 + 0.5);
+    game.level = level;
+    game.first_start = intro;
+    engine.quit_requested = false;
     game_start();
 }
 

@@ -16,7 +16,7 @@ void BM_PacedPresent(benchmark::State& state)
     PlatformServices services = platform_defaults();
     services.sleep_until_us = host_sleep_until_us;
     platform_install(services);
-    frame_ms = frame_ms_for_rate(60);
+    engine.frame_ms = frame_ms_for_rate(60);
     host_pace_reset();
     for (auto _ : state) host_pace_present();
     state.SetItemsProcessed(state.iterations());

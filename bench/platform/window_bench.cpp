@@ -33,19 +33,19 @@ void BM_WindowFrame(benchmark::State& state)
     platform_install(services);
     view_update();
     renderer_init();
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     screen_add();
     host_pace_reset();
     for (auto _ : state) {
         renderer_clear();
-        pool_draw(entity_pool);
+        pool_draw(engine.pool);
         gl.Finish();
         SDL_GL_SwapWindow(window.window);
         host_pace_present();
     }
     state.counters["frames_per_second"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    pool_free(entity_pool);
-    entity_pool = nullptr;
+    pool_free(engine.pool);
+    engine.pool = nullptr;
     renderer_shutdown();
     sdl_window_close(&window);
 }

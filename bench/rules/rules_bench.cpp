@@ -1,6 +1,7 @@
 // The rules' hot paths: one move of board_step on every shipped level (beside
 // the floor of copying the board it returns), the solver's boards a second,
 // and keeping the attempt after a move (beside a plain write of the same bytes).
+#include "game/state.h"
 #include "level_io.h"
 
 #include "core/files.h"
@@ -122,7 +123,7 @@ void BM_AttemptSave(benchmark::State& state)
     platform_install(services);
     history_reset();
     history_level_begin(7, false);
-    history.log = shipped()[6].moves;
+    game.history.log = shipped()[6].moves;
     for (auto _ : state) attempt_save();
     history_reset();
     platform_install(platform_defaults());

@@ -6,12 +6,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 
-bool game_running = false;
-double frame_ms = (double)(1000.0f / 60.0f);
-double frame_scale = 1.0;
-double last_update_ms = 0.0;
-bool quit_requested = false;
-bool restart_requested = false;
+Engine engine;
 
 static void nothing() {}
 static bool always() { return true; }
@@ -35,7 +30,7 @@ const LifetimeHooks& game_hooks() { return hooks; }
 
 double frame_step_ms()
 {
-    return frame_scale * BASE_FRAME_MS;
+    return engine.frame_scale * BASE_FRAME_MS;
 }
 
 double frame_ms_for_rate(int hertz)
@@ -46,10 +41,10 @@ double frame_ms_for_rate(int hertz)
 
 void game_start()
 {
-    if (game_running) return;
-    game_running = true;
+    if (engine.running) return;
+    engine.running = true;
     frame_changed = true;
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     hooks.view_resize();
     hooks.renderer_init();
     hooks.renderer_clear();
@@ -62,25 +57,25 @@ void game_update()
     // One reading: the time between two updates is counted once and only once,
     // so the steps add up to the time that passed.
     double now = clock_precise_ms();
-    double elapsed_ms = now - last_update_ms;
-    last_update_ms = now;
+    double elapsed_ms = now - engine.last_update_ms;
+    engine.last_update_ms = now;
     // Game time is the time measured since the last update, bounded; a long
     // stall skips the frame instead of catching up, and releases are kept.
     double step_ms = clock_game_step_ms(elapsed_ms);
     if (step_ms == CLOCK_STEP_SKIP) return;
-    frame_scale = step_ms / BASE_FRAME_MS;
-    pool_update(entity_pool);
+    engine.frame_scale = step_ms / BASE_FRAME_MS;
+    pool_update(engine.pool);
     input_end_update();
 }
 
 void game_draw()
 {
-    if (!game_running) return;
+    if (!engine.running) return;
     // The entities draw their next picture either way; only the display is left
     // as it is when what it would show now is what it shows already.
     frame_changed = hooks.frame_changes();
     if (frame_changed) hooks.renderer_clear();
-    pool_draw(entity_pool);
+    pool_draw(engine.pool);
 }
 
 bool game_frame_changed() { return frame_changed; }
@@ -93,10 +88,10 @@ void game_frame()
 
 void game_stop()
 {
-    if (!game_running) return;
-    game_running = false;
-    pool_free(entity_pool);
-    entity_pool = nullptr;
+    if (!engine.running) return;
+    engine.running = false;
+    pool_free(engine.pool);
+    engine.pool = nullptr;
     hooks.unload();
     hooks.renderer_shutdown();
 }
@@ -104,21 +99,21 @@ void game_stop()
 void host_run()
 {
     do {
-        restart_requested = false;
-        quit_requested = false;
+        engine.restart_requested = false;
+        engine.quit_requested = false;
         game_start();
-        while (!quit_requested) {
+        while (!engine.quit_requested) {
             platform().pump_events();
             if (key_released(KEY_ESCAPE)) {
-                quit_requested = true;
+                engine.quit_requested = true;
             } else if (key_released(key_for_char('r'))) {
-                quit_requested = true;
-                restart_requested = true;
+                engine.quit_requested = true;
+                engine.restart_requested = true;
             }
             if (key_released(key_for_char('m'))) sound_toggle_mute();
             game_frame();
             platform().present();
         }
         game_stop();
-    } while (restart_requested);
+    } while (engine.restart_requested);
 }

@@ -2,26 +2,18 @@
 // and the one host loop every platform runs with its own two steps.
 #pragma once
 
+#include "core/engine.h"
+
 #include <cstdint>
 
 constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000/60
-
-extern bool game_running;
-// The display period in ms; set once by the host before the first lifetime.
-extern double frame_ms;
-// The measured time since the previous update over BASE_FRAME_MS, assigned at
-// every update pass that runs.
-extern double frame_scale;
-extern double last_update_ms;
-extern bool quit_requested;
-extern bool restart_requested;
 
 // The game time one update pass advances every timed entity by: the time
 // measured since the previous update, bounded as clock_game_step_ms says,
 // whatever the refresh rate and however late the frame.
 double frame_step_ms();
 
-// frame_ms for a refresh rate in hertz, in single precision as the display
+// engine.frame_ms for a refresh rate in hertz, in single precision as the display
 // reports it; a rate of 0 or 1 ("default") or outside 24..500 Hz counts as 60.
 double frame_ms_for_rate(int hertz);
 
@@ -30,7 +22,7 @@ double frame_ms_for_rate(int hertz);
 // lifetime (the game exports its own, game_lifetime_hooks in game/host_api.h).
 // An entry left null does nothing, so a test can run bare lifetimes.
 struct LifetimeHooks {
-    void (*load)();               // add the first scene to entity_pool
+    void (*load)();               // add the first scene to engine.pool
     void (*unload)();             // free what load loaded
     void (*view_resize)();        // size the virtual screen from the display
     void (*renderer_init)();      // GL state, shader program, quad buffers

@@ -12,8 +12,6 @@
 #include <chrono>
 #include <thread>
 
-uint32_t screen_width = 0;
-uint32_t screen_height = 0;
 
 static uint64_t steady_counter()
 {
@@ -113,9 +111,9 @@ void platform_install(const PlatformServices& installed)
     fill(services.clipboard_set, DEFAULTS.clipboard_set);
     fill(services.clipboard_get, DEFAULTS.clipboard_get);
     if (installed.display_width != 0) {
-        screen_width = installed.display_width;
-        screen_height = installed.display_height;
-        frame_ms = frame_ms_for_rate(installed.refresh_hz);
+        engine.screen_width = installed.display_width;
+        engine.screen_height = installed.display_height;
+        engine.frame_ms = frame_ms_for_rate(installed.refresh_hz);
     }
 }
 

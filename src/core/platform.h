@@ -17,23 +17,23 @@
 //      data (host_enter_data_dir, platform/host.h: by its manifest, never by
 //      the working directory's name).
 //   4. Once the display is known, set display_width, display_height and
-//      refresh_hz and install again: the engine takes screen_width,
-//      screen_height and frame_ms from them.
+//      refresh_hz and install again: the engine takes engine.screen_width,
+//      engine.screen_height and engine.frame_ms from them.
 //   5. game_set_hooks(game_lifetime_hooks()) (game/host_api.h), then host_run().
 #pragma once
+
+#include "core/engine.h"
 
 #include <cstdint>
 #include <string>
 
 // Display facts, taken from the installed record; read by the renderer.
-extern uint32_t screen_width;
-extern uint32_t screen_height;
 
 struct PlatformServices {
     // ---- Display ----
     // The display size in pixels and its refresh rate in hertz (0 when the
     // display does not say). While the width is 0 the display is not known yet
-    // and installing leaves screen_width, screen_height and frame_ms alone.
+    // and installing leaves engine.screen_width, engine.screen_height and engine.frame_ms alone.
     uint32_t display_width;
     uint32_t display_height;
     int refresh_hz;
@@ -72,7 +72,7 @@ struct PlatformServices {
 
     // ---- The host loop's two steps (host_run, game.h) ----
     // Deliver pending input: key events to input_key_down/up, a close sets
-    // quit_requested.
+    // engine.quit_requested.
     void (*pump_events)();
     // Put the drawn frame on the display.
     void (*present)();

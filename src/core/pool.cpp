@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-EntityPool* entity_pool = nullptr;
 
 static bool slot_live(const Entity& slot)
 {
@@ -164,17 +163,17 @@ void pool_draw(EntityPool* pool)
 Entity* entity_add(void* object, EntityTag tag, EntityCallback update, EntityCallback draw,
                    EntityCallback destroy, void* extra)
 {
-    return pool_add(entity_pool, object, tag, update, draw, destroy, extra);
+    return pool_add(engine.pool, object, tag, update, draw, destroy, extra);
 }
 
-void entity_remove(void* object) { pool_remove(entity_pool, object); }
-void* entity_find(EntityTag tag) { return pool_find(entity_pool, tag); }
-PtrList* entity_list(EntityTag tag) { return pool_list(entity_pool, tag); }
-PtrList* entity_list_all() { return pool_list_all(entity_pool); }
-uint32_t entity_count(EntityTag tag) { return pool_count(entity_pool, tag); }
-bool entity_exists(void* object) { return pool_exists(entity_pool, object); }
-void entity_destroy_all() { pool_destroy_all(entity_pool); }
-uint32_t entity_total() { return entity_pool ? entity_pool->count : 0; }
+void entity_remove(void* object) { pool_remove(engine.pool, object); }
+void* entity_find(EntityTag tag) { return pool_find(engine.pool, tag); }
+PtrList* entity_list(EntityTag tag) { return pool_list(engine.pool, tag); }
+PtrList* entity_list_all() { return pool_list_all(engine.pool); }
+uint32_t entity_count(EntityTag tag) { return pool_count(engine.pool, tag); }
+bool entity_exists(void* object) { return pool_exists(engine.pool, object); }
+void entity_destroy_all() { pool_destroy_all(engine.pool); }
+uint32_t entity_total() { return engine.pool ? engine.pool->count : 0; }
 
 void entity_free(void* object)
 {

@@ -4,6 +4,7 @@
 // callbacks may add, remove and destroy entities while a pass runs.
 #pragma once
 
+#include "core/engine.h"
 #include "core/types.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ struct EntityPool {
 
 constexpr uint32_t POOL_CHUNK = 1000;
 
-// The one pool of the running lifetime; null between lifetimes.
-extern EntityPool* entity_pool;
 
 EntityPool* pool_new();
 void pool_free(EntityPool* pool);
@@ -48,7 +47,7 @@ void pool_destroy_all(EntityPool* pool);
 void pool_update(EntityPool* pool);
 void pool_draw(EntityPool* pool);
 
-// The same operations on entity_pool.
+// The same operations on engine.pool.
 Entity* entity_add(void* object, EntityTag tag, EntityCallback update, EntityCallback draw,
                    EntityCallback destroy, void* extra);
 void entity_remove(void* object);

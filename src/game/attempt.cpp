@@ -1,4 +1,5 @@
 // The kept attempt's file.
+#include "game/state.h"
 #include "game/attempt.h"
 
 #include "core/files.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <sstream>
 
-static bool write_failure_said = false;
 
 static std::string attempt_path() { return user_file(ATTEMPT_FILE); }
 
@@ -65,21 +65,21 @@ bool attempt_parse(const std::string& text, KeptAttempt& attempt, std::string& w
 void attempt_save()
 {
     // A level of the player's own is not kept: the attempt names a level number.
-    if (!level_in_play || level_is_own()) return;
+    if (!game.level_in_play || level_is_own()) return;
     std::string path = attempt_path();
     if (path.empty()) return;
-    if (history.log.empty()) {
+    if (game.history.log.empty()) {
         file_remove(path.c_str());
         return;
     }
-    std::string text = attempt_text(KeptAttempt{history.level, history.log});
+    std::string text = attempt_text(KeptAttempt{game.history.level, game.history.log});
     std::string why;
     if (!file_replace(text.data(), text.size(), path.c_str(), ".tmp", &why)) {
-        if (!write_failure_said) warning(("cannot keep the attempt in " + path + ": " + why).c_str());
-        write_failure_said = true;
+        if (!game.course.attempt_fault_told) warning(("cannot keep the attempt in " + path + ": " + why).c_str());
+        game.course.attempt_fault_told = true;
         return;
     }
-    write_failure_said = false;
+    game.course.attempt_fault_told = false;
 }
 
 void attempt_forget()

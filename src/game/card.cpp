@@ -1,4 +1,5 @@
 // The left card's numbers.
+#include "game/state.h"
 #include "game/card.h"
 
 #include "core/files.h"
@@ -14,9 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t card_level = 0;
-uint16_t level_par = 0;
-bool card_shows_moves = true;
 
 // The numbers' rows are 11 pixels apart, lined up with the labels in the
 // strip's art.
@@ -36,9 +34,9 @@ uint16_t par_read(uint8_t level)
 
 void card_show_level(uint8_t level, bool shows_moves)
 {
-    card_level = level;
-    card_shows_moves = shows_moves;
-    level_par = par_read(level);
+    game.card_level = level;
+    game.card_shows_moves = shows_moves;
+    game.card_par = par_read(level);
     // Not cleared first: where this level's picture is transparent, the last
     // one's shows through.
     Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
@@ -65,7 +63,7 @@ static void render(Card* card, const uint32_t values[3])
     canvas_clear(card->image);
     for (int row = 0; row < 3; row++) {
         char buffer[8];
-        const char* text = card_number_text(values[row], row > 0 || !card_shows_moves, buffer);
+        const char* text = card_number_text(values[row], row > 0 || !game.card_shows_moves, buffer);
         Canvas* line = canvas_new(font_measure(font, text));
         font_render(font, text, line);
         // The font's spacing trails the last glyph: right-align the ink.
@@ -75,17 +73,17 @@ static void render(Card* card, const uint32_t values[3])
         canvas_free(line);
         card->shown[row] = values[row];
     }
-    card->shown_moves = card_shows_moves;
+    card->shown_moves = game.card_shows_moves;
     card->drawn = true;
 }
 
 void card_draw(void* object)
 {
     Card* card = (Card*)object;
-    uint8_t level = card_level;
-    uint32_t best = level >= 1 && level <= PROGRESS_LEVELS ? progress.best[level] : 0;
-    uint32_t values[3] = {card_shows_moves ? level_moves : 0u, level_par, best};
-    if (!card->drawn || card->shown_moves != card_shows_moves || memcmp(values, card->shown, sizeof values) != 0) render(card, values);
+    uint8_t level = game.card_level;
+    uint32_t best = level >= 1 && level <= PROGRESS_LEVELS ? game.progress.best[level] : 0;
+    uint32_t values[3] = {game.card_shows_moves ? game.moves : 0u, game.card_par, best};
+    if (!card->drawn || card->shown_moves != game.card_shows_moves || memcmp(values, card->shown, sizeof values) != 0) render(card, values);
     draw_cell(card->image, CARD_NUMBERS_AT, Rect{0, 0, (float)CARD_NUMBERS_W, (float)CARD_NUMBERS_H});
 }
 

@@ -21,12 +21,6 @@ constexpr uint32_t CARD_GOLD = 0xFF5AC4F4u;
 constexpr uint32_t CARD_INK = 0xFFFCEEF4u;
 constexpr float CARD_LETTERING_Z = 0.5f;
 
-// The level the card speaks of and its par (0 when its par file is missing or
-// broken): the level being played, or the one the menu points at, which shows
-// no moves.
-extern uint8_t card_level;
-extern uint16_t level_par;
-extern bool card_shows_moves;
 
 // "assets/levels/level<n>.par": one whole number, the shortest solution.
 uint16_t par_read(uint8_t level);

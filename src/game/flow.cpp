@@ -1,4 +1,5 @@
 // The course of the game, from the intro through the levels to the ending.
+#include "game/state.h"
 #include "game/flow.h"
 
 #include "core/files.h"
@@ -31,10 +32,8 @@
 #include <cstdlib>
 #include <string>
 
-bool first_start = true;
 
 // The next level start is the restart key's: the board it left is kept for undo.
-static bool restart_by_hand = false;
 
 static const char* const INTRO_VIDEO = "assets/videos/start.vid";
 static const char* const ENDING_VIDEO = "assets/videos/end.vid";
@@ -65,12 +64,11 @@ static void check_video(const char* path)
 
 // A progress file that cannot be kept is said once, until it can be again:
 // the game plays on either way, and a line at every level start would bury it.
-static bool progress_fault_told = false;
 
 static void progress_fault(const char* doing, const std::string& path, int error)
 {
-    if (progress_fault_told) return;
-    progress_fault_told = true;
+    if (game.course.progress_fault_told) return;
+    game.course.progress_fault_told = true;
     std::string message = std::string("cannot ") + doing + " " + path + ": " + strerror(error) + " (progress is not kept)";
     warning(message.c_str());
 }
@@ -83,7 +81,7 @@ static void progress_delete()
         progress_fault("delete", path, errno);
         return;
     }
-    progress_fault_told = false;
+    game.course.progress_fault_told = false;
     game_note("progress delete");
 }
 
@@ -103,19 +101,19 @@ void game_load()
     if (font_fault == FontFault::Sheet) unplayable("the picture", (std::string(FONT_BASE) + ".px").c_str());
     if (font_fault == FontFault::Table) unplayable("the glyph table", (std::string(FONT_BASE) + ".fnt").c_str());
     game_assets.font->spacing = 1;
-    if (first_start) check_video(INTRO_VIDEO);
+    if (game.first_start) check_video(INTRO_VIDEO);
     check_video(ENDING_VIDEO);
 
     progress_load();
     KeptAttempt kept;
-    if (menu_shown || (first_start && (progress.reached > 0 || attempt_load(kept)))) {
+    if (game.menu_shown || (game.first_start && (game.progress.reached > 0 || attempt_load(kept)))) {
         // The first start stays pending until the player leaves the menu.
         menu_start();
-    } else if (first_start) {
-        first_start = false;
+    } else if (game.first_start) {
+        game.first_start = false;
         intro_start();
     } else {
-        restart_by_hand = true;
+        game.course.restart_by_hand = true;
         level_start();
     }
 }
@@ -131,15 +129,15 @@ void game_unload()
 
 void progress_save()
 {
-    if (current_level == 0) current_level = 1;
+    if (game.level == 0) game.level = 1;
     std::string path = user_file(PROGRESS_FILE);
     if (path.empty()) return;
-    if (!file_write(&current_level, 1, path.c_str())) {
+    if (!file_write(&game.level, 1, path.c_str())) {
         progress_fault("write", path, errno);
         return;
     }
-    progress_fault_told = false;
-    game_note(("progress write " + std::to_string(current_level)).c_str());
+    game.course.progress_fault_told = false;
+    game_note(("progress write " + std::to_string(game.level)).c_str());
 }
 
 void frame_add()
@@ -152,17 +150,15 @@ void frame_add()
 }
 
 // A kept attempt to resume at the next level start.
-static KeptAttempt resuming;
-static bool resume_pending = false;
 
 // Replays the kept attempt on the board the level starts with; one that does
 // not replay there is set aside and the level starts afresh.
 static void resume_attempt(const Board& start)
 {
-    resume_pending = false;
+    game.course.resume_pending = false;
     Board board;
-    if (resuming.level != current_level || !history_replay(current_level, start, resuming.log, board)) {
-        attempt_set_aside("does not replay on level " + std::to_string(current_level));
+    if (game.course.resuming.level != game.level || !history_replay(game.level, start, game.course.resuming.log, board)) {
+        attempt_set_aside("does not replay on level " + std::to_string(game.level));
         return;
     }
     referee_show_board(board);
@@ -175,32 +171,32 @@ void level_start()
     // A replay watched, or a level of the player's own, is no level reached.
     bool watching = replay_playing() || level_is_own();
     if (!watching) progress_save();
-    history_level_begin(current_level, restart_by_hand);
+    history_level_begin(game.level, game.course.restart_by_hand);
     replay_level_started();
-    bool restarted = restart_by_hand && !replay_playing();
-    restart_by_hand = false;
-    card_show_level(current_level, true);
-    if (level_is_own()) level_par = level_own_par();
-    if (!watching) progress_level_reached(current_level);
+    bool restarted = game.course.restart_by_hand && !replay_playing();
+    game.course.restart_by_hand = false;
+    card_show_level(game.level, true);
+    if (level_is_own()) game.card_par = level_own_par();
+    if (!watching) progress_level_reached(game.level);
     entity_destroy_all();
     screen_add();
     frame_add();
     Board board = level_build();
     referee_add(board);
     hint_add();
-    if (resume_pending) resume_attempt(board);
+    if (game.course.resume_pending) resume_attempt(board);
     // The restart key is a command of the attempt: kept as the others are.
     if (restarted) attempt_save();
     transition_add(nullptr, true);
     if (level_is_own()) game_note("level code");
-    game_note(("level " + std::to_string(current_level)).c_str());
+    game_note(("level " + std::to_string(game.level)).c_str());
 }
 
 void level_resume(const KeptAttempt& attempt)
 {
-    resuming = attempt;
-    resume_pending = true;
-    current_level = attempt.level;
+    game.course.resuming = attempt;
+    game.course.resume_pending = true;
+    game.level = attempt.level;
     level_start();
 }
 
@@ -217,12 +213,11 @@ struct VideoSkip {
 };
 
 // The ending's last picture is up: it stays until a key.
-static bool ending_held = false;
 
 static void video_skip_update(void* object)
 {
     const VideoSkip* watcher = (const VideoSkip*)object;
-    bool holding = entity_find(TAG_TIMER) != nullptr || ending_held;
+    bool holding = entity_find(TAG_TIMER) != nullptr || game.course.ending_held;
     bool any_key = controls_move_released() || controls_undo_released();
     if (controls_confirm_released() || (holding && any_key)) watcher->skip();
 }
@@ -253,15 +248,15 @@ void intro_start()
 // The video runs its action on every update from its last picture on.
 static void ending_hold()
 {
-    if (ending_held) return;
-    ending_held = true;
+    if (game.course.ending_held) return;
+    game.course.ending_held = true;
     game_note("ending hold");
 }
 
 // From the ending, the menu of a player who has finished the game.
 static void ending_leave()
 {
-    ending_held = false;
+    game.course.ending_held = false;
     menu_start();
 }
 
@@ -272,7 +267,7 @@ void ending_start()
     screen_add();
     progress_delete();
     sound_play("assets/sounds/end.wav");
-    ending_held = false;
+    game.course.ending_held = false;
     video_add(ENDING_VIDEO, ending_hold);
     video_skip_add(ending_leave);
 }
@@ -280,5 +275,5 @@ void ending_start()
 void request_quit()
 {
     game_note("quit");
-    quit_requested = true;
+    engine.quit_requested = true;
 }

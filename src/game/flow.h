@@ -17,8 +17,6 @@ constexpr float INTRO_HOLD_MS = 4000.0f;
 // Watches for the keys that skip a video.
 constexpr EntityTag TAG_VIDEO_SKIP = 11;
 
-// The intro has not been played yet; survives restarts.
-extern bool first_start;
 
 // Loads the pictures and the font and adds the first scene: the intro on the
 // very first start, else the current level. A required picture, the font or a

@@ -1,4 +1,5 @@
 // Hints: the solver asked a slice at a time, and what it answers shown.
+#include "game/state.h"
 #include "game/hint.h"
 
 #include "core/clock.h"
@@ -18,8 +19,6 @@
 
 // The solution found last, kept for the board its next move leads to, so the
 // hint after a hinted move shows at once.
-static Board cached_board;
-static std::string cached_moves;
 
 static Hint* the_hint() { return (Hint*)entity_find(TAG_HINT); }
 
@@ -73,7 +72,7 @@ void hint_free(void* object)
 static void show(Hint* hint)
 {
     hint->state = HintState::Shown;
-    history.hints++;
+    game.history.hints++;
     set_line(hint, std::string("Hint: ") + move_name(hint->moves[0]));
     game_note((std::string("hint ") + hint->moves[0]).c_str());
 }
@@ -83,8 +82,8 @@ static void ask(Hint* hint, const Board& board)
     hint->asked = board;
     hint->show_when_found = true;
     hint->undo_probe = 0;
-    if (board == cached_board && !cached_moves.empty()) {
-        hint->moves = cached_moves;
+    if (board == game.hint_board && !game.hint_moves.empty()) {
+        hint->moves = game.hint_moves;
         show(hint);
         return;
     }
@@ -105,20 +104,20 @@ static void searched(Hint* hint)
     }
     if (result.solvable) {
         hint->state = HintState::Stuck;
-        history.hints++;
+        game.history.hints++;
         size_t n = hint->undo_probe;
         set_line(hint, "No way on: undo " + std::to_string(n) + (n == 1 ? " move" : " moves"));
         game_note(("hint undo " + std::to_string(n)).c_str());
         return;
     }
-    if (result.out_of_budget || hint->undo_probe >= history.undo.size()) {
+    if (result.out_of_budget || hint->undo_probe >= game.history.undo.size()) {
         hint->state = HintState::Unknown;
         set_line(hint, "Too far to search");
         game_note("hint unknown");
         return;
     }
     hint->undo_probe++;
-    hint->probe_board = history.undo[history.undo.size() - hint->undo_probe];
+    hint->probe_board = game.history.undo[game.history.undo.size() - hint->undo_probe];
     hint->search.begin(hint->probe_board, HINT_BUDGET);
 }
 
@@ -129,8 +128,8 @@ static Command take_move(Hint* hint, const Board& board)
     char move = hint->moves[0];
     Board next;
     if (board_next(board, command_of_letter(move), next) == Outcome::Rest) {
-        cached_board = next;
-        cached_moves = hint->moves.substr(1);
+        game.hint_board = next;
+        game.hint_moves = hint->moves.substr(1);
     }
     hint->state = HintState::Idle;
     set_line(hint, "");

@@ -1,9 +1,8 @@
 // The history of the level being played.
+#include "game/state.h"
 #include "game/history.h"
 
-History history;
-uint16_t level_moves = 0;
-bool level_in_play = false;
+GameRecord game;
 
 // Far more than any attempt needs; the oldest entries go first.
 static constexpr size_t HISTORY_LIMIT = 10000;
@@ -25,40 +24,40 @@ static void restart_kept(History& h)
 
 void history_level_begin(uint8_t level, bool restart_by_hand)
 {
-    if (level != history.level) {
-        history = History{};
-        history.level = level;
+    if (level != game.history.level) {
+        game.history = History{};
+        game.history.level = level;
     } else if (restart_by_hand) {
-        restart_kept(history);
-        history.log += command_letter(CMD_RESTART);
+        restart_kept(game.history);
+        game.history.log += command_letter(CMD_RESTART);
     }
-    history.has_rest = false;
-    level_moves = 0;
-    level_in_play = true;
+    game.history.has_rest = false;
+    game.moves = 0;
+    game.level_in_play = true;
 }
 
 void history_reset()
 {
-    level_in_play = false;
-    history = History{};
-    level_moves = 0;
+    game.level_in_play = false;
+    game.history = History{};
+    game.moves = 0;
 }
 
-size_t history_size() { return history.undo.size(); }
+size_t history_size() { return game.history.undo.size(); }
 
 void history_note_rest(const Board& board)
 {
-    if (!level_in_play) return;
-    history.rest = board;
-    history.has_rest = true;
+    if (!game.level_in_play) return;
+    game.history.rest = board;
+    game.history.has_rest = true;
 }
 
 void history_moved(const Board& before, Command move, bool counted)
 {
-    if (!level_in_play) return;
-    history.log += command_letter(move);
-    history.redo.clear();
-    if (counted) push(history, before);
+    if (!game.level_in_play) return;
+    game.history.log += command_letter(move);
+    game.history.redo.clear();
+    if (counted) push(game.history, before);
 }
 
 // Undo and redo on a history: the board now goes on the other stack.
@@ -75,11 +74,11 @@ static bool step_back(std::vector<Board>& from, std::vector<Board>& to, const Bo
 // the one at rest.
 static bool go_back(Command command, const Board& now, Board& board)
 {
-    if (level_in_play) history.log += command_letter(command);
+    if (game.level_in_play) game.history.log += command_letter(command);
     bool undo = command == CMD_UNDO;
-    if (!step_back(undo ? history.undo : history.redo, undo ? history.redo : history.undo, now, board)) return false;
-    history.rest = board;
-    history.has_rest = true;
+    if (!step_back(undo ? game.history.undo : game.history.redo, undo ? game.history.redo : game.history.undo, now, board)) return false;
+    game.history.rest = board;
+    game.history.has_rest = true;
     return true;
 }
 
@@ -157,9 +156,9 @@ bool history_replay(uint8_t level, const Board& start, const std::string& log, B
     bool won = false;
     if (!simulate(start, log, h, now, path, won) || won) return false;
     h.log = log;
-    history = h;
-    level_moves = now.moves;
-    level_in_play = true;
+    game.history = h;
+    game.moves = now.moves;
+    game.level_in_play = true;
     board = now;
     return true;
 }

@@ -6,6 +6,7 @@
 // the restart. A new level forgets it.
 #pragma once
 
+#include "game/state.h"
 #include "rules/step.h"
 
 #include <cstddef>
@@ -23,13 +24,6 @@ struct History {
     std::string log;           // the attempt's moves, undos (Z), redos (Y) and restarts (X), in order
 };
 
-extern History history;
-
-// The moves of the attempt under way, as the card shows them: the board's.
-extern uint16_t level_moves;
-// Set by a level start: a level of the game is in play, so the history and
-// the progress are kept; the unit tests' boards keep neither.
-extern bool level_in_play;
 
 // Called by each level start. A new level number forgets the history; the same
 // level again after the restart key first keeps the board as it stood.
@@ -48,7 +42,7 @@ bool history_undo(const Board& now, Board& board);
 // What the last undo took back, until a move is made; false with nothing to redo.
 bool history_redo(const Board& now, Board& board);
 
-// Plays a log of commands (as history.log holds them) from a level's first
+// Plays a log of commands (as game.history.log holds them) from a level's first
 // board into history, as the player played them: the board it ends on, at rest.
 // False, with history untouched, when the log holds anything else than moves,
 // undos, redos and restarts, or a move that wins: a kept attempt never holds a win.

@@ -1,4 +1,5 @@
 // What the game exports for hosts.
+#include "game/state.h"
 #include "game/host_api.h"
 
 #include "core/platform.h"
@@ -32,9 +33,9 @@ bool game_at_rest()
 
 void game_start_at_level(uint8_t level)
 {
-    current_level = level;
-    first_start = false;
-    menu_shown = false;
+    game.level = level;
+    game.first_start = false;
+    game.menu_shown = false;
 }
 
 bool game_start_replay(const char* code, std::string* why)
@@ -68,7 +69,7 @@ bool game_start_level_code(const char* code, std::string* why)
     return true;
 }
 
-bool game_first_start_done() { return !first_start; }
+bool game_first_start_done() { return !game.first_start; }
 
 void game_set_key_labels(const char* labels) { key_hints_set_labels(labels); }
 

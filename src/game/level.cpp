@@ -1,4 +1,5 @@
 // Level files, board construction and level titles.
+#include "game/state.h"
 #include "game/level.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -14,24 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-uint8_t current_level = 0;
 
 static char level_path[255];
 
-static bool own = false;
-static LevelText own_level;
-static uint16_t own_par = 0;
 
 void level_use_own(const LevelText& level, uint16_t par)
 {
-    own = true;
-    own_level = level;
-    own_par = par;
+    game.own.on = true;
+    game.own.level = level;
+    game.own.par = par;
 }
 
-void level_use_shipped() { own = false; }
-bool level_is_own() { return own; }
-uint16_t level_own_par() { return own ? own_par : 0; }
+void level_use_shipped() { game.own.on = false; }
+bool level_is_own() { return game.own.on; }
+uint16_t level_own_par() { return game.own.on ? game.own.par : 0; }
 
 
 Rect level_tile_source(uint16_t number, uint32_t tileset_width)
@@ -67,11 +64,11 @@ void level_place(const LevelData* level)
 Board level_build()
 {
     LevelData* level = nullptr;
-    if (own) {
-        std::vector<uint8_t> bytes = level_records_bytes(level_text_records(own_level));
+    if (game.own.on) {
+        std::vector<uint8_t> bytes = level_records_bytes(level_text_records(game.own.level));
         level = level_parse(bytes.data(), bytes.size());
     } else {
-        snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)current_level);
+        snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)game.level);
         level = level_read(level_path);
     }
     level_place(level);
@@ -94,7 +91,7 @@ const char* level_title_text(uint8_t level)
 
 void level_title_add()
 {
-    std::string own_title = "''" + own_level.name + "''";
-    const char* text = own ? own_title.c_str() : level_title_text(current_level);
+    std::string own_title = "''" + game.own.level.name + "''";
+    const char* text = game.own.on ? own_title.c_str() : level_title_text(game.level);
     title_add(game_assets.font, text, Vec3{0.0f, 56.0f, 0.0f});
 }

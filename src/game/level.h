@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// The level being played, 1-based; 0 before the first level start. Lives for
-// the whole program, across restarts.
-extern uint8_t current_level;
 
 // The tileset cell of tile number n: the n-th 10 x 10 cell counting left to
 // right, then top to bottom, in a tileset tileset_width pixels wide.

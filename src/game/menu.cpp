@@ -1,4 +1,5 @@
 // The menu of a returning player.
+#include "game/state.h"
 #include "game/menu.h"
 
 #include "core/clock.h"
@@ -31,31 +32,26 @@ static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
 static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
-bool menu_shown = false;
 
 // The attempt Continue resumes, read when the main page is built.
-static KeptAttempt kept;
-static bool has_kept = false;
 
-static std::string replay_notice;
 // The player's own levels as the page lists them.
-static std::vector<OwnLevel> yours;
 
 // Every level won.
-static bool game_finished() { return progress.best[PROGRESS_LEVELS] > 0 && progress.reached >= PROGRESS_LEVELS; }
+static bool game_finished() { return game.progress.best[PROGRESS_LEVELS] > 0 && game.progress.reached >= PROGRESS_LEVELS; }
 
 // The whole game's best moves against the pars.
 static std::string totals_text()
 {
     uint32_t moves = 0, par = 0;
     for (uint8_t level = 1; level <= PROGRESS_LEVELS; level++) {
-        moves += progress.best[level];
+        moves += game.progress.best[level];
         par += par_read(level);
     }
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
 }
 
-static uint8_t continue_level() { return has_kept ? kept.level : progress.reached; }
+static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : game.progress.reached; }
 
 static Canvas* render_text(const char* text)
 {
@@ -94,9 +90,9 @@ static void build_page(Menu* menu, MenuPage page)
     menu->page = page;
     switch (page) {
     case MenuPage::Main:
-        has_kept = attempt_load(kept);
+        game.menu.has_kept = attempt_load(game.menu.kept);
         // A player who has finished the game goes on to any level they like.
-        if (!has_kept && game_finished())
+        if (!game.menu.has_kept && game_finished())
             add_line(menu, {{"Levels: all won", 0}}, true);
         else
             add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
@@ -106,14 +102,14 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Help", 0}}, true);
         add_line(menu, {{"Your levels", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
-        if (!replay_notice.empty()) add_line(menu, {{replay_notice, 0}}, false);
+        if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
         break;
     case MenuPage::Levels:
         add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
-        for (int level = 1; level <= progress.reached; level++)
+        for (int level = 1; level <= game.progress.reached; level++)
             add_line(menu, {{std::to_string(level), -28}, {number_text(par_read((uint8_t)level)), 10},
-                            {number_text(progress.best[level]), 34}},
+                            {number_text(game.progress.best[level]), 34}},
                      true);
         add_line(menu, {{"Back", 0}}, true);
         break;
@@ -131,10 +127,10 @@ static void build_page(Menu* menu, MenuPage page)
         break;
     }
     case MenuPage::Yours:
-        yours = own_levels_list();
-        game_note(("your levels " + std::to_string(yours.size()) + " in " + levels_dir()).c_str());
-        if (yours.empty()) add_line(menu, {{"None in your folder", 0}}, false);
-        for (const OwnLevel& own : yours) {
+        game.menu.yours = own_levels_list();
+        game_note(("your levels " + std::to_string(game.menu.yours.size()) + " in " + levels_dir()).c_str());
+        if (game.menu.yours.empty()) add_line(menu, {{"None in your folder", 0}}, false);
+        for (const OwnLevel& own : game.menu.yours) {
             if (own.playable)
                 add_line(menu, {{own.name.substr(0, 13), -12}, {number_text(own.par), 36}}, true);
             else
@@ -151,27 +147,27 @@ static void build_page(Menu* menu, MenuPage page)
     menu->selected = 0;
     while (menu->selected < menu->lines.size() && !menu->lines[menu->selected].choosable) menu->selected++;
     // The levels page opens on the furthest level.
-    if (page == MenuPage::Levels) menu->selected = progress.reached;
+    if (page == MenuPage::Levels) menu->selected = game.progress.reached;
 }
 
 // The level the left card shows for the chosen line.
 static uint8_t pointed_level(const Menu* menu)
 {
-    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= progress.reached)
+    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= game.progress.reached)
         return menu->selected;
-    return progress.reached;
+    return game.progress.reached;
 }
 
 static void show_level_on_card(uint8_t level)
 {
-    if (level != card_level) card_show_level(level, false);
+    if (level != game.card_level) card_show_level(level, false);
 }
 
 static void menu_leave_to_level(uint8_t level)
 {
-    first_start = false;
-    menu_shown = false;
-    current_level = level;
+    game.first_start = false;
+    game.menu_shown = false;
+    game.level = level;
     history_reset();
     attempt_forget();
     game_note(("menu level " + std::to_string(level)).c_str());
@@ -185,12 +181,12 @@ static bool watch_replay()
     Replay replay;
     std::string why;
     if (!replay_check(clipboard_get(), replay, why)) {
-        replay_notice = "No replay in the clipboard";
+        game.menu.replay_notice = "No replay in the clipboard";
         game_note(("replay refused: " + why).c_str());
         return false;
     }
-    first_start = false;
-    menu_shown = false;
+    game.first_start = false;
+    game.menu_shown = false;
     history_reset();
     game_note(("menu replay " + std::to_string(replay.level)).c_str());
     replay_begin(replay);
@@ -200,9 +196,9 @@ static bool watch_replay()
 
 static void menu_new_game()
 {
-    first_start = false;
-    menu_shown = false;
-    current_level = 0;
+    game.first_start = false;
+    game.menu_shown = false;
+    game.level = 0;
     history_reset();
     attempt_forget();
     progress_forget();
@@ -232,24 +228,24 @@ static bool take(Menu* menu)
 {
     switch (menu->page) {
     case MenuPage::Main:
-        if (menu->selected == 0 && !has_kept && game_finished()) {
+        if (menu->selected == 0 && !game.menu.has_kept && game_finished()) {
             build_page(menu, MenuPage::Levels);
             break;
         }
         if (menu->selected == 0) {
-            if (has_kept) {
-                first_start = false;
-                menu_shown = false;
+            if (game.menu.has_kept) {
+                game.first_start = false;
+                game.menu_shown = false;
                 history_reset();
-                game_note(("menu level " + std::to_string(kept.level)).c_str());
-                level_resume(kept);
+                game_note(("menu level " + std::to_string(game.menu.kept.level)).c_str());
+                level_resume(game.menu.kept);
             } else {
-                menu_leave_to_level(progress.reached);
+                menu_leave_to_level(game.progress.reached);
             }
             return false;
         }
         if (menu->selected == 4 || menu->selected == 5) {
-            replay_notice.clear();
+            game.menu.replay_notice.clear();
             build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
             break;
         }
@@ -257,14 +253,14 @@ static bool take(Menu* menu)
             if (watch_replay()) return false;
             build_page(menu, MenuPage::Main);
             menu->selected = 3;
-            replay_notice.clear();
+            game.menu.replay_notice.clear();
             break;
         }
-        replay_notice.clear();
+        game.menu.replay_notice.clear();
         build_page(menu, menu->selected == 1 ? MenuPage::Levels : MenuPage::Confirm);
         break;
     case MenuPage::Levels:
-        if (menu->selected >= 1 && menu->selected <= progress.reached) {
+        if (menu->selected >= 1 && menu->selected <= game.progress.reached) {
             menu_leave_to_level(menu->selected);
             return false;
         }
@@ -275,13 +271,13 @@ static bool take(Menu* menu)
         menu->selected = 4;
         break;
     case MenuPage::Yours:
-        if (menu->selected < yours.size() && yours[menu->selected].playable) {
-            const OwnLevel& own = yours[menu->selected];
-            first_start = false;
-            menu_shown = false;
+        if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
+            const OwnLevel& own = game.menu.yours[menu->selected];
+            game.first_start = false;
+            game.menu_shown = false;
             history_reset();
             game_note(("menu your level " + own.file).c_str());
-            current_level = 1;
+            game.level = 1;
             level_use_own(own.level, own.par);
             level_start();
             return false;
@@ -303,11 +299,11 @@ static bool take(Menu* menu)
 
 void menu_start()
 {
-    menu_shown = true;
+    game.menu_shown = true;
     entity_destroy_all();
     game_note("menu");
     screen_add();
-    card_show_level(progress.reached, false);
+    card_show_level(game.progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
     frame_add();
     title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
@@ -390,5 +386,5 @@ void menu_free(void* object)
     free_lines(menu);
     delete menu;
     // The card speaks of the level being played again.
-    card_shows_moves = true;
+    game.card_shows_moves = true;
 }

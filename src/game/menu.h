@@ -28,10 +28,6 @@ struct Menu {
     std::vector<MenuLine> lines;
 };
 
-// The menu is up: from a start with progress saved, or from a level, until a
-// line of it starts a level or a new game. Survives restarts, so the restart
-// key brings the menu back.
-extern bool menu_shown;
 
 // Empties the pool and shows the menu's main page.
 void menu_start();

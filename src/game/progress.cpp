@@ -1,4 +1,5 @@
 // The player's progress file.
+#include "game/state.h"
 #include "game/progress.h"
 
 #include "core/files.h"
@@ -11,11 +12,7 @@
 
 namespace fs = std::filesystem;
 
-Progress progress = {};
 
-static bool loaded = false;
-static bool write_failure_said = false;
-static bool blocked = false;
 
 static void say(const std::string& line) { warning(line.c_str()); }
 
@@ -110,21 +107,21 @@ static FileRead read_progress(const std::string& path, Progress& p, std::string&
 // it, until a later save finds it readable again.
 static void block_writes(const std::string& line)
 {
-    blocked = true;
+    game.progress_file.blocked = true;
     say(line + "; it is left as it is, and progress will not be kept until it can be read");
     game_note("progress unreadable");
 }
 
 void progress_load()
 {
-    if (loaded) return;
-    loaded = true;
-    progress = Progress{};
+    if (game.progress_file.loaded) return;
+    game.progress_file.loaded = true;
+    game.progress = Progress{};
     std::string path = progress_path();
     // No state folder: the host has said why, and nothing is kept.
     if (path.empty()) return;
     std::string why;
-    FileRead read = read_progress(path, progress, why);
+    FileRead read = read_progress(path, game.progress, why);
     if (read.status == FileReadStatus::missing) return;
     if (read.status == FileReadStatus::unreadable) {
         block_writes(file_read_problem(read, "the progress file", path.c_str()));
@@ -133,7 +130,7 @@ void progress_load()
     if (why.empty()) return;
     // Read whole and not a progress file: set aside under a name of its own,
     // never over a copy set aside before.
-    progress = Progress{};
+    game.progress = Progress{};
     std::string aside, aside_why;
     if (!file_set_aside(path, &aside, &aside_why)) {
         block_writes("the progress file " + path + " cannot be used (" + why + ") and cannot be set aside (" +
@@ -153,39 +150,39 @@ static bool writes_unblocked(const std::string& path)
     std::string why;
     FileRead read = read_progress(path, kept, why);
     if (read.status == FileReadStatus::missing) {
-        blocked = false;
+        game.progress_file.blocked = false;
     } else if (read.status == FileReadStatus::ok && why.empty()) {
-        blocked = false;
-        if (kept.reached > progress.reached) progress.reached = kept.reached;
+        game.progress_file.blocked = false;
+        if (kept.reached > game.progress.reached) game.progress.reached = kept.reached;
         for (int level = 1; level <= PROGRESS_LEVELS; level++)
-            if (kept.best[level] && (!progress.best[level] || kept.best[level] < progress.best[level]))
-                progress.best[level] = kept.best[level];
+            if (kept.best[level] && (!game.progress.best[level] || kept.best[level] < game.progress.best[level]))
+                game.progress.best[level] = kept.best[level];
     }
-    if (!blocked) say("the progress file " + path + " can be read again; progress is kept from now on");
-    return !blocked;
+    if (!game.progress_file.blocked) say("the progress file " + path + " can be read again; progress is kept from now on");
+    return !game.progress_file.blocked;
 }
 
 bool progress_write()
 {
     std::string path = progress_path();
     if (path.empty()) return false;
-    if (blocked && !writes_unblocked(path)) return false;
-    std::string text = progress_text(progress);
+    if (game.progress_file.blocked && !writes_unblocked(path)) return false;
+    std::string text = progress_text(game.progress);
     std::string why;
     if (!file_replace(text.data(), text.size(), path.c_str(), ".tmp", &why)) {
-        if (!write_failure_said) say("cannot save the progress to " + path + ": " + why + " (play goes on)");
-        write_failure_said = true;
+        if (!game.progress_file.write_failure_said) say("cannot save the progress to " + path + ": " + why + " (play goes on)");
+        game.progress_file.write_failure_said = true;
         return false;
     }
-    game_note(("progress saved " + std::to_string(progress.reached)).c_str());
+    game_note(("progress saved " + std::to_string(game.progress.reached)).c_str());
     return true;
 }
 
 void progress_level_reached(uint8_t level)
 {
     progress_load();
-    if (level < 1 || level > PROGRESS_LEVELS || level <= progress.reached) return;
-    progress.reached = level;
+    if (level < 1 || level > PROGRESS_LEVELS || level <= game.progress.reached) return;
+    game.progress.reached = level;
     progress_write();
 }
 
@@ -194,13 +191,13 @@ void progress_level_won(uint8_t level, uint16_t moves)
     progress_load();
     if (level < 1 || level > PROGRESS_LEVELS) return;
     bool changed = false;
-    if (moves > 0 && (progress.best[level] == 0 || moves < progress.best[level])) {
-        progress.best[level] = moves;
+    if (moves > 0 && (game.progress.best[level] == 0 || moves < game.progress.best[level])) {
+        game.progress.best[level] = moves;
         changed = true;
     }
     uint8_t next = level < PROGRESS_LEVELS ? (uint8_t)(level + 1) : level;
-    if (next > progress.reached) {
-        progress.reached = next;
+    if (next > game.progress.reached) {
+        game.progress.reached = next;
         changed = true;
     }
     if (changed) progress_write();
@@ -209,18 +206,10 @@ void progress_level_won(uint8_t level, uint16_t moves)
 void progress_forget()
 {
     progress_load();
-    progress = Progress{};
+    game.progress = Progress{};
     std::error_code error;
     std::string path = progress_path();
     // A file that could not be read is not the game's to remove.
-    if (!path.empty() && !blocked) fs::remove(path_from_utf8(path), error);
+    if (!path.empty() && !game.progress_file.blocked) fs::remove(path_from_utf8(path), error);
     game_note("progress forgotten");
-}
-
-void progress_reset_for_tests()
-{
-    loaded = false;
-    write_failure_said = false;
-    blocked = false;
-    progress = Progress{};
 }

@@ -27,7 +27,6 @@ struct Progress {
     uint16_t best[PROGRESS_LEVELS + 1];    // by level, 1-based; 0: not won yet
 };
 
-extern Progress progress;
 
 // In the player's state folder, beside "state.dat" (user_file); empty when the
 // host has no usable folder, and then nothing is kept.
@@ -54,5 +53,3 @@ void progress_level_reached(uint8_t level);
 void progress_level_won(uint8_t level, uint16_t moves);
 // A new game: the progress and its file are forgotten.
 void progress_forget();
-// For tests: forget what was loaded, so the next progress_load reads again.
-void progress_reset_for_tests();

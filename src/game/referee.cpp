@@ -1,5 +1,6 @@
 // The referee: the level's board, its commands in order, and its moves shown
 // beat by beat; and the repair animation that follows a win.
+#include "game/state.h"
 #include "game/referee.h"
 
 #include "core/game.h"
@@ -53,7 +54,7 @@ void referee_add(const Board& board)
     referee->shown_spikes = board.spikes;
     entity_add(referee, TAG_REFEREE, referee_update, nullptr, referee_free, nullptr);
     history_note_rest(board);
-    level_moves = board.moves;
+    game.moves = board.moves;
 }
 
 // The two halves in pool order, the right half first; false unless both are there.
@@ -104,7 +105,7 @@ void referee_show_board(const Board& board)
     HeartPiece* pieces[2];
     if (halves(pieces))
         for (int h = 0; h < 2; h++) heart_place(pieces[h], cell_position(board.halves[h]));
-    level_moves = board.moves;
+    game.moves = board.moves;
 }
 
 static void queue_push(Referee* referee, Command command)
@@ -129,19 +130,19 @@ static Command queue_take(Referee* referee)
 
 static void win(const Referee* referee, HeartPiece* pieces[2])
 {
-    if (level_in_play && !level_is_own()) {
-        progress_level_won(current_level, referee->step.board.moves);
-        replay_note_win(current_level, referee->start, history.log);
+    if (game.level_in_play && !level_is_own()) {
+        progress_level_won(game.level, referee->step.board.moves);
+        replay_note_win(game.level, referee->start, game.history.log);
     }
     attempt_forget();
     // Added before the halves go, so it takes a slot after this one and is
     // drawn in this very frame: no frame shows neither.
     uint16_t moves = referee->step.board.moves;
     repair_add(game_assets.heart_repair, cell_position(referee->step.where),
-               win_line(moves, replay_playing() ? 0 : level_is_own() ? level_own_par() : par_read(current_level)));
+               win_line(moves, replay_playing() ? 0 : level_is_own() ? level_own_par() : par_read(game.level)));
     heart_free(pieces[0]);
     heart_free(pieces[1]);
-    if (!level_is_own()) current_level++;
+    if (!level_is_own()) game.level++;
 }
 
 // Shows one beat: the spikes, the glides that start, the cues, and at the
@@ -214,7 +215,7 @@ static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
     // The move is made as the key goes: the restart key in the middle of its
     // glide keeps the board it leads to, as replaying the attempt does.
     if (referee->step.outcome == Outcome::Rest) history_note_rest(referee->step.board);
-    level_moves = referee->step.board.moves;
+    game.moves = referee->step.board.moves;
     attempt_save();
     const StepBeat& first = referee->step.beats[0];
     bool last = referee->step.beats.size() == 1;
@@ -319,7 +320,7 @@ void repair_add(const Canvas* image, Vec3 position, const std::string& line)
 void repair_update(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
-    Action next = current_level <= LAST_LEVEL ? level_start : ending_start;
+    Action next = game.level <= LAST_LEVEL ? level_start : ending_start;
     // A replay watched, or a level of the player's own, goes back to the menu.
     if (replay_playing() || level_is_own()) next = replay_watched;
     // A player who has seen enough goes on at once, during the repair or the

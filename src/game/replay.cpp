@@ -1,4 +1,5 @@
 // Replays of wins: their codes, the clipboard, and playing one back.
+#include "game/state.h"
 #include "game/replay.h"
 
 #include "core/clock.h"
@@ -12,26 +13,21 @@
 
 #include <cstdio>
 
-static std::string last_code;
-static Replay watching;
-static bool playing = false;
-static size_t next_move = 0;
-static float waited_ms = 0;
 
-const std::string& replay_last_code() { return last_code; }
+const std::string& replay_last_code() { return game.replays.last_code; }
 
 void replay_note_win(uint8_t level, const Board& start, const std::string& log)
 {
     std::string moves = history_path(start, log);
     if (moves.empty()) return;
-    last_code = replay_code(Replay{level, moves});
-    game_note(("replay " + last_code).c_str());
+    game.replays.last_code = replay_code(Replay{level, moves});
+    game_note(("replay " + game.replays.last_code).c_str());
 }
 
 void replay_copy_if_asked()
 {
-    if (last_code.empty() || !controls_copy_released()) return;
-    clipboard_set(last_code.c_str());
+    if (game.replays.last_code.empty() || !controls_copy_released()) return;
+    clipboard_set(game.replays.last_code.c_str());
     game_note("copy replay");
 }
 
@@ -57,45 +53,45 @@ bool replay_check(const std::string& code, Replay& replay, std::string& why)
 
 void replay_begin(const Replay& replay)
 {
-    watching = replay;
-    playing = true;
-    next_move = 0;
-    waited_ms = 0;
-    current_level = replay.level;
+    game.replays.watching = replay;
+    game.replays.playing = true;
+    game.replays.next_move = 0;
+    game.replays.waited_ms = 0;
+    game.level = replay.level;
 }
 
-bool replay_playing() { return playing; }
+bool replay_playing() { return game.replays.playing; }
 
 void replay_level_started()
 {
-    if (!playing) return;
-    level_in_play = false;
-    next_move = 0;
-    waited_ms = 0;
+    if (!game.replays.playing) return;
+    game.level_in_play = false;
+    game.replays.next_move = 0;
+    game.replays.waited_ms = 0;
     game_note("replay watch");
 }
 
 Command replay_next(bool at_rest, const Board& board, Board& skip_to, bool& skipped)
 {
     skipped = false;
-    if (!playing || next_move >= watching.moves.size()) return CMD_NONE;
-    waited_ms = (float)((double)waited_ms + frame_step_ms());
+    if (!game.replays.playing || game.replays.next_move >= game.replays.watching.moves.size()) return CMD_NONE;
+    game.replays.waited_ms = (float)((double)game.replays.waited_ms + frame_step_ms());
     if (!at_rest) return CMD_NONE;
-    if (controls_confirm_released() && next_move + 1 < watching.moves.size()) {
+    if (controls_confirm_released() && game.replays.next_move + 1 < game.replays.watching.moves.size()) {
         // To the end at once: every move but the winning one, which is shown.
-        play_moves(board, watching.moves.substr(next_move, watching.moves.size() - 1 - next_move), nullptr,
+        play_moves(board, game.replays.watching.moves.substr(game.replays.next_move, game.replays.watching.moves.size() - 1 - game.replays.next_move), nullptr,
                    &skip_to);
         skipped = true;
-        next_move = watching.moves.size() - 1;
-        waited_ms = REPLAY_MOVE_MS;
+        game.replays.next_move = game.replays.watching.moves.size() - 1;
+        game.replays.waited_ms = REPLAY_MOVE_MS;
     }
-    if (waited_ms < REPLAY_MOVE_MS) return CMD_NONE;
-    waited_ms = 0;
-    return command_of_letter(watching.moves[next_move++]);
+    if (game.replays.waited_ms < REPLAY_MOVE_MS) return CMD_NONE;
+    game.replays.waited_ms = 0;
+    return command_of_letter(game.replays.watching.moves[game.replays.next_move++]);
 }
 
 void replay_end()
 {
-    playing = false;
-    watching = Replay{};
+    game.replays.playing = false;
+    game.replays.watching = Replay{};
 }

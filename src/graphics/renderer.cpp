@@ -34,7 +34,7 @@ uint8_t view_scale()
 {
     // A display too small for one virtual screen still gets one pixel per pixel,
     // and a huge one stops at the largest scale a byte holds.
-    return view_fit_scale(screen_width, screen_height);
+    return view_fit_scale(engine.screen_width, engine.screen_height);
 }
 
 uint8_t view_fit_scale(uint32_t width, uint32_t height)
@@ -46,8 +46,8 @@ uint8_t view_fit_scale(uint32_t width, uint32_t height)
 void view_update()
 {
     float scale = (float)view_scale();
-    view_half.x = ((float)screen_width / scale) / 2.0f;
-    view_half.y = ((float)screen_height / scale) / 2.0f;
+    view_half.x = ((float)engine.screen_width / scale) / 2.0f;
+    view_half.y = ((float)engine.screen_height / scale) / 2.0f;
 }
 
 static uint32_t quad_buffer_create(const float* vertices)
@@ -307,7 +307,7 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     // Placed in whole display pixels, so every canvas pixel covers exactly a
     // scale x scale block. Without a display size (a test that only set the
     // view) the virtual screen is the display.
-    uint32_t display_width = screen_width, display_height = screen_height, scale = view_scale();
+    uint32_t display_width = engine.screen_width, display_height = engine.screen_height, scale = view_scale();
     if (display_width == 0 || display_height == 0) {
         display_width = (uint32_t)(view_half.x * 2.0f);
         display_height = (uint32_t)(view_half.y * 2.0f);

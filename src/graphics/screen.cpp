@@ -39,7 +39,7 @@ bool screen_frame_changes()
 {
     const Canvas* canvas = current_screen ? current_screen->canvas : nullptr;
     bool same = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == clear_colour &&
-                shown.display_width == screen_width && shown.display_height == screen_height &&
+                shown.display_width == engine.screen_width && shown.display_height == engine.screen_height &&
                 shown.half.x == view_half.x && shown.half.y == view_half.y;
     if (same && canvas)
         same = shown.width == canvas->width && shown.height == canvas->height &&
@@ -49,8 +49,8 @@ bool screen_frame_changes()
     shown.known = true;
     shown.has_canvas = canvas != nullptr;
     shown.clear = clear_colour;
-    shown.display_width = screen_width;
-    shown.display_height = screen_height;
+    shown.display_width = engine.screen_width;
+    shown.display_height = engine.screen_height;
     shown.half = view_half;
     if (canvas) {
         shown.width = canvas->width;

@@ -60,8 +60,8 @@ WindowSize view_window_size(uint32_t room_width, uint32_t room_height)
 
 void view_resize(uint32_t width, uint32_t height)
 {
-    screen_width = width;
-    screen_height = height;
+    engine.screen_width = width;
+    engine.screen_height = height;
     view_update();
     screen_fit_view();
 }

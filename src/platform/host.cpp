@@ -252,7 +252,7 @@ void host_pace_reset()
 void host_pace_present()
 {
     uint64_t now = clock_us();
-    uint64_t period = (uint64_t)(frame_ms * 1000.0);
+    uint64_t period = (uint64_t)(engine.frame_ms * 1000.0);
     if (presented == 0) {
         first_present_us = now;
         next_due_us = now + period;
@@ -281,7 +281,7 @@ void host_pace_present()
 void host_rest(bool (*wait_for_input)(uint64_t deadline_us))
 {
     rested++;
-    uint64_t period = (uint64_t)(frame_ms * 1000.0);
+    uint64_t period = (uint64_t)(engine.frame_ms * 1000.0);
     uint64_t deadline = frame_end_us + period;
     if (frame_end_us == 0 || deadline > clock_us()) wait_for_input(frame_end_us ? deadline : clock_us() + period);
     frame_end_us = clock_us();
@@ -320,7 +320,7 @@ void host_report_frames()
     if (!file) return;
     double seconds = presented > 1 ? (double)(last_present_us - first_present_us) / 1e6 : 0.0;
     fprintf(file, "frames %llu\nrested %llu\nseconds %.3f\nframe_ms %.6f\n", (unsigned long long)presented,
-            (unsigned long long)rested, seconds, frame_ms);
+            (unsigned long long)rested, seconds, engine.frame_ms);
 #if defined(__linux__)
     fprintf(file, "cpu_seconds %.3f\n", process_cpu_seconds());
 #endif

@@ -33,7 +33,7 @@ std::string host_user_file(const char* name);
 // default ~/.local/share/velmora/levels) elsewhere; empty where there is none.
 std::string host_levels_dir();
 
-// Sets the display size the view is made for (screen_width, screen_height),
+// Sets the display size the view is made for (engine.screen_width, engine.screen_height),
 // and says once, on the terminal, when the display is too small for the
 // 256 x 144 frame even at scale 1 (the picture is then shown one to one and
 // cropped).

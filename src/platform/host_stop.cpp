@@ -45,5 +45,5 @@ bool host_stop_requested() { return stop_requested.load(); }
 
 void host_stop_poll()
 {
-    if (stop_requested.load()) quit_requested = true;
+    if (stop_requested.load()) engine.quit_requested = true;
 }

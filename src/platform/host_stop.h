@@ -16,5 +16,5 @@ void host_stop_request();
 bool host_stop_requested();
 
 // For each host's event step: turns a pending stop request into
-// quit_requested, so the lifetime ends as a closed window ends it.
+// engine.quit_requested, so the lifetime ends as a closed window ends it.
 void host_stop_poll();

@@ -138,7 +138,7 @@ std::string level_code(const LevelText& level)
     if (!level_text_parse(text, plain, error)) return "";
     std::string name = plain.name.substr(0, LEVEL_NAME_MAX);
     bytes.push_back((uint8_t)name.size());
-    bytes.insert(bytes.end(), name.begin(), name.end());
+    for (char c : name) bytes.push_back((uint8_t)c);
     std::string cells;
     for (const std::string& row : plain.grid) cells += row;
     for (size_t i = 0; i < cells.size();) {

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         virtual_clock_install();
-        last_update_ms = 0.0;  // as at program start
-        frame_ms = frame_ms_for_rate(60);
+        engine.last_update_ms = 0.0;  // as at program start
+        engine.frame_ms = frame_ms_for_rate(60);
         updates = 0;
         game_start();
         static int object;
@@ -34,7 +34,7 @@ protected:
         game_stop();
         virtual_clock_uninstall();
     }
-    static void period(double periods = 1.0) { virtual_clock_advance_ms(frame_ms * periods); }
+    static void period(double periods = 1.0) { virtual_clock_advance_ms(engine.frame_ms * periods); }
 };
 
 TEST_F(Lifetime, TheFirstUpdateAfterProgramStartIsSkipped)
@@ -62,7 +62,7 @@ TEST_F(Lifetime, ALongFrameAdvancesABoundedStepAndOnlyAStallIsSkipped)
         int updates;     // the update passes it runs
         double step_ms;  // their step
     } cases[] = {
-        {frame_ms, 1, frame_ms},
+        {engine.frame_ms, 1, engine.frame_ms},
         {99.0, 1, 99.0},
         {100.0, 1, 100.0},
         {100.5, 1, 100.0},
@@ -81,7 +81,7 @@ TEST_F(Lifetime, ALongFrameAdvancesABoundedStepAndOnlyAStallIsSkipped)
         EXPECT_NEAR(last_step_ms, c.step_ms, 1e-6);
         period();
         game_update();
-        EXPECT_NEAR(last_step_ms, frame_ms, 1e-6) << "the next frame is an ordinary one";
+        EXPECT_NEAR(last_step_ms, engine.frame_ms, 1e-6) << "the next frame is an ordinary one";
     }
 }
 
@@ -97,12 +97,12 @@ TEST_F(Lifetime, AReleaseInASkippedFrameReachesTheNextUpdate)
 
 TEST_F(Lifetime, StartAndStopAreIdempotent)
 {
-    EntityPool* pool = entity_pool;
+    EntityPool* pool = engine.pool;
     game_start();
-    EXPECT_EQ(entity_pool, pool);
+    EXPECT_EQ(engine.pool, pool);
     game_stop();
-    EXPECT_EQ(entity_pool, nullptr);
-    EXPECT_FALSE(game_running);
+    EXPECT_EQ(engine.pool, nullptr);
+    EXPECT_FALSE(engine.running);
     game_stop();
     game_draw();
     game_start();  // for TearDown
@@ -134,11 +134,11 @@ TEST(LifetimeHooks, EntriesLeftOutDoNothing)
     const LifetimeHooks saved = game_hooks();
     game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     game_start();
-    EXPECT_TRUE(game_running);
+    EXPECT_TRUE(engine.running);
     game_draw();
     EXPECT_TRUE(game_frame_changed()) << "without the hook every frame is new";
     game_stop();
-    EXPECT_FALSE(game_running);
+    EXPECT_FALSE(engine.running);
     game_set_hooks(saved);
 }
 
@@ -154,7 +154,7 @@ TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
                     [] { return picture_new; }});
     game_start();
     entity_add(&drawn, TAG_SCREEN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr, nullptr);
-    pool_update(entity_pool);
+    pool_update(engine.pool);
     hook_calls.clear();
     drawn = 0;
     for (bool next : {true, false, false, true}) {
@@ -194,7 +194,7 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         virtual_clock_install();
-        frame_ms = frame_ms_for_rate(c.hertz);
+        engine.frame_ms = frame_ms_for_rate(c.hertz);
         game_start();
         static int object;
         entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
@@ -202,7 +202,7 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
         game_time_ms = 0;
         const uint64_t start_ns = virtual_clock_now_ns();
         for (int frame = 0; frame < 600; frame++) {
-            virtual_clock_advance_ms(frame_ms * c.periods[frame % c.periods.size()]);
+            virtual_clock_advance_ms(engine.frame_ms * c.periods[frame % c.periods.size()]);
             game_update();
         }
         const double real_ms = (double)(virtual_clock_now_ns() - start_ns) / 1e6;
@@ -210,7 +210,7 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
         game_stop();
         virtual_clock_uninstall();
     }
-    frame_ms = frame_ms_for_rate(60);
+    engine.frame_ms = frame_ms_for_rate(60);
 }
 
 // Below ten frames a second the game plays slowly, but it plays: also where
@@ -220,7 +220,7 @@ TEST(TimeStep, ASlowMachinePlaysABoundedStepAFrame)
     for (double frame_length_ms : {500.0, 1500.0}) {
         SCOPED_TRACE(frame_length_ms);
         virtual_clock_install();
-        frame_ms = frame_ms_for_rate(60);
+        engine.frame_ms = frame_ms_for_rate(60);
         game_start();
         static int object;
         entity_add(&object, TAG_TIMER, add_step, nullptr, nullptr, nullptr);
@@ -243,13 +243,13 @@ TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)
     std::vector<double> runs[2];
     for (std::vector<double>& steps : runs) {
         virtual_clock_install();
-        frame_ms = frame_ms_for_rate(60);
+        engine.frame_ms = frame_ms_for_rate(60);
         game_start();
         static int object;
         entity_add(&object, TAG_TIMER, [](void*) { game_time_ms = frame_step_ms(); }, nullptr, nullptr, nullptr);
         game_update();  // skipped, or a step from the run before
         for (int frame = 0; frame < 120; frame++) {
-            virtual_clock_advance_ms(frame_ms);
+            virtual_clock_advance_ms(engine.frame_ms);
             game_update();
             steps.push_back(game_time_ms);
         }
@@ -257,7 +257,7 @@ TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)
         virtual_clock_uninstall();
     }
     EXPECT_EQ(runs[0], runs[1]);
-    for (double step : runs[0]) EXPECT_NEAR(step, frame_ms, 1e-6);
+    for (double step : runs[0]) EXPECT_NEAR(step, engine.frame_ms, 1e-6);
 }
 
 TEST(TimeStep, RefreshRatesTheDisplayCannotMeanCountAsSixtyHertz)
@@ -295,7 +295,7 @@ void scripted_pump()
 void scripted_present()
 {
     script.presents++;
-    virtual_clock_advance_ms(frame_ms);
+    virtual_clock_advance_ms(engine.frame_ms);
 }
 
 void run_script()
@@ -315,7 +315,7 @@ TEST(HostLoop, RRestartsTheLifetimeAndEscapeQuits)
     run_script();
     EXPECT_EQ(script.lifetimes, 2);
     EXPECT_EQ(script.presents, 7) << "the frame that quits is still presented";
-    EXPECT_FALSE(game_running);
+    EXPECT_FALSE(engine.running);
     virtual_clock_uninstall();
 }
 
@@ -326,7 +326,7 @@ TEST(HostLoop, EscapeAndRInOneFrameOnlyQuit)
     script.releases = {{2, {key_of_letter('r'), KEY_ESCAPE}}};
     run_script();
     EXPECT_EQ(script.lifetimes, 1);
-    EXPECT_FALSE(restart_requested);
+    EXPECT_FALSE(engine.restart_requested);
     virtual_clock_uninstall();
 }
 

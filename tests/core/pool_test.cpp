@@ -46,35 +46,35 @@ protected:
     void SetUp() override
     {
         events.clear();
-        entity_pool = pool_new();
+        engine.pool = pool_new();
     }
     void TearDown() override
     {
-        pool_free(entity_pool);
-        entity_pool = nullptr;
+        pool_free(engine.pool);
+        engine.pool = nullptr;
     }
     static void frame()
     {
-        pool_update(entity_pool);
-        pool_draw(entity_pool);
+        pool_update(engine.pool);
+        pool_draw(engine.pool);
     }
 };
 
 TEST_F(PoolTest, GrowsByChunksWhenFullAtAddOrAtTheEndOfAnUpdatePass)
 {
-    EXPECT_EQ(entity_pool->capacity, POOL_CHUNK);
-    EXPECT_EQ(entity_pool->count, 0u);
+    EXPECT_EQ(engine.pool->capacity, POOL_CHUNK);
+    EXPECT_EQ(engine.pool->count, 0u);
     static int objects[2 * POOL_CHUNK];
     for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_TILE, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(entity_pool->count, entity_pool->capacity);
+    EXPECT_EQ(engine.pool->count, engine.pool->capacity);
 
-    pool_update(entity_pool);
-    EXPECT_EQ(entity_pool->capacity, 2 * POOL_CHUNK) << "an update pass that ends full grows the pool";
+    pool_update(engine.pool);
+    EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK) << "an update pass that ends full grows the pool";
 
     for (uint32_t i = POOL_CHUNK; i < 2 * POOL_CHUNK; i++)
         entity_add(&objects[i], TAG_TILE, nullptr, nullptr, nullptr, nullptr);
     entity_add(&objects[0] + 1, TAG_TILE, nullptr, nullptr, nullptr, nullptr);  // already there: a second slot
-    EXPECT_EQ(entity_pool->capacity, 3 * POOL_CHUNK) << "an add into a full pool grows it";
+    EXPECT_EQ(engine.pool->capacity, 3 * POOL_CHUNK) << "an add into a full pool grows it";
     EXPECT_EQ(entity_total(), 2 * POOL_CHUNK + 1);
 }
 
@@ -85,9 +85,9 @@ TEST_F(PoolTest, AddIntoAFullPoolGrowsFirstAndThenReusesTheLowestFreeSlot)
     entity_remove(&objects[7]);
     entity_remove(&objects[3]);
     Entity* slot = entity_add(&objects[POOL_CHUNK], TAG_HEART, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(entity_pool->capacity, 2 * POOL_CHUNK);
-    EXPECT_EQ(slot, &entity_pool->slots[3]);
-    EXPECT_EQ(entity_pool->count, POOL_CHUNK);
+    EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK);
+    EXPECT_EQ(slot, &engine.pool->slots[3]);
+    EXPECT_EQ(engine.pool->count, POOL_CHUNK);
 }
 
 TEST_F(PoolTest, ARemovedSlotIsReusedInPlaceInTheOrder)
@@ -106,7 +106,7 @@ TEST_F(PoolTest, ARemovedSlotIsReusedInPlaceInTheOrder)
 TEST_F(PoolTest, AnEntityIsDrawnOnlyOnceAnUpdatePassHasStartedIt)
 {
     add_probe("a");
-    pool_draw(entity_pool);
+    pool_draw(engine.pool);
     EXPECT_TRUE(events.empty()) << "not started: not drawn";
     frame();
     EXPECT_EQ(events, (std::vector<std::string>{"update a", "draw a"}));
@@ -156,15 +156,15 @@ TEST_F(PoolTest, ASlotAddedWithANullObjectIsInertUntilDestroyAll)
     frame();
     EXPECT_EQ(events, (std::vector<std::string>{"update a", "draw a"}));
     EXPECT_EQ(entity_count(TAG_HEART), 1u);
-    EXPECT_EQ(entity_pool->count, 2u);
+    EXPECT_EQ(engine.pool->count, 2u);
 
     Probe* a = (Probe*)entity_find(TAG_HEART);
     probe_destroy(a);
     Entity* slot = entity_add(a = new Probe{"b"}, TAG_TILE, probe_update, nullptr, probe_destroy, nullptr);
-    EXPECT_EQ(slot, &entity_pool->slots[1]) << "the null slot is never reused";
+    EXPECT_EQ(slot, &engine.pool->slots[1]) << "the null slot is never reused";
     entity_destroy_all();
     Entity* first = entity_add(new Probe{"c"}, TAG_TILE, probe_update, nullptr, probe_destroy, nullptr);
-    EXPECT_EQ(first, &entity_pool->slots[0]);
+    EXPECT_EQ(first, &engine.pool->slots[0]);
 }
 
 TEST_F(PoolTest, EntitiesAddedDuringAnUpdatePassAboveTheVisitedIndexRunInTheSamePass)
@@ -243,13 +243,13 @@ TEST_F(PoolTest, ADestroyCallbackThatRemovesAnotherSparesItsDestroyCallback)
 
 TEST(PoolWithoutPool, OperationsOnAMissingPoolDoNothing)
 {
-    ASSERT_EQ(entity_pool, nullptr);
+    ASSERT_EQ(engine.pool, nullptr);
     EXPECT_EQ(entity_find(TAG_TILE), nullptr);
     EXPECT_EQ(entity_list(TAG_TILE), nullptr);
     EXPECT_EQ(entity_list_all(), nullptr);
     EXPECT_EQ(entity_count(TAG_TILE), 0u);
     EXPECT_EQ(entity_total(), 0u);
-    entity_remove(&entity_pool);
+    entity_remove(&engine.pool);
     entity_destroy_all();
     pool_update(nullptr);
     pool_draw(nullptr);

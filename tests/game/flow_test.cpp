@@ -1,5 +1,6 @@
 // The course of the game, end to end in the headless host: the game's real
 // pictures, font and videos, with fixture levels the tests write themselves.
+#include "game/state.h"
 #include "game/flow.h"
 
 #include "core/files.h"
@@ -21,7 +22,7 @@
 #include "platform/headless/headless.h"
 #include "scene/title.h"
 #include "scene/video.h"
-#include "support/fresh_program.h"
+#include "game/state.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ protected:
         state_dir = dir / "state";
         setenv("VELMORA_STATE_DIR", state_dir.c_str(), 1);
         setenv("VELMORA_DATA_DIR", dir.c_str(), 1);
-        restart_program();
+        game = GameRecord{};  // a new start of the program
         state_by_frame.clear();
         probe = nullptr;
     }
@@ -245,8 +246,8 @@ TEST_F(Flow, RRestartsTheLevelWithNoIntro)
 
 TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
 {
-    first_start = false;
-    current_level = 7;
+    game.first_start = false;
+    game.level = 7;
     HeadlessResult result = run({"until level 7", "until rest", "+1 key right", "until ending hold", "+600 key left",
                                  "until menu", "+5 key escape"});
     std::vector<std::string> got = events(result);
@@ -268,8 +269,8 @@ TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
 
 TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
 {
-    first_start = false;
-    current_level = 7;
+    game.first_start = false;
+    game.level = 7;
     static bool checked;
     checked = false;
     probe = [](uint64_t) {
@@ -308,7 +309,7 @@ void record_rest_board(uint64_t)
         board += std::to_string((int)piece->position.x) + "," + std::to_string((int)piece->position.y) + " ";
     }
     ptrlist_free(hearts);
-    board += "moves " + std::to_string(level_moves);
+    board += "moves " + std::to_string(game.moves);
     if (rest_boards.empty() || rest_boards.back() != board) rest_boards.push_back(board);
 }
 
@@ -371,9 +372,9 @@ TEST_F(Flow, TheIntrosLastPictureStaysUntilReadOrAKey)
     double level_ms = (double)(frame_of(held, "level 1") - frame_of(held, "intro")) * 1000.0 / 60.0;
     EXPECT_NEAR(level_ms, last_picture_ms + INTRO_HOLD_MS, 60.0) << joined(held);
 
-    first_start = true;
-    current_level = 0;
-    progress_reset_for_tests();
+    game.first_start = true;
+    game.level = 0;
+    game.progress = Progress{}, game.progress_file = ProgressFileState{};
     fs::remove_all(state_dir);
     uint64_t key_frame = (uint64_t)(last_picture_ms / (1000.0 / 60.0)) + 40;
     std::string key_line = std::to_string(key_frame) + " key up";
@@ -387,14 +388,14 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     HeadlessResult quit_on_five = run({"until level 5", "+5 key escape"});
     ASSERT_EQ(frame_of(quit_on_five, "level 5"), 0);
 
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult resumed = run({"until menu main 0", "+1 key enter", "until level 5", "+5 key escape"});
     std::vector<std::string> got = events(resumed);
     EXPECT_EQ(count_of(got, "intro"), 0) << joined(resumed);
     EXPECT_EQ(count_of(got, "menu"), 1);
     EXPECT_EQ(count_of(got, "level 5"), 1);
 
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult chosen = run({"until menu main 0", "+1 key down", "+1 key enter", "until menu levels 5",
                                  "+1 key up", "+1 key w", "+1 key enter", "until level 3", "+5 key escape"});
     EXPECT_EQ(count_of(events(chosen), "menu levels 3"), 1) << joined(chosen);
@@ -402,7 +403,7 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
 
     // New game asks first: No keeps everything, Yes forgets it and plays the
     // intro, then level 1.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult fresh = run({"until menu main 0", "+1 key down", "+1 key s", "+1 key enter", "until menu confirm 1",
                                 "+1 key enter", "until menu main 2", "+1 key enter", "until menu confirm 1",
                                 "+1 key down", "+1 key space", "until intro", "until level 1", "+5 key escape"});
@@ -412,7 +413,7 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
 
     // The restart key in the menu brings the menu back.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult restarted = run({"until menu main 0", "+3 key r", "until menu", "+5 key escape"});
     EXPECT_EQ(count_of(events(restarted), "menu"), 2) << joined(restarted);
     EXPECT_EQ(count_of(events(restarted), "intro"), 0);
@@ -443,10 +444,10 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
 
     // Level 3 played again with level 5 reached: the menu continues at 5 and
     // the progress file still says so.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     game_start_at_level(5);
     run({"until level 5", "+5 key escape"});
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     game_start_at_level(3);
     HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0",
                                 "+1 key enter", "until level 5", "+5 key escape"});
@@ -466,7 +467,7 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
           "+5 key escape"}},
     };
     for (const Case& c : cases) {
-        restart_program();
+        game = GameRecord{};  // a new start of the program
         level(1, c.board);
         game_start_at_level(1);
         HeadlessResult result = run(c.script);
@@ -534,8 +535,8 @@ TEST_F(Flow, TheFirstStartReadsEachFileOnceAndTheEndingOnlyByItsHeader)
 // picture changed on disk, which is then read again.
 TEST_F(Flow, ARestartReadsAgainOnlyWhatIsNotKeptOrHasChanged)
 {
-    first_start = false;
-    current_level = 1;
+    game.first_start = false;
+    game.level = 1;
     fs::remove(dir / "assets" / "img");
     fs::copy(fs::path(VELMORA_BUILT_ASSETS) / "img", dir / "assets" / "img");
     read_by_frame.clear();
@@ -634,7 +635,7 @@ TEST_F(Flow, KeysTypedDuringAGlideCountLikeKeysPressedAtRest)
     game_start_at_level(1);
     HeadlessResult typed = run({"until level 1", "+60 key left", "+6 key left", "+6 key left", "+6 key left",
                                 "+222 capture typed.png", "+1 key escape"});
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     game_start_at_level(1);
     HeadlessResult rested = run({"until level 1", "+60 key left", "+40 key left", "+40 key left", "+40 key left",
                                  "+120 capture rested.png", "+1 key escape"});
@@ -650,7 +651,7 @@ TEST_F(Flow, AnAttemptLeftByEscapeIsResumedByContinueWithItsUndo)
                                "+100 capture before.png", "+1 key escape"});
     EXPECT_TRUE(fs::exists(state_dir / "attempt.txt")) << joined(left);
     // A new start of the program: the menu, Continue first.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult resumed = run({"until menu main 0", "+1 key enter", "until level 1", "+200 capture after.png",
                                   "+1 key z", "+30 key z", "+60 capture undone.png", "+1 key escape"});
     EXPECT_EQ(count_of(events(resumed), "attempt resumed 2"), 1) << joined(resumed);
@@ -660,7 +661,7 @@ TEST_F(Flow, AnAttemptLeftByEscapeIsResumedByContinueWithItsUndo)
     EXPECT_EQ(file_bytes(dir / "start.png"), file_bytes(dir / "undone.png")) << "two undos: the level's start";
 
     // Another level, or a new game, starts afresh: the kept attempt goes.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     run({"until menu main 0", "+1 key down", "+1 key enter", "until menu levels 1", "+1 key enter", "until level 1",
          "+5 key escape"});
     EXPECT_FALSE(fs::exists(state_dir / "attempt.txt"));
@@ -671,7 +672,7 @@ TEST_F(Flow, AKeptAttemptThatIsNotOneIsSetAsideAndTheLevelStartsAfresh)
     ship_level_one(dir);
     game_start_at_level(1);
     run({"until level 1", "+60 key left", "+40 key escape"});
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     struct Case {
         const char* text;
         const char* why;
@@ -681,7 +682,7 @@ TEST_F(Flow, AKeptAttemptThatIsNotOneIsSetAsideAndTheLevelStartsAfresh)
         {"velmora attempt 1\r\nlevel 1\r\nlog LZ\r\nend\r\n", nullptr},
     };
     for (const Case& c : cases) {
-        restart_program();
+        game = GameRecord{};  // a new start of the program
         fs::remove(state_dir / "attempt.txt.bad");
         std::ofstream(state_dir / "attempt.txt", std::ios::binary) << c.text;
         HeadlessResult result = run({"until menu main 0", "+1 key enter", "until level 1", "+5 key escape"});
@@ -696,7 +697,7 @@ TEST_F(Flow, RedoBringsBackWhatUndoTookUntilTheNextMove)
     game_start_at_level(1);
     HeadlessResult moved = run({"until level 1", "+60 key left", "+40 key left", "+180 capture moved.png",
                                 "+1 key escape"});
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     fs::remove(state_dir / "attempt.txt");
     game_start_at_level(1);
     HeadlessResult redone = run({"until level 1", "+60 key left", "+40 key left", "+40 key z", "+20 key z",
@@ -706,7 +707,7 @@ TEST_F(Flow, RedoBringsBackWhatUndoTookUntilTheNextMove)
     EXPECT_EQ(file_bytes(dir / "moved.png"), file_bytes(dir / "redone.png"));
 
     // A new move forgets what could be redone.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     fs::remove(state_dir / "attempt.txt");
     game_start_at_level(1);
     HeadlessResult forgot = run({"until level 1", "+60 key left", "+40 key z", "+20 key up", "+40 key y",
@@ -749,7 +750,7 @@ TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove
         ASSERT_FALSE(wrong.empty()) << "level " << n;
         for (bool mistake : {false, true}) {
             SCOPED_TRACE(testing::Message() << "level " << n << (mistake ? " after " + wrong : " from its start"));
-            restart_program();
+            game = GameRecord{};  // a new start of the program
             fs::remove(state_dir / "progress.txt");
             fs::remove(state_dir / "attempt.txt");
             game_start_at_level((uint8_t)n);
@@ -791,7 +792,7 @@ TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
     long first = frame_of(held, "hint L"), won = frame_of(held, "win");
     EXPECT_GE(won - first, 5 * 30) << joined(held);
 
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     fs::remove(state_dir / "progress.txt");
     game_start_at_level(1);
     HeadlessResult broken = run({"until level 1", "+40 down h", "+70 key right", "+300 up h", "+30 key escape"});
@@ -846,13 +847,13 @@ TEST_F(Flow, AWinsReplayCodePlaysBackAndAChangedOneIsRefused)
     }
 
     // The menu's line plays the code in the clipboard, then comes back.
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult watched = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key enter", "until win", "until menu",
                                   "+5 key escape"});
     EXPECT_EQ(count_of(events(watched), "menu replay 1"), 1) << joined(watched);
     EXPECT_EQ(count_of(events(watched), "win"), 1) << joined(watched);
     clipboard_set("not a code");
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult refused = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key enter", "+5 key escape"});
     EXPECT_EQ(count_of(events(refused), "menu replay 1"), 0) << joined(refused);
 }
@@ -861,7 +862,7 @@ TEST_F(Flow, TheHelpPageIsReachedFromTheMenuByKeysAndLeftTheSameWay)
 {
     game_start_at_level(1);
     run({"until level 1", "+5 key escape"});  // progress saved: the next start opens on the menu
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     HeadlessResult result = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key down",
                                  "+1 key enter", "until menu help 10", "+1 key enter", "until menu main 4",
                                  "+1 key enter", "+1 key backspace", "until menu main 4", "+1 key escape"});
@@ -925,7 +926,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     setenv("VELMORA_LEVELS_DIR", folder.c_str(), 1);
     game_start_at_level(1);
     run({"until level 1", "+5 key escape"});
-    restart_program();
+    game = GameRecord{};  // a new start of the program
     LevelText own;
     std::string error;
     ASSERT_TRUE(level_text_parse(text, own, error)) << error;

@@ -1,4 +1,5 @@
 // Undo and the keys the halves answer together, on boards built by hand.
+#include "game/state.h"
 #include "game/history.h"
 
 #include "game/board_frames.h"
@@ -55,7 +56,7 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     play(KEY_UP);
     ASSERT_TRUE(at(a, 1, 1));
     ASSERT_TRUE(at(b, 3, 4));
-    EXPECT_EQ(level_moves, 2);
+    EXPECT_EQ(game.moves, 2);
     Cell spike_cell = {-4, -4};
     EXPECT_FALSE(referee_spikes_swapped()) << "toggled twice";
     EXPECT_FALSE(board_deadly(board(), spike_cell));
@@ -66,13 +67,13 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     EXPECT_TRUE(referee_spikes_swapped());
     EXPECT_EQ(tile_shown_source(spikes, true, false).x, tile_shown_source(spikes, false, false).x - 10);
     EXPECT_TRUE(board_deadly(board(), spike_cell));
-    EXPECT_EQ(level_moves, 1);
+    EXPECT_EQ(game.moves, 1);
 
     play(key_for_char('z'));
     EXPECT_TRUE(at(a, 0, 0));
     EXPECT_FALSE(referee_spikes_swapped());
     EXPECT_TRUE(board_deadly(board(), spike_cell)) << "a 16 before the level's first toggle";
-    EXPECT_EQ(level_moves, 0);
+    EXPECT_EQ(game.moves, 0);
     EXPECT_EQ(board().moved_flag, 0);
     EXPECT_EQ(board().move_attempts, 0);
 
@@ -86,7 +87,7 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     play(KEY_RIGHT);
     EXPECT_TRUE(at(a, 1, 0));
     EXPECT_TRUE(referee_spikes_swapped());
-    EXPECT_EQ(level_moves, 1);
+    EXPECT_EQ(game.moves, 1);
 }
 
 TEST_F(Undo, ABumpIntoTwoWallsIsNoMove)
@@ -97,7 +98,7 @@ TEST_F(Undo, ABumpIntoTwoWallsIsNoMove)
     add_tile(4, 0, 2);
     add_referee();
     play(KEY_RIGHT);
-    EXPECT_EQ(level_moves, 0);
+    EXPECT_EQ(game.moves, 0);
     EXPECT_EQ(history_size(), 0u);
 }
 
@@ -181,7 +182,7 @@ TEST_F(Undo, SeveralKeysDuringAGlideArePlayedInTheirOrder)
     for (int i = 0; i < 200; i++) update();
     // Right, up, then undo takes the up back, and down goes on from there.
     EXPECT_TRUE(at(a, 1, -1));
-    EXPECT_EQ(level_moves, 2);
+    EXPECT_EQ(game.moves, 2);
 }
 
 TEST_F(Undo, AfterADeathTheHalvesAnswerNoKey)
@@ -218,14 +219,14 @@ TEST_F(Undo, ReplayingTheAttemptsLogGivesTheBoardAndTheHistoryThePlayerHad)
         update();
     }
     ASSERT_EQ(entity_count(TAG_HEART), 2u) << "the random play met: pick another seed";
-    const History live = history;
+    const History live = game.history;
     const Board now = board();
     EXPECT_GT(live.undo.size(), 3u);
     Board replayed;
     ASSERT_TRUE(history_replay(3, start, live.log, replayed));
     EXPECT_EQ(replayed, now);
-    EXPECT_EQ(history.undo, live.undo);
-    EXPECT_EQ(history.log, live.log);
+    EXPECT_EQ(game.history.undo, live.undo);
+    EXPECT_EQ(game.history.log, live.log);
 }
 
 }  // namespace

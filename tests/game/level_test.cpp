@@ -1,3 +1,4 @@
+#include "game/state.h"
 #include "game/level.h"
 
 #include "game/assets.h"
@@ -120,7 +121,7 @@ protected:
         game_assets.heart_right = right;
         game_assets.font = font_parse(quote, sizeof quote, canvas_new(size_make(1, 4)));
         game_assets.font->spacing = 1;
-        saved_level = current_level;
+        saved_level = game.level;
     }
     void TearDown() override
     {
@@ -130,7 +131,7 @@ protected:
         canvas_free(tileset);
         canvas_free(left);
         canvas_free(right);
-        current_level = saved_level;
+        game.level = saved_level;
         std::filesystem::current_path(saved_cwd);
     }
     void write_level(int number, const std::vector<FileRecord>& records)
@@ -148,7 +149,7 @@ TEST_F(LevelBuild, BuildsInFileOrderWithTheFirstHeartAsTheRightHalf)
 {
     write_level(3, {{2, 0, 0}, {1, 1, 1}, {0, 2, 2}, {1, 3, 3}, {17, 4, 4}, {1, 5, 5}, {258, 6, 6}});
     write_level(4, {{9, 9, 9}});
-    current_level = 3;
+    game.level = 3;
     level_build();
 
     PtrList* all = entity_list_all();
@@ -193,7 +194,7 @@ TEST_F(LevelBuild, BuildsInFileOrderWithTheFirstHeartAsTheRightHalf)
 
 TEST_F(LevelBuild, MissingLevelFileGivesOnlyTheTitle)
 {
-    current_level = 8;
+    game.level = 8;
     level_build();
     EXPECT_EQ(entity_total(), 1u);
     EXPECT_NE(entity_find(TAG_TITLE), nullptr);

@@ -236,7 +236,7 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     ASSERT_GE(tileset->height, 20u);
     const Vec2 saved_view = view_half;
     virtual_clock_install();
-    frame_ms = frame_ms_for_rate(60);
+    engine.frame_ms = frame_ms_for_rate(60);
     view_half = Vec2{128.0f, 72.0f};
     game_assets.tileset = tileset;
     const uint8_t KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};  // L R U D, as SIM_MOVES
@@ -245,23 +245,23 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     for (int n = 1; n <= LEVELS; n++) {
         Shipped shipped_level = shipped(n);
         virtual_clock_install();
-        entity_pool = pool_new();
+        engine.pool = pool_new();
         screen_add();
         LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)shipped_level.records.size(),
                            shipped_level.records.data()};
         level_place(&level);
         referee_add(shipped_level.start);
-        last_update_ms = clock_ms();
+        engine.last_update_ms = clock_ms();
         input_reset();
         auto pass = [] {
-            virtual_clock_advance_ms(frame_ms);
+            virtual_clock_advance_ms(engine.frame_ms);
             game_update();
         };
         pass();  // entities are drawn once an update has visited them
         for (char move : moves[n - 1]) {
             for (int i = 0; i < 2000 && !hearts_rest(); i++) pass();
             ASSERT_TRUE(hearts_rest()) << "level " << n;
-            pool_draw(entity_pool);
+            pool_draw(engine.pool);
             const Canvas* shown = current_screen->canvas;
             // What each toggling tile away from the halves shows, and the
             // state it has once the next move has toggled it.
@@ -312,8 +312,8 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
                 checked++;
             }
         }
-        pool_free(entity_pool);
-        entity_pool = nullptr;
+        pool_free(engine.pool);
+        engine.pool = nullptr;
     }
     EXPECT_GT(checked, 50) << "the levels with toggling spikes were looked at";
     game_assets.tileset = nullptr;

@@ -1,4 +1,5 @@
 // The progress file: its text both ways, the files it refuses, and its writes.
+#include "game/state.h"
 #include "game/progress.h"
 
 #include "core/files.h"
@@ -34,12 +35,12 @@ protected:
         PlatformServices services = platform();
         services.user_file = in_state_dir;
         platform_install(services);
-        progress_reset_for_tests();
+        game.progress = Progress{}, game.progress_file = ProgressFileState{};
     }
     void TearDown() override
     {
         platform_install(saved);
-        progress_reset_for_tests();
+        game.progress = Progress{}, game.progress_file = ProgressFileState{};
     }
     PlatformServices saved;
     void put(const std::string& text)
@@ -68,16 +69,16 @@ TEST_F(ProgressFile, WinsAndLevelStartsRoundTripThroughTheFile)
     EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 3\nbest 1 7\nbest 2 8\nend\n");
     EXPECT_FALSE(fs::exists(progress_path() + ".tmp")) << "the temporary file is renamed over it";
 
-    progress_reset_for_tests();
+    game.progress = Progress{}, game.progress_file = ProgressFileState{};
     progress_load();
-    EXPECT_EQ(progress.reached, 3);
-    EXPECT_EQ(progress.best[1], 7);
-    EXPECT_EQ(progress.best[2], 8);
-    EXPECT_EQ(progress.best[3], 0);
+    EXPECT_EQ(game.progress.reached, 3);
+    EXPECT_EQ(game.progress.best[1], 7);
+    EXPECT_EQ(game.progress.best[2], 8);
+    EXPECT_EQ(game.progress.best[3], 0);
 
     // The last level stays the furthest once it is won.
     progress_level_won(7, 30);
-    EXPECT_EQ(progress.reached, 7);
+    EXPECT_EQ(game.progress.reached, 7);
 }
 
 TEST_F(ProgressFile, AFileThatCannotBeTrustedIsSetAsideAndTheGameStartsFresh)
@@ -99,13 +100,13 @@ TEST_F(ProgressFile, AFileThatCannotBeTrustedIsSetAsideAndTheGameStartsFresh)
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        progress_reset_for_tests();
+        game.progress = Progress{}, game.progress_file = ProgressFileState{};
         fs::remove(progress_path() + ".bad");
         put(c.text);
         testing::internal::CaptureStderr();
         progress_load();
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(progress.reached, 0);
+        EXPECT_EQ(game.progress.reached, 0);
         EXPECT_FALSE(fs::exists(progress_path()));
         EXPECT_EQ(read(progress_path() + ".bad"), c.text) << "kept as it was";
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -118,11 +119,11 @@ TEST_F(ProgressFile, WindowsLineEndsAndNoLastLineEndAreRead)
     for (const char* text : {"velmora progress 1\r\nreached 3\r\nbest 2 6\r\nend\r\n",
                              "velmora progress 1\nreached 3\nbest 2 6\nend"}) {
         SCOPED_TRACE(text);
-        progress_reset_for_tests();
+        game.progress = Progress{}, game.progress_file = ProgressFileState{};
         put(text);
         progress_load();
-        EXPECT_EQ(progress.reached, 3);
-        EXPECT_EQ(progress.best[2], 6);
+        EXPECT_EQ(game.progress.reached, 3);
+        EXPECT_EQ(game.progress.best[2], 6);
         EXPECT_EQ(read(progress_path()), text) << "left as it is";
     }
 }
@@ -133,10 +134,10 @@ TEST_F(ProgressFile, EveryFileSetAsideIsKept)
 {
     put("the first bad file\n");
     progress_load();
-    progress_reset_for_tests();
+    game.progress = Progress{}, game.progress_file = ProgressFileState{};
     put("the second\n");
     progress_load();
-    progress_reset_for_tests();
+    game.progress = Progress{}, game.progress_file = ProgressFileState{};
     put("");
     fs::resize_file(progress_path(), 1ull << 30);  // 1 GB, sparse
     uint64_t before = file_bytes_read();
@@ -174,7 +175,7 @@ TEST_F(ProgressFile, AFileThatCannotBeReadIsLeftAsItIsUntilItCanBe)
     EXPECT_TRUE(fs::is_directory(progress_path()));
     EXPECT_TRUE(fs::is_empty(progress_path()));
     EXPECT_FALSE(fs::exists(progress_path() + ".bad"));
-    EXPECT_EQ(progress.reached, 2) << "kept in memory for this session";
+    EXPECT_EQ(game.progress.reached, 2) << "kept in memory for this session";
 
     fs::remove(progress_path());
     put("velmora progress 1\nreached 4\nbest 1 5\nend\n");
@@ -204,8 +205,8 @@ TEST_F(ProgressFile, ALevelBeyondTheLastIsBroughtBack)
 {
     put("velmora progress 1\nreached 40\nbest 3 11\nbest 9 5\nend\n");
     progress_load();
-    EXPECT_EQ(progress.reached, PROGRESS_LEVELS);
-    EXPECT_EQ(progress.best[3], 11);
+    EXPECT_EQ(game.progress.reached, PROGRESS_LEVELS);
+    EXPECT_EQ(game.progress.best[3], 11);
     EXPECT_TRUE(fs::exists(progress_path()));
 }
 
@@ -221,7 +222,7 @@ TEST_F(ProgressFile, AFailedWriteSaysSoOnceAndPlayGoesOn)
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("cannot save"), std::string::npos) << said;
-    EXPECT_EQ(progress.reached, 2) << "kept in memory for this session";
+    EXPECT_EQ(game.progress.reached, 2) << "kept in memory for this session";
 }
 
 TEST_F(ProgressFile, ANewGameForgetsTheFile)
@@ -230,7 +231,7 @@ TEST_F(ProgressFile, ANewGameForgetsTheFile)
     ASSERT_TRUE(fs::exists(progress_path()));
     progress_forget();
     EXPECT_FALSE(fs::exists(progress_path()));
-    EXPECT_EQ(progress.reached, 0);
+    EXPECT_EQ(game.progress.reached, 0);
 }
 
 }  // namespace

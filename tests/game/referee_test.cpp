@@ -1,4 +1,5 @@
 // The referee's rules, on boards built by hand in a fresh pool.
+#include "game/state.h"
 #include "game/referee.h"
 
 #include "core/keys.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         BoardFrames::SetUp();
-        current_level = 3;
+        game.level = 3;
     }
 
     int count(const std::string& cue) { return (int)std::count(played_cues.begin(), played_cues.end(), cue); }
@@ -58,7 +59,7 @@ TEST_F(Referee, AGlidingHalfReachingTheRestingOneWinsInThatUpdateAndTheRepairFol
     EXPECT_EQ(count(WIN), 1);
     // The release starts the move; the twelfth glide step reaches the cell.
     EXPECT_EQ(updates, 13);
-    EXPECT_EQ(current_level, 4);
+    EXPECT_EQ(game.level, 4);
     RepairAnim* repair = (RepairAnim*)entity_find(TAG_REPAIR);
     ASSERT_NE(repair, nullptr);
     EXPECT_EQ(repair->position.x, 2);

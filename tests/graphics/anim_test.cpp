@@ -16,15 +16,15 @@ class Anim : public testing::Test {
 protected:
     void SetUp() override
     {
-        saved_frame_ms = frame_ms;
-        frame_ms = BASE_FRAME_MS;
-        frame_scale = 1.5;
+        saved_frame_ms = engine.frame_ms;
+        engine.frame_ms = BASE_FRAME_MS;
+        engine.frame_scale = 1.5;
         ASSERT_EQ((float)frame_step_ms(), 25.0f);
     }
     void TearDown() override
     {
-        frame_ms = saved_frame_ms;
-        frame_scale = 1.0;
+        engine.frame_ms = saved_frame_ms;
+        engine.frame_scale = 1.0;
         anim_free(anim);
     }
     Animation* make(uint16_t duration, const uint8_t* sequence, uint8_t length)

@@ -39,8 +39,8 @@ void record_gl()
 
 void display(uint32_t width, uint32_t height)
 {
-    screen_width = width;
-    screen_height = height;
+    engine.screen_width = width;
+    engine.screen_height = height;
     view_update();
 }
 

@@ -23,18 +23,18 @@ protected:
     void open(uint32_t width, uint32_t height)
     {
         gl_bind_null();
-        screen_width = width;
-        screen_height = height;
+        engine.screen_width = width;
+        engine.screen_height = height;
         view_update();
-        entity_pool = pool_new();
+        engine.pool = pool_new();
         screen_add();
         ASSERT_NE(current_screen, nullptr);
     }
     void SetUp() override { open(1280, 720); }
     void TearDown() override
     {
-        pool_free(entity_pool);
-        entity_pool = nullptr;
+        pool_free(engine.pool);
+        engine.pool = nullptr;
         gl_bind_null();
     }
 
@@ -182,8 +182,8 @@ TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
     EXPECT_TRUE(frame(red)) << "another clear colour";
     clear_colour = saved;
     EXPECT_TRUE(frame(red));
-    screen_width = 1920;
-    screen_height = 1080;
+    engine.screen_width = 1920;
+    engine.screen_height = 1080;
     view_update();
     screen_fit_view();
     EXPECT_TRUE(frame(red)) << "another display size";

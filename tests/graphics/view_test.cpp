@@ -56,8 +56,8 @@ TEST(QuadDraw, EdgesFallOnDisplayPixelBoundariesAtEverySize)
     gl.BufferSubData = [](GLenum, GLintptr, GLsizeiptr, const void* data) { memcpy(vertices, data, sizeof vertices); };
     for (const Placed& c : PLACED) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        screen_width = c.width;
-        screen_height = c.height;
+        engine.screen_width = c.width;
+        engine.screen_height = c.height;
         view_update();
         ASSERT_EQ(view_scale(), c.scale);
         ASSERT_EQ((uint32_t)(view_half.x * 2.0f), c.canvas_width);
@@ -72,7 +72,7 @@ TEST(QuadDraw, EdgesFallOnDisplayPixelBoundariesAtEverySize)
         EXPECT_NEAR(top, c.y, 1e-3);
         EXPECT_NEAR(bottom, c.y + (double)c.quad_height, 1e-3);
     }
-    screen_width = screen_height = 0;
+    engine.screen_width = engine.screen_height = 0;
 }
 
 TEST(ViewWindowSize, LargestWholeScaleThatFitsTheRoomLeft)

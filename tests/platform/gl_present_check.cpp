@@ -48,12 +48,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    screen_width = window.width;
-    screen_height = window.height;
+    engine.screen_width = window.width;
+    engine.screen_height = window.height;
     view_update();
     renderer_init();
     clear_colour = CLEAR;
-    entity_pool = pool_new();
+    engine.pool = pool_new();
     screen_add();
     Canvas* canvas = current_screen->canvas;
     for (uint32_t row = 0; row < canvas->height; row++)
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         wrong++;
     }
 
-    pool_free(entity_pool);
+    pool_free(engine.pool);
     renderer_shutdown();
     sdl_window_close(&window);
     SDL_Quit();

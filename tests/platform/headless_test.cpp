@@ -8,7 +8,7 @@
 #include "graphics/screen.h"
 #include "game/host_api.h"
 #include "platform/headless/headless.h"
-#include "support/fresh_program.h"
+#include "game/state.h"
 #include "support/temp_dir.h"
 
 #include <stb/stb_image.h>
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists("assets/img/frame.px")) << "the game content is built into assets/";
         // Every run as a first start: no progress from another test.
         setenv("VELMORA_STATE_DIR", state.path().c_str(), 1);
-        restart_program();
+        game = GameRecord{};  // a new start of the program
     }
     void TearDown() override { unsetenv("VELMORA_STATE_DIR"); }
     // The test's own folder, never one another build's tests share: the state
@@ -96,7 +96,7 @@ std::vector<bool> screen_started;
 void watch_frame(uint64_t)
 {
     clock_after.push_back(virtual_clock_now_ns());
-    bool started = entity_pool && entity_pool->count > 0 && entity_pool->slots[0].started;
+    bool started = engine.pool && engine.pool->count > 0 && engine.pool->slots[0].started;
     screen_started.push_back(started);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Headless, VirtualClockMovesOnePeriodPerFrameAndTheFirstUpdateIsSkipped)
         options.frame_limit = 5;
         options.after_frame = watch_frame;
         headless_run(options, HeadlessScript{});
-        EXPECT_EQ(frame_ms, c.frame_ms) << c.hz << " Hz";
+        EXPECT_EQ(engine.frame_ms, c.frame_ms) << c.hz << " Hz";
         ASSERT_EQ(clock_after.size(), 5u);
         // The callback runs before the frame's period is added.
         for (size_t i = 1; i < clock_after.size(); i++)

@@ -16,7 +16,7 @@
 
 namespace {
 
-// At 60 Hz the period the pacing works to is 16666 us (frame_ms is the
+// At 60 Hz the period the pacing works to is 16666 us (engine.frame_ms is the
 // single-precision 16.666666).
 constexpr uint64_t P = 16666;
 
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         saved = platform();
-        saved_frame_ms = frame_ms;
+        saved_frame_ms = engine.frame_ms;
         virtual_clock_install();
         PlatformServices services = platform();
         services.precise_wait_us = waiting;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         platform_install(saved);
-        frame_ms = saved_frame_ms;
+        engine.frame_ms = saved_frame_ms;
         host_pace_reset();
     }
     PlatformServices saved;
@@ -80,7 +80,7 @@ protected:
 TEST_P(Pacing, PresentsEndOnTheDisplaysSchedule)
 {
     const PaceCase& c = GetParam();
-    frame_ms = frame_ms_for_rate(c.refresh_hz);
+    engine.frame_ms = frame_ms_for_rate(c.refresh_hz);
     oversleep_on = c.oversleep_on;
     oversleep_us = c.oversleep_us;
     const uint64_t start = clock_us();
@@ -93,7 +93,7 @@ TEST_P(Pacing, PresentsEndOnTheDisplaysSchedule)
     }
     EXPECT_EQ(ends, c.presents_end_us) << c.name;
     for (size_t i = 1; i < ends.size(); i++)
-        EXPECT_GE(ends[i] - ends[i - 1], (uint64_t)(frame_ms * 1000.0) / 2) << c.name << ": two presents close together";
+        EXPECT_GE(ends[i] - ends[i - 1], (uint64_t)(engine.frame_ms * 1000.0) / 2) << c.name << ": two presents close together";
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, Pacing, ::testing::ValuesIn(CASES), [](const auto& info) {

@@ -29,34 +29,34 @@ protected:
 
     void TearDown() override
     {
-        pool_free(entity_pool);
-        entity_pool = nullptr;
+        pool_free(engine.pool);
+        engine.pool = nullptr;
         input_reset();
         platform_install(saved_services);
-        frame_ms = saved_frame_ms;
-        frame_scale = 1.0;
+        engine.frame_ms = saved_frame_ms;
+        engine.frame_scale = 1.0;
         view_half = saved_view_half;
     }
 
     // Starts afresh at a refresh rate; the first update pass runs at once.
     void start(int hertz)
     {
-        if (entity_pool) pool_free(entity_pool);
+        if (engine.pool) pool_free(engine.pool);
         virtual_clock_install();
         PlatformServices services = platform();
         services.sound_play = [](const char* path) { played_cues.push_back(path); };
         platform_install(services);
         played_cues.clear();
-        frame_ms = frame_ms_for_rate(hertz);
-        entity_pool = pool_new();
-        last_update_ms = clock_ms();
+        engine.frame_ms = frame_ms_for_rate(hertz);
+        engine.pool = pool_new();
+        engine.last_update_ms = clock_ms();
         input_reset();
     }
 
     // One frame's update pass, one display period after the last.
     void update()
     {
-        virtual_clock_advance_ms(frame_ms);
+        virtual_clock_advance_ms(engine.frame_ms);
         game_update();
     }
 
@@ -77,6 +77,6 @@ protected:
 
 private:
     PlatformServices saved_services = {};
-    double saved_frame_ms = frame_ms;
+    double saved_frame_ms = engine.frame_ms;
     Vec2 saved_view_half = view_half;
 };

@@ -24,7 +24,7 @@ TEST_F(Images, SpriteDrawsABorrowedCanvasThatOutlivesIt)
         Canvas* screen = add_screen();
         sprite_add(picture, Vec3{10, 20, 0});
         update();
-        pool_draw(entity_pool);
+        pool_draw(engine.pool);
         // 3 x 2 centred on (10, 20): world x 9 .. 11, y 21 .. 20.
         EXPECT_EQ(canvas_get(screen, 128 + 9, 72 - 21), INK);
         EXPECT_EQ(canvas_get(screen, 128 + 11, 72 - 20), INK);

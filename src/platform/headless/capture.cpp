@@ -52,7 +52,7 @@ static Canvas* compose_canvas_size()
 static Canvas* compose_display_size()
 {
     const HeadlessPicture& shown = headless_gl_shown();
-    uint32_t width = screen_width, height = screen_height;
+    uint32_t width = engine.screen_width, height = engine.screen_height;
     Canvas* picture = canvas_new(size_make(width, height));
     std::vector<float> rgb((size_t)width * height * 3);
     for (size_t i = 0; i < (size_t)width * height; i++) memcpy(&rgb[i * 3], shown.clear, sizeof shown.clear);

@@ -61,7 +61,7 @@ bool headless_script_line(HeadlessScript& script, const char* line, std::string*
 bool headless_script_parse(HeadlessScript& script, const char* text, std::string* error);
 
 struct HeadlessOptions {
-    int refresh_hz = 60;  // frame_ms comes from it as on a real display
+    int refresh_hz = 60;  // engine.frame_ms comes from it as on a real display
     uint32_t width = 1280;
     uint32_t height = 720;
     // After this many frames the window is closed, if nothing ended the run

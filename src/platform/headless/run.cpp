@@ -58,7 +58,7 @@ static void log_event(const char* format, ...)
 // it logs (the cues game_load starts) comes after its start line.
 static void note_lifetime()
 {
-    if (in_lifetime || !game_running) return;
+    if (in_lifetime || !engine.running) return;
     in_lifetime = true;
     run_result->lifetimes++;
     log_event("start %u", run_result->lifetimes);
@@ -151,7 +151,7 @@ static void headless_pump()
             log_event("key-up %u", event.code);
             break;
         case ScriptVerb::Close:
-            quit_requested = true;
+            engine.quit_requested = true;
             log_event("close");
             break;
         case ScriptVerb::Capture:
@@ -160,8 +160,8 @@ static void headless_pump()
         }
     }
     uint64_t limit = run_options->frame_limit;
-    if (limit > 0 && frame_number + 1 >= limit && !quit_requested) {
-        quit_requested = true;
+    if (limit > 0 && frame_number + 1 >= limit && !engine.quit_requested) {
+        engine.quit_requested = true;
         log_event("close frame-limit");
     }
 }
@@ -188,8 +188,8 @@ static void headless_present()
         }
     }
     if (run_options->after_frame) run_options->after_frame(frame_number);
-    if (quit_requested) {
-        log_event("stop %s", restart_requested ? "restart" : "quit");
+    if (engine.quit_requested) {
+        log_event("stop %s", engine.restart_requested ? "restart" : "quit");
         in_lifetime = false;
     }
     frame_number++;
@@ -241,7 +241,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.pump_events = headless_pump;
     services.present = headless_present;
     platform_install(services);
-    period_ns = (uint64_t)llround(frame_ms * 1e6);
+    period_ns = (uint64_t)llround(engine.frame_ms * 1e6);
 
     const LifetimeHooks saved_hooks = game_hooks();
     game_set_hooks(game_lifetime_hooks());

@@ -88,13 +88,13 @@ static void sdl_pump_events()
         if (sdl_gamepad_event(event)) continue;
         switch (event.type) {
         case SDL_QUIT:
-            quit_requested = true;
+            engine.quit_requested = true;
             break;
         case SDL_KEYMAPCHANGED:
             name_move_keys();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine.quit_requested = true;
             // Uncovered: what the window showed may be gone, so the next frame
             // draws its picture again even when nothing in it changed.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screen_show_forget();

@@ -250,15 +250,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     WNDCLASSEXA description;
     if (!win32_window_register(instance, &description)) fatal_error("cannot register the window class");
 
-    std::string bootstrap = win32_gl_bootstrap(description, instance, screen_width, screen_height);
+    std::string bootstrap = win32_gl_bootstrap(description, instance, engine.screen_width, engine.screen_height);
     if (!bootstrap.empty()) fatal_error(bootstrap.c_str());
 
-    HWND window = win32_window_open(instance, screen_width, screen_height);
+    HWND window = win32_window_open(instance, engine.screen_width, engine.screen_height);
     if (!window) fatal_error("cannot open the window");
 
     std::string failure = win32_gl_create_context(window);
     if (!failure.empty()) fatal_error(failure.c_str());
-    gl.Viewport(0, 0, (GLsizei)screen_width, (GLsizei)screen_height);
+    gl.Viewport(0, 0, (GLsizei)engine.screen_width, (GLsizei)engine.screen_height);
     win32_window_context_ready();
 
     DEVMODEA mode = {};
@@ -266,7 +266,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
     services.refresh_hz = (int)mode.dmDisplayFrequency;
     platform_install(services);
-    host_set_display(screen_width, screen_height);
+    host_set_display(engine.screen_width, engine.screen_height);
     if (settings.windowed) win32_set_windowed(window, true);
 
     char shader_message[512];

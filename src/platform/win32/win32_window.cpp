@@ -58,7 +58,7 @@ static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPA
     switch (msg) {
     case WM_CLOSE:
         // The window itself goes at teardown, after the frame and game_stop.
-        quit_requested = true;
+        engine.quit_requested = true;
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP: {

@@ -1,6 +1,6 @@
 // The Windows game window and its messages: the "Velmora" window class, the
 // full-screen popup, the window procedures that turn key and close messages
-// into the keyboard state and quit_requested, the message pump, and the key
+// into the keyboard state and engine.quit_requested, the message pump, and the key
 // that types a character in the current layout.
 #pragma once
 

@@ -11,7 +11,7 @@ Engine engine;
 static void nothing() {}
 static bool always() { return true; }
 
-static LifetimeHooks hooks = {nothing, nothing, nothing, nothing, nothing, nothing, always};
+static LifetimeHooks hooks = {nothing, nothing, nothing, nothing, nothing, nothing, always, nothing};
 static bool frame_changed = true;
 
 void game_set_hooks(const LifetimeHooks& installed)
@@ -24,6 +24,7 @@ void game_set_hooks(const LifetimeHooks& installed)
     hooks.renderer_clear = or_nothing(installed.renderer_clear);
     hooks.renderer_shutdown = or_nothing(installed.renderer_shutdown);
     hooks.frame_changes = installed.frame_changes ? installed.frame_changes : always;
+    hooks.frame_keys = or_nothing(installed.frame_keys);
 }
 
 const LifetimeHooks& game_hooks() { return hooks; }
@@ -104,13 +105,8 @@ void host_run()
         game_start();
         while (!engine.quit_requested) {
             platform().pump_events();
-            if (key_released(KEY_ESCAPE)) {
-                engine.quit_requested = true;
-            } else if (key_released(key_for_char('r'))) {
-                engine.quit_requested = true;
-                engine.restart_requested = true;
-            }
-            if (key_released(key_for_char('m'))) sound_toggle_mute();
+            if (key_released(KEY_ESCAPE)) engine.quit_requested = true;
+            else hooks.frame_keys();
             game_frame();
             platform().present();
         }

@@ -32,6 +32,9 @@ struct LifetimeHooks {
     // not; false lets the draw pass leave the display alone. Null: every frame
     // does.
     bool (*frame_changes)();
+    // What the game's own keys between frames mean, before the frame is
+    // updated: ending the lifetime to start again, muting. Null: none.
+    void (*frame_keys)();
 };
 void game_set_hooks(const LifetimeHooks& hooks);
 const LifetimeHooks& game_hooks();

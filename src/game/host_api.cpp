@@ -2,6 +2,7 @@
 #include "game/state.h"
 #include "game/host_api.h"
 
+#include "core/clock.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/flow.h"
@@ -17,10 +18,20 @@
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 
+// R starts the lifetime again (the level restarts, undo takes it back); M mutes.
+static void game_frame_keys()
+{
+    if (key_released(key_for_char('r'))) {
+        engine.quit_requested = true;
+        engine.restart_requested = true;
+    }
+    if (key_released(key_for_char('m'))) sound_toggle_mute();
+}
+
 LifetimeHooks game_lifetime_hooks()
 {
-    return LifetimeHooks{game_load,     game_unload,       view_update,         renderer_init,
-                         renderer_clear, renderer_shutdown, screen_frame_changes};
+    return LifetimeHooks{game_load,       game_unload,       view_update,          renderer_init,
+                         renderer_clear,  renderer_shutdown, screen_frame_changes, game_frame_keys};
 }
 
 bool game_halves_still() { return hearts_still(); }

@@ -119,7 +119,8 @@ TEST(LifetimeHooks, StartDrawAndStopCallTheTableInOrder)
     const LifetimeHooks saved = game_hooks();
     game_set_hooks({[] { hook_calls.push_back("load"); }, [] { hook_calls.push_back("unload"); },
                     [] { hook_calls.push_back("view"); }, [] { hook_calls.push_back("init"); },
-                    [] { hook_calls.push_back("clear"); }, [] { hook_calls.push_back("shutdown"); }, nullptr});
+                    [] { hook_calls.push_back("clear"); }, [] { hook_calls.push_back("shutdown"); }, nullptr,
+                    nullptr});
     hook_calls.clear();
     game_start();
     game_draw();
@@ -132,7 +133,7 @@ TEST(LifetimeHooks, StartDrawAndStopCallTheTableInOrder)
 TEST(LifetimeHooks, EntriesLeftOutDoNothing)
 {
     const LifetimeHooks saved = game_hooks();
-    game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    game_set_hooks({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     game_start();
     EXPECT_TRUE(engine.running);
     game_draw();
@@ -151,7 +152,7 @@ TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
 {
     const LifetimeHooks saved = game_hooks();
     game_set_hooks({nullptr, nullptr, nullptr, nullptr, [] { hook_calls.push_back("clear"); }, nullptr,
-                    [] { return picture_new; }});
+                    [] { return picture_new; }, nullptr});
     game_start();
     entity_add(&drawn, TAG_SCREEN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr, nullptr);
     pool_update(engine.pool);
@@ -298,16 +299,29 @@ void scripted_present()
     virtual_clock_advance_ms(engine.frame_ms);
 }
 
+// The game's own keys as a game would give them: R starts the lifetime again.
+void restart_on_r()
+{
+    if (!key_released(key_of_letter('r'))) return;
+    engine.quit_requested = true;
+    engine.restart_requested = true;
+}
+
 void run_script()
 {
     PlatformServices services = platform();
     services.pump_events = scripted_pump;
     services.present = scripted_present;
     platform_install(services);
+    const LifetimeHooks saved = game_hooks();
+    LifetimeHooks hooks = saved;
+    hooks.frame_keys = restart_on_r;
+    game_set_hooks(hooks);
     host_run();
+    game_set_hooks(saved);
 }
 
-TEST(HostLoop, RRestartsTheLifetimeAndEscapeQuits)
+TEST(HostLoop, TheGamesKeysCanRestartTheLifetimeAndEscapeQuits)
 {
     virtual_clock_install();
     script = Script{};
@@ -319,7 +333,7 @@ TEST(HostLoop, RRestartsTheLifetimeAndEscapeQuits)
     virtual_clock_uninstall();
 }
 
-TEST(HostLoop, EscapeAndRInOneFrameOnlyQuit)
+TEST(HostLoop, EscapeWithTheGamesRestartInOneFrameOnlyQuits)
 {
     virtual_clock_install();
     script = Script{};
@@ -328,19 +342,6 @@ TEST(HostLoop, EscapeAndRInOneFrameOnlyQuit)
     EXPECT_EQ(script.lifetimes, 1);
     EXPECT_FALSE(engine.restart_requested);
     virtual_clock_uninstall();
-}
-
-TEST(HostLoop, TheRestartKeyIsTheOneThatTypesR)
-{
-    virtual_clock_install();
-    PlatformServices services = platform();
-    services.key_for_char = [](char c) -> uint8_t { return c == 'r' ? key_of_letter('p') : (uint8_t)KEY_NONE; };  // a layout with r on P
-    platform_install(services);
-    script = Script{};
-    script.releases = {{1, {key_of_letter('r')}}, {2, {key_of_letter('p')}}, {4, {KEY_ESCAPE}}};
-    run_script();
-    EXPECT_EQ(script.lifetimes, 2);
-    platform_install(platform_defaults());
 }
 
 }  // namespace

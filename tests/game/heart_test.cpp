@@ -1,5 +1,9 @@
 #include "game/heart.h"
 
+#include "core/game.h"
+#include "core/platform.h"
+#include "game/host_api.h"
+
 #include "core/keys.h"
 #include "game/board.h"
 #include "game/tiles.h"
@@ -203,6 +207,25 @@ TEST_F(Hearts, DrawsItsAnimationCellCutToTheBoard)
     heart_draw(piece);
     EXPECT_EQ(canvas_get(screen, 128 + 54, 72 + 11), 0xFF00FF00u);
     canvas_free(image);
+}
+
+TEST_F(Hearts, TheRestartKeyIsTheOneThatTypesRAndMMutes)
+{
+    PlatformServices services = platform();
+    services.key_for_char = [](char c) -> uint8_t {
+        return c == 'r' ? key_of_letter('p') : c == 'm' ? key_of_letter('m') : (uint8_t)KEY_NONE;
+    };  // a layout with r on P
+    platform_install(services);
+    const LifetimeHooks hooks = game_lifetime_hooks();
+    engine.quit_requested = engine.restart_requested = false;
+    release(key_of_letter('r'));
+    hooks.frame_keys();
+    EXPECT_FALSE(engine.restart_requested) << "the key in the R place types p here";
+    update();
+    release(key_of_letter('p'));
+    hooks.frame_keys();
+    EXPECT_TRUE(engine.restart_requested && engine.quit_requested);
+    engine.quit_requested = engine.restart_requested = false;
 }
 
 }  // namespace

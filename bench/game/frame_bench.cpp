@@ -3,6 +3,8 @@
 // drawing the same sprites, and one update + draw of each kind of scene at two
 // display sizes; then the growth with the number of tiles. bench/ratios.py
 // turns the run's JSON into the ratios the README reports.
+#include "scene/video.h"
+#include "game/tags.h"
 #include "anchors/sdl_anchor.h"
 #include "scenes.h"
 

@@ -31,19 +31,9 @@ constexpr uint32_t size_height(Size size) { return (uint32_t)(size >> 32); }
 // Exact comparison on purpose: positions on the board are whole cells in float.
 inline bool vec2_equal(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
+// What kind of entity a slot holds: each layer names its own kinds (the
+// screen and sprites in graphics, the scenes' in scene, the board's in game).
 using EntityTag = uint8_t;
-enum : EntityTag {
-    TAG_TILE = 1,
-    TAG_HEART = 2,
-    TAG_TIMER = 3,
-    TAG_TRANSITION = 4,
-    TAG_REFEREE = 5,
-    TAG_REPAIR = 6,
-    TAG_TITLE = 7,
-    TAG_VIDEO = 8,
-    TAG_SCREEN = 246,
-    TAG_SPRITE = 250,
-};
 
 // A routine run when a timer, curtain or video ends; may be null.
 using Action = void (*)();

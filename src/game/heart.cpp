@@ -1,4 +1,5 @@
 // Heart pieces: gliding, the wrap and drawing.
+#include "game/tags.h"
 #include "game/heart.h"
 
 #include "core/game.h"

@@ -1,4 +1,6 @@
 // What the game exports for hosts.
+#include "scene/transition.h"
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/host_api.h"
 

@@ -1,4 +1,5 @@
 // Level files, board construction and level titles.
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/level.h"
 #include "core/pool.h"

@@ -1,5 +1,6 @@
 // The referee: the level's board, its commands in order, and its moves shown
 // beat by beat; and the repair animation that follows a win.
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/referee.h"
 

@@ -1,4 +1,5 @@
 // Tiles: pictures of the board's cells, with the spikes' toggle shown.
+#include "game/tags.h"
 #include "game/tiles.h"
 
 #include "core/pool.h"

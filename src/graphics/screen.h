@@ -6,6 +6,14 @@
 #pragma once
 
 #include "core/types.h"
+
+// The entity kinds of the drawing layer.
+enum : EntityTag {
+    TAG_SCREEN = 246,
+    TAG_SPRITE = 250,
+};
+
+#include "core/types.h"
 #include "graphics/canvas.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // sprite leaves the canvas alone, so one canvas can back sprites of many scenes.
 #pragma once
 
+#include "graphics/screen.h"
 #include "core/pool.h"
 #include "core/types.h"
 #include "graphics/canvas.h"

@@ -5,6 +5,10 @@
 
 #include "core/types.h"
 
+constexpr EntityTag TAG_TIMER = 3;
+
+#include "core/types.h"
+
 struct Timer {
     float remaining;  // ms left
     Action action;    // may be none

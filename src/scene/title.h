@@ -4,6 +4,10 @@
 #pragma once
 
 #include "core/types.h"
+
+constexpr EntityTag TAG_TITLE = 7;
+
+#include "core/types.h"
 #include "graphics/canvas.h"
 #include "graphics/font.h"
 

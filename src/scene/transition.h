@@ -7,6 +7,10 @@
 
 #include "core/types.h"
 
+constexpr EntityTag TAG_TRANSITION = 4;
+
+#include "core/types.h"
+
 constexpr float TRANSITION_MOVE_MS = 500.0f;
 constexpr float TRANSITION_HOLD_MS = 100.0f;
 

@@ -15,6 +15,10 @@
 #pragma once
 
 #include "core/types.h"
+
+constexpr EntityTag TAG_VIDEO = 8;
+
+#include "core/types.h"
 #include "graphics/anim.h"
 #include "graphics/canvas.h"
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Two kinds of entity, as a layer above would name them.
+constexpr EntityTag TAG_A = 1, TAG_B = 2;
+
 std::vector<std::string> events;
 
 struct Probe {
@@ -34,7 +37,7 @@ void probe_destroy(void* object)
     delete probe;
 }
 
-Probe* add_probe(const std::string& name, void (*on_update)(Probe*) = nullptr, EntityTag tag = TAG_TILE)
+Probe* add_probe(const std::string& name, void (*on_update)(Probe*) = nullptr, EntityTag tag = TAG_A)
 {
     Probe* probe = new Probe{name, on_update};
     entity_add(probe, tag, probe_update, probe_draw, probe_destroy, nullptr);
@@ -65,15 +68,15 @@ TEST_F(PoolTest, GrowsByChunksWhenFullAtAddOrAtTheEndOfAnUpdatePass)
     EXPECT_EQ(engine.pool->capacity, POOL_CHUNK);
     EXPECT_EQ(engine.pool->count, 0u);
     static int objects[2 * POOL_CHUNK];
-    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_TILE, nullptr, nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(engine.pool->count, engine.pool->capacity);
 
     pool_update(engine.pool);
     EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK) << "an update pass that ends full grows the pool";
 
     for (uint32_t i = POOL_CHUNK; i < 2 * POOL_CHUNK; i++)
-        entity_add(&objects[i], TAG_TILE, nullptr, nullptr, nullptr, nullptr);
-    entity_add(&objects[0] + 1, TAG_TILE, nullptr, nullptr, nullptr, nullptr);  // already there: a second slot
+        entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
+    entity_add(&objects[0] + 1, TAG_A, nullptr, nullptr, nullptr, nullptr);  // already there: a second slot
     EXPECT_EQ(engine.pool->capacity, 3 * POOL_CHUNK) << "an add into a full pool grows it";
     EXPECT_EQ(entity_total(), 2 * POOL_CHUNK + 1);
 }
@@ -81,10 +84,10 @@ TEST_F(PoolTest, GrowsByChunksWhenFullAtAddOrAtTheEndOfAnUpdatePass)
 TEST_F(PoolTest, AddIntoAFullPoolGrowsFirstAndThenReusesTheLowestFreeSlot)
 {
     static int objects[POOL_CHUNK + 1];
-    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_TILE, nullptr, nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
     entity_remove(&objects[7]);
     entity_remove(&objects[3]);
-    Entity* slot = entity_add(&objects[POOL_CHUNK], TAG_HEART, nullptr, nullptr, nullptr, nullptr);
+    Entity* slot = entity_add(&objects[POOL_CHUNK], TAG_B, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK);
     EXPECT_EQ(slot, &engine.pool->slots[3]);
     EXPECT_EQ(engine.pool->count, POOL_CHUNK);
@@ -114,56 +117,56 @@ TEST_F(PoolTest, AnEntityIsDrawnOnlyOnceAnUpdatePassHasStartedIt)
 
 TEST_F(PoolTest, QueriesSeeOnlyLiveEntities)
 {
-    PtrList* none = entity_list(TAG_HEART);
+    PtrList* none = entity_list(TAG_B);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->count, 0u);
     EXPECT_EQ(none->items, nullptr);
     ptrlist_free(none);
-    EXPECT_EQ(entity_find(TAG_HEART), nullptr);
+    EXPECT_EQ(entity_find(TAG_B), nullptr);
 
-    Probe* h1 = add_probe("h1", nullptr, TAG_HEART);
+    Probe* h1 = add_probe("h1", nullptr, TAG_B);
     Probe* t = add_probe("t");
-    Probe* h2 = add_probe("h2", nullptr, TAG_HEART);
-    PtrList* hearts = entity_list(TAG_HEART);
+    Probe* h2 = add_probe("h2", nullptr, TAG_B);
+    PtrList* hearts = entity_list(TAG_B);
     ASSERT_EQ(hearts->count, 2u);
     EXPECT_EQ(hearts->items[0], h1);
     EXPECT_EQ(hearts->items[1], h2);
     ptrlist_free(hearts);
-    EXPECT_EQ(entity_find(TAG_HEART), h1);
-    EXPECT_EQ(entity_count(TAG_HEART), 2u);
+    EXPECT_EQ(entity_find(TAG_B), h1);
+    EXPECT_EQ(entity_count(TAG_B), 2u);
     EXPECT_TRUE(entity_exists(t));
 
     probe_destroy(h1);
-    EXPECT_EQ(entity_find(TAG_HEART), h2);
-    EXPECT_EQ(entity_count(TAG_HEART), 1u);
+    EXPECT_EQ(entity_find(TAG_B), h2);
+    EXPECT_EQ(entity_count(TAG_B), 1u);
     entity_remove(h1);  // twice, and
     static int stranger;
     entity_remove(&stranger);  // never added: nothing changes
-    EXPECT_EQ(entity_count(TAG_HEART), 1u);
+    EXPECT_EQ(entity_count(TAG_B), 1u);
     EXPECT_EQ(entity_total(), 3u);
 
     entity_destroy_all();
-    EXPECT_EQ(entity_count(TAG_HEART), 0u);
-    EXPECT_EQ(entity_count(TAG_TILE), 0u);
+    EXPECT_EQ(entity_count(TAG_B), 0u);
+    EXPECT_EQ(entity_count(TAG_A), 0u);
     EXPECT_EQ(entity_total(), 0u);
 }
 
 TEST_F(PoolTest, ASlotAddedWithANullObjectIsInertUntilDestroyAll)
 {
-    entity_add(nullptr, TAG_HEART, probe_update, probe_draw, probe_destroy, nullptr);
+    entity_add(nullptr, TAG_B, probe_update, probe_draw, probe_destroy, nullptr);
     entity_remove(nullptr);
-    add_probe("a", nullptr, TAG_HEART);
+    add_probe("a", nullptr, TAG_B);
     frame();
     EXPECT_EQ(events, (std::vector<std::string>{"update a", "draw a"}));
-    EXPECT_EQ(entity_count(TAG_HEART), 1u);
+    EXPECT_EQ(entity_count(TAG_B), 1u);
     EXPECT_EQ(engine.pool->count, 2u);
 
-    Probe* a = (Probe*)entity_find(TAG_HEART);
+    Probe* a = (Probe*)entity_find(TAG_B);
     probe_destroy(a);
-    Entity* slot = entity_add(a = new Probe{"b"}, TAG_TILE, probe_update, nullptr, probe_destroy, nullptr);
+    Entity* slot = entity_add(a = new Probe{"b"}, TAG_A, probe_update, nullptr, probe_destroy, nullptr);
     EXPECT_EQ(slot, &engine.pool->slots[1]) << "the null slot is never reused";
     entity_destroy_all();
-    Entity* first = entity_add(new Probe{"c"}, TAG_TILE, probe_update, nullptr, probe_destroy, nullptr);
+    Entity* first = entity_add(new Probe{"c"}, TAG_A, probe_update, nullptr, probe_destroy, nullptr);
     EXPECT_EQ(first, &engine.pool->slots[0]);
 }
 
@@ -229,7 +232,7 @@ TEST_F(PoolTest, ADestroyCallbackThatRemovesAnotherSparesItsDestroyCallback)
 {
     static Probe* partner;
     Probe* first = new Probe{"first"};
-    entity_add(first, TAG_TILE, nullptr, nullptr, [](void* object) {
+    entity_add(first, TAG_A, nullptr, nullptr, [](void* object) {
         events.push_back("destroy first");
         entity_remove(partner);
         delete partner;
@@ -244,10 +247,10 @@ TEST_F(PoolTest, ADestroyCallbackThatRemovesAnotherSparesItsDestroyCallback)
 TEST(PoolWithoutPool, OperationsOnAMissingPoolDoNothing)
 {
     ASSERT_EQ(engine.pool, nullptr);
-    EXPECT_EQ(entity_find(TAG_TILE), nullptr);
-    EXPECT_EQ(entity_list(TAG_TILE), nullptr);
+    EXPECT_EQ(entity_find(TAG_A), nullptr);
+    EXPECT_EQ(entity_list(TAG_A), nullptr);
     EXPECT_EQ(entity_list_all(), nullptr);
-    EXPECT_EQ(entity_count(TAG_TILE), 0u);
+    EXPECT_EQ(entity_count(TAG_A), 0u);
     EXPECT_EQ(entity_total(), 0u);
     entity_remove(&engine.pool);
     entity_destroy_all();

@@ -2,6 +2,7 @@
 // on a fresh pool, then the referee with the board they stand for.
 #pragma once
 
+#include "game/tags.h"
 #include "game/heart.h"
 #include "game/referee.h"
 #include "game/tiles.h"

@@ -1,5 +1,6 @@
 // The course of the game, end to end in the headless host: the game's real
 // pictures, font and videos, with fixture levels the tests write themselves.
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/flow.h"
 

@@ -1,3 +1,4 @@
+#include "game/tags.h"
 #include "game/heart.h"
 
 #include "core/game.h"

@@ -1,4 +1,5 @@
 // Undo and the keys the halves answer together, on boards built by hand.
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/history.h"
 

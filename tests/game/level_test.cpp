@@ -1,3 +1,4 @@
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/level.h"
 

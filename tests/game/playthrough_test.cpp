@@ -1,6 +1,7 @@
 // The seven shipped levels: each is solved under the game's rules, and the whole
 // game is then played from the first start to the exit by those solutions, in
 // the real program on the headless host.
+#include "game/tags.h"
 #include "level_io.h"
 
 #include "core/clock.h"

@@ -1,4 +1,6 @@
 // The referee's rules, on boards built by hand in a fresh pool.
+#include "scene/transition.h"
+#include "game/tags.h"
 #include "game/state.h"
 #include "game/referee.h"
 

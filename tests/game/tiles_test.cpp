@@ -1,3 +1,4 @@
+#include "game/tags.h"
 #include "game/tiles.h"
 
 #include "game/board.h"

@@ -6,7 +6,7 @@
 #include "core/files.h"
 #include "core/manifest.h"
 #include "core/settings.h"
-#include "game/progress.h"
+#include "game/front/progress.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // outside a buffer.
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/level.h"
-#include "game/referee.h"
+#include "game/board/level.h"
+#include "game/board/referee.h"
 #include "rules/step.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"

@@ -1,6 +1,6 @@
 // The update and draw passes over a pool the size of a level scene, and the
 // list query the heart pieces and the referee make every update.
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "core/pool.h"
 
 #include <benchmark/benchmark.h>

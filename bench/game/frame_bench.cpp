@@ -4,7 +4,7 @@
 // display sizes; then the growth with the number of tiles. bench/ratios.py
 // turns the run's JSON into the ratios the README reports.
 #include "scene/video.h"
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "anchors/sdl_anchor.h"
 #include "scenes.h"
 
@@ -14,12 +14,12 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/board.h"
-#include "game/card.h"
-#include "game/flow.h"
-#include "game/heart.h"
-#include "game/level.h"
-#include "game/tiles.h"
+#include "game/board/board.h"
+#include "game/front/card.h"
+#include "game/front/flow.h"
+#include "game/board/heart.h"
+#include "game/board/level.h"
+#include "game/board/tiles.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 #include "scene/image.h"

@@ -7,12 +7,12 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"
-#include "game/flow.h"
-#include "game/heart.h"
+#include "game/front/flow.h"
+#include "game/board/heart.h"
 #include "game/host_api.h"
-#include "game/level.h"
-#include "game/menu.h"
-#include "game/progress.h"
+#include "game/board/level.h"
+#include "game/front/menu.h"
+#include "game/front/progress.h"
 #include "graphics/gl.h"
 
 #include <cstdio>

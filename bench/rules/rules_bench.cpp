@@ -6,9 +6,9 @@
 
 #include "core/files.h"
 #include "core/platform.h"
-#include "game/attempt.h"
-#include "game/hint.h"
-#include "game/history.h"
+#include "game/front/attempt.h"
+#include "game/board/hint.h"
+#include "game/board/history.h"
 
 #include <benchmark/benchmark.h>
 

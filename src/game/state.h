@@ -5,10 +5,10 @@
 // wants a fresh game assigns GameRecord{}.
 #pragma once
 
-#include "game/attempt.h"
-#include "game/history.h"
-#include "game/own_levels.h"
-#include "game/progress.h"
+#include "game/front/attempt.h"
+#include "game/board/history.h"
+#include "game/front/own_levels.h"
+#include "game/front/progress.h"
 #include "rules/code.h"
 #include "rules/level_text.h"
 

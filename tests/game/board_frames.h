@@ -2,10 +2,10 @@
 // on a fresh pool, then the referee with the board they stand for.
 #pragma once
 
-#include "game/tags.h"
-#include "game/heart.h"
-#include "game/referee.h"
-#include "game/tiles.h"
+#include "game/board/tags.h"
+#include "game/board/heart.h"
+#include "game/board/referee.h"
+#include "game/board/tiles.h"
 #include "rules/board.h"
 #include "scene/engine_frames.h"
 

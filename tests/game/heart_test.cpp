@@ -1,13 +1,13 @@
-#include "game/tags.h"
-#include "game/heart.h"
+#include "game/board/tags.h"
+#include "game/board/heart.h"
 
 #include "core/game.h"
 #include "core/platform.h"
 #include "game/host_api.h"
 
 #include "core/keys.h"
-#include "game/board.h"
-#include "game/tiles.h"
+#include "game/board/board.h"
+#include "game/board/tiles.h"
 #include "game/board_frames.h"
 
 #include <gtest/gtest.h>

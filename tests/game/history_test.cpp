@@ -1,13 +1,13 @@
 // Undo and the keys the halves answer together, on boards built by hand.
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "game/state.h"
-#include "game/history.h"
+#include "game/board/history.h"
 
 #include "game/board_frames.h"
-#include "game/controls.h"
-#include "game/heart.h"
-#include "game/referee.h"
-#include "game/tiles.h"
+#include "game/front/controls.h"
+#include "game/board/heart.h"
+#include "game/board/referee.h"
+#include "game/board/tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The seven shipped levels: each is solved under the game's rules, and the whole
 // game is then played from the first start to the exit by those solutions, in
 // the real program on the headless host.
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "level_io.h"
 
 #include "core/clock.h"
@@ -11,10 +11,10 @@
 #include "core/pool.h"
 #include "core/virtual_clock.h"
 #include "game/assets.h"
-#include "game/heart.h"
-#include "game/level.h"
-#include "game/referee.h"
-#include "game/tiles.h"
+#include "game/board/heart.h"
+#include "game/board/level.h"
+#include "game/board/referee.h"
+#include "game/board/tiles.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 

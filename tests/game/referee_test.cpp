@@ -1,16 +1,16 @@
 // The referee's rules, on boards built by hand in a fresh pool.
 #include "scene/transition.h"
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "game/state.h"
-#include "game/referee.h"
+#include "game/board/referee.h"
 
 #include "core/keys.h"
 
 #include "game/assets.h"
-#include "game/heart.h"
+#include "game/board/heart.h"
 #include "game/host_api.h"
-#include "game/level.h"
-#include "game/tiles.h"
+#include "game/board/level.h"
+#include "game/board/tiles.h"
 #include "game/board_frames.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "game/tags.h"
-#include "game/tiles.h"
+#include "game/board/tags.h"
+#include "game/board/tiles.h"
 
-#include "game/board.h"
+#include "game/board/board.h"
 #include "scene/engine_frames.h"
 
 #include <gtest/gtest.h>

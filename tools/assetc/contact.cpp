@@ -2,8 +2,8 @@
 #include "contact.h"
 
 #include "core/files.h"
-#include "game/card.h"
-#include "game/key_hints.h"
+#include "game/front/card.h"
+#include "game/front/key_hints.h"
 #include "graphics/canvas.h"
 #include "pixmap.h"
 #include "scene/video.h"

@@ -1,11 +1,11 @@
 // The kept attempt's file.
 #include "game/state.h"
-#include "game/attempt.h"
+#include "game/front/attempt.h"
 
 #include "core/files.h"
 #include "core/platform.h"
-#include "game/history.h"
-#include "game/level.h"
+#include "game/board/history.h"
+#include "game/board/level.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The game's keys.
-#include "game/controls.h"
+#include "game/front/controls.h"
 
 #include "core/clock.h"
 #include "core/platform.h"

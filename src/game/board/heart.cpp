@@ -1,10 +1,10 @@
 // Heart pieces: gliding, the wrap and drawing.
-#include "game/tags.h"
-#include "game/heart.h"
+#include "game/board/tags.h"
+#include "game/board/heart.h"
 
 #include "core/game.h"
 #include "core/pool.h"
-#include "game/board.h"
+#include "game/board/board.h"
 #include "graphics/screen.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // tileset a tile draws from belongs to the game's images.
 #pragma once
 
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "core/types.h"
 #include "graphics/canvas.h"
 

@@ -1,10 +1,10 @@
 // Tiles: pictures of the board's cells, with the spikes' toggle shown.
-#include "game/tags.h"
-#include "game/tiles.h"
+#include "game/board/tags.h"
+#include "game/board/tiles.h"
 
 #include "core/pool.h"
-#include "game/board.h"
-#include "game/referee.h"
+#include "game/board/board.h"
+#include "game/board/referee.h"
 #include "graphics/screen.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Board geometry and the vector helpers of the board's pieces.
-#include "game/board.h"
+#include "game/board/board.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The lines of the controls card that name letter keys.
-#include "game/key_hints.h"
+#include "game/front/key_hints.h"
 
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/card.h"
+#include "game/front/card.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "scene/image.h"

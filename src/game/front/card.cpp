@@ -1,13 +1,13 @@
 // The left card's numbers.
 #include "game/state.h"
-#include "game/card.h"
+#include "game/front/card.h"
 
 #include "core/files.h"
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/flow.h"
-#include "game/history.h"
-#include "game/progress.h"
+#include "game/front/flow.h"
+#include "game/board/history.h"
+#include "game/front/progress.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 

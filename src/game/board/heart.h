@@ -5,7 +5,7 @@
 // piece owns its animation; its sheet belongs to the game's images.
 #pragma once
 
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "core/types.h"
 #include "graphics/anim.h"
 #include "graphics/canvas.h"

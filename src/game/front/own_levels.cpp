@@ -1,5 +1,5 @@
 // The player's levels folder, read and proven.
-#include "game/own_levels.h"
+#include "game/front/own_levels.h"
 
 #include "core/files.h"
 #include "core/platform.h"

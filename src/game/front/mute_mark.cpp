@@ -1,9 +1,9 @@
 // The muted mark.
-#include "game/mute_mark.h"
+#include "game/front/mute_mark.h"
 
 #include "core/pool.h"
 #include "core/settings.h"
-#include "game/card.h"
+#include "game/front/card.h"
 #include "graphics/screen.h"
 #include "scene/image.h"
 

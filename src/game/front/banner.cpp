@@ -1,5 +1,5 @@
 // The banner over the title band.
-#include "game/banner.h"
+#include "game/front/banner.h"
 
 #include "core/pool.h"
 #include "game/assets.h"

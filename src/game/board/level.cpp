@@ -1,12 +1,12 @@
 // Level files, board construction and level titles.
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "game/state.h"
-#include "game/level.h"
+#include "game/board/level.h"
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/board.h"
-#include "game/heart.h"
-#include "game/tiles.h"
+#include "game/board/board.h"
+#include "game/board/heart.h"
+#include "game/board/tiles.h"
 #include "rules/level_text.h"
 #include "scene/title.h"
 

@@ -1,14 +1,14 @@
 // Replays of wins: their codes, the clipboard, and playing one back.
 #include "game/state.h"
-#include "game/replay.h"
+#include "game/front/replay.h"
 
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
-#include "game/controls.h"
-#include "game/history.h"
-#include "game/level.h"
-#include "game/referee.h"
+#include "game/front/controls.h"
+#include "game/board/history.h"
+#include "game/board/level.h"
+#include "game/board/referee.h"
 #include "rules/solver.h"
 
 #include <cstdio>

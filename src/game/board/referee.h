@@ -8,7 +8,7 @@
 // during the repair or that curtain goes on to the next level at once.
 #pragma once
 
-#include "game/tags.h"
+#include "game/board/tags.h"
 #include "core/types.h"
 #include "graphics/anim.h"
 #include "graphics/canvas.h"

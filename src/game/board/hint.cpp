@@ -1,18 +1,18 @@
 // Hints: the solver asked a slice at a time, and what it answers shown.
 #include "game/state.h"
-#include "game/hint.h"
+#include "game/board/hint.h"
 
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
-#include "game/banner.h"
-#include "game/board.h"
-#include "game/controls.h"
-#include "game/heart.h"
-#include "game/history.h"
-#include "game/referee.h"
+#include "game/front/banner.h"
+#include "game/board/board.h"
+#include "game/front/controls.h"
+#include "game/board/heart.h"
+#include "game/board/history.h"
+#include "game/board/referee.h"
 #include "graphics/screen.h"
 
 #include <string>

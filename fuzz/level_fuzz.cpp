@@ -2,6 +2,7 @@
 // whose tiles and heart pieces can be placed, whose board the rules move in
 // every direction, and which updates and draws without reading or writing
 // outside a buffer.
+#include "game/state.h"
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/board/level.h"
@@ -27,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A tileset with a partial column and sheets narrower than a heart cell.
     Canvas* tileset = canvas_new(size_make(25, 20));
     Canvas* heart = canvas_new(size_make(7, 10));
-    game_assets = GameAssets{};
-    game_assets.tileset = tileset;
-    game_assets.heart_left = heart;
-    game_assets.heart_right = heart;
+    game.assets = GameAssets{};
+    game.assets.tileset = tileset;
+    game.assets.heart_left = heart;
+    game.assets.heart_right = heart;
     // A view smaller than the board: pieces are drawn across its edges as well
     // as inside it, and clearing it each frame costs little, so the fuzzer
     // keeps its speed.
-    view_half = Vec2{20.0f, 12.0f};
+    renderer.view_half = Vec2{20.0f, 12.0f};
     engine.pool = pool_new();
     screen_add();
     level_place(level);
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     pool_free(engine.pool);
     engine.pool = nullptr;
-    game_assets = GameAssets{};
+    game.assets = GameAssets{};
     canvas_free(tileset);
     canvas_free(heart);
     return 0;

@@ -3,6 +3,7 @@
 // drawing the same sprites, and one update + draw of each kind of scene at two
 // display sizes; then the growth with the number of tiles. bench/ratios.py
 // turns the run's JSON into the ratios the README reports.
+#include "game/state.h"
 #include "scene/video.h"
 #include "game/board/tags.h"
 #include "anchors/sdl_anchor.h"
@@ -45,8 +46,8 @@ void canvas_size(uint32_t width, uint32_t height, uint32_t* w, uint32_t* h)
     engine.screen_width = width;
     engine.screen_height = height;
     view_update();
-    *w = (uint32_t)(view_half.x * 2.0f);
-    *h = (uint32_t)(view_half.y * 2.0f);
+    *w = (uint32_t)(renderer.view_half.x * 2.0f);
+    *h = (uint32_t)(renderer.view_half.y * 2.0f);
 }
 
 // Not inlined, so that an instruction count (callgrind) can find the pass.
@@ -112,7 +113,7 @@ void BM_SdlBlitLevel(benchmark::State& state)
 {
     scene_begin((uint32_t)state.range(0), (uint32_t)state.range(1), 1);
     scene_settle();
-    SdlTarget target = sdl_target_new(current_screen->canvas->width, current_screen->canvas->height);
+    SdlTarget target = sdl_target_new(renderer.current_screen->canvas->width, renderer.current_screen->canvas->height);
     std::vector<SdlSprite> sprites = level_sprites(target);
     scene_end();
     for (auto _ : state) {
@@ -246,8 +247,8 @@ void add_tiles(int64_t n, std::vector<Vec3>* where, std::vector<Rect>* cells)
     screen_add();
     for (int64_t k = 0; k < n; k++) {
         Vec3 cell = {(float)(k % 11) - 5.0f, (float)((k / 11) % 11) - 5.0f, -1.0f};
-        Rect source = level_tile_source((uint16_t)(1 + k % 17), game_assets.tileset->width);
-        tile_add(game_assets.tileset, cell, source, 1);
+        Rect source = level_tile_source((uint16_t)(1 + k % 17), game.assets.tileset->width);
+        tile_add(game.assets.tileset, cell, source, 1);
         if (where) where->push_back(board_to_world(cell));
         if (cells) cells->push_back(source);
     }
@@ -270,10 +271,10 @@ void BM_SdlBlitTiles(benchmark::State& state)
     std::vector<Vec3> where;
     std::vector<Rect> cells;
     add_tiles(state.range(0), &where, &cells);
-    SdlTarget target = sdl_target_new(current_screen->canvas->width, current_screen->canvas->height);
+    SdlTarget target = sdl_target_new(renderer.current_screen->canvas->width, renderer.current_screen->canvas->height);
     std::vector<SdlSprite> sprites;
     for (size_t k = 0; k < where.size(); k++)
-        sprites.push_back(sdl_sprite_cell(target, game_assets.tileset, where[k], cells[k]));
+        sprites.push_back(sdl_sprite_cell(target, game.assets.tileset, where[k], cells[k]));
     scene_end();
     for (auto _ : state) {
         sdl_target_draw(target, sprites);

@@ -4,6 +4,8 @@
 // lives across frames; a test that wants a fresh engine assigns Engine{}.
 #pragma once
 
+#include "core/settings.h"
+
 #include <cstdint>
 
 struct EntityPool;
@@ -22,6 +24,8 @@ struct Engine {
     // The display in pixels, as the host installed it (platform.h).
     uint32_t screen_width = 0;
     uint32_t screen_height = 0;
+    // The settings in force: the defaults until settings_init reads the file.
+    Settings settings;
 };
 
 extern Engine engine;

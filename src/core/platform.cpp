@@ -121,15 +121,15 @@ uint8_t key_for_char(char c) { return services.key_for_char(c); }
 
 void sound_play(const char* path)
 {
-    if (path && !settings.muted) services.sound_play(path);
+    if (path && !engine.settings.muted) services.sound_play(path);
 }
 
 void sound_toggle_mute()
 {
-    settings.muted = !settings.muted;
-    if (settings.muted) services.sound_stop();
+    engine.settings.muted = !engine.settings.muted;
+    if (engine.settings.muted) services.sound_stop();
     settings_save();
-    game_note(settings.muted ? "muted" : "unmuted");
+    game_note(engine.settings.muted ? "muted" : "unmuted");
 }
 
 void game_note(const char* event)

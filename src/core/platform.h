@@ -107,7 +107,7 @@ void platform_install(const PlatformServices& services);
 const PlatformServices& platform_defaults();
 
 uint8_t key_for_char(char c);
-// Plays nothing while the player has muted the game (settings.muted).
+// Plays nothing while the player has muted the game (engine.settings.muted).
 void sound_play(const char* path);
 // Mutes or unmutes all sound, stops the cue playing when muting, and keeps the
 // choice in the settings file.

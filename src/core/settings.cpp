@@ -1,5 +1,6 @@
 // The settings file: "velmora settings 1", then one "name value" line each.
 #include "core/settings.h"
+#include "core/engine.h"
 
 #include "core/files.h"
 #include "core/platform.h"
@@ -10,7 +11,6 @@
 
 namespace fs = std::filesystem;
 
-Settings settings;
 
 static std::string settings_file;
 // The file is there but could not be read, or could not be set aside: the
@@ -63,7 +63,7 @@ bool settings_parse(const std::string& text, Settings* values, bool* newer)
 
 void settings_init(const std::string& path)
 {
-    settings = Settings{};
+    engine.settings = Settings{};
     settings_file = path;
     unreadable = false;
     if (path.empty()) return;
@@ -80,7 +80,7 @@ void settings_init(const std::string& path)
     bool newer = false;
     Settings read;
     if (file.status == FileReadStatus::ok && settings_parse(file.bytes, &read, &newer)) {
-        settings = read;
+        engine.settings = read;
         return;
     }
     std::string why = file.status == FileReadStatus::too_large
@@ -103,7 +103,7 @@ void settings_save()
     std::error_code error;
     fs::path path = path_from_utf8(settings_file);
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    std::string text = settings_text(settings);
+    std::string text = settings_text(engine.settings);
     if (!file_replace(text.data(), text.size(), settings_file.c_str(), ".new"))
         warning(("cannot write the settings file " + settings_file + "; the game goes on").c_str());
 }

@@ -18,8 +18,6 @@ constexpr const char* SETTINGS_FILE_NAME = "settings.txt";
 // A settings file is a few dozen bytes; one far larger is not one, and is not read.
 constexpr size_t SETTINGS_FILE_LIMIT = 4096;
 
-// The settings in force: the defaults until settings_init reads the file.
-extern Settings settings;
 
 // SETTINGS_FILE_NAME in the user's state folder (the user_file service);
 // empty when there is no such folder.

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-GameAssets game_assets = {};
 
 namespace {
 

@@ -18,7 +18,6 @@ struct GameAssets {
     BitmapFont* font;      // the level titles
 };
 
-extern GameAssets game_assets;
 
 // The pictures and the font are read once per program and kept from one
 // lifetime to the next: the next lifetime gets the same ones back unless the

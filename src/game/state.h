@@ -5,6 +5,7 @@
 // wants a fresh game assigns GameRecord{}.
 #pragma once
 
+#include "game/assets.h"
 #include "game/front/attempt.h"
 #include "game/board/history.h"
 #include "game/front/own_levels.h"
@@ -74,6 +75,8 @@ struct GameRecord {
     uint16_t moves = 0;
     History history;
     Progress progress = {};
+    // The images and font of the lifetime (assets.h), set by game_load.
+    GameAssets assets = {};
     // The level the card speaks of and its par (0 when its par file is missing
     // or broken): the level being played, or the one the menu points at, which
     // shows no moves.

@@ -12,16 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-Vec2 view_half = {0.0f, 0.0f};
-uint32_t clear_colour = 0;
+Renderer renderer;
 
 // Whether the quad is blended over the clear: only a clear colour other than
 // black needs it, since over black the canvas's colours are what shows.
 static bool blending = false;
 
-ShaderProgram* pixel_program = nullptr;
-uint32_t quad_position_buffer = 0;
-uint32_t quad_texcoord_buffer = 0;
 
 const float QUAD_POSITIONS[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 // Bottom vertices sample t = 1 and top ones t = 0: canvas row 0, the first row
@@ -46,8 +42,8 @@ uint8_t view_fit_scale(uint32_t width, uint32_t height)
 void view_update()
 {
     float scale = (float)view_scale();
-    view_half.x = ((float)engine.screen_width / scale) / 2.0f;
-    view_half.y = ((float)engine.screen_height / scale) / 2.0f;
+    renderer.view_half.x = ((float)engine.screen_width / scale) / 2.0f;
+    renderer.view_half.y = ((float)engine.screen_height / scale) / 2.0f;
 }
 
 static uint32_t quad_buffer_create(const float* vertices)
@@ -64,8 +60,8 @@ void renderer_init()
 {
     // A new context shows nothing yet: the first frame draws whatever it holds.
     screen_show_forget();
-    quad_position_buffer = quad_buffer_create(QUAD_POSITIONS);
-    quad_texcoord_buffer = quad_buffer_create(QUAD_TEXCOORDS);
+    renderer.quad_position_buffer = quad_buffer_create(QUAD_POSITIONS);
+    renderer.quad_texcoord_buffer = quad_buffer_create(QUAD_TEXCOORDS);
 
     gl.FrontFace(GL_CCW);
     gl.CullFace(GL_BACK);
@@ -85,24 +81,24 @@ void renderer_init()
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blending = false;
 
-    if (pixel_program) shader_free(pixel_program);
-    pixel_program = shader_load(PIXEL_SHADER_BASE);
-    gl.UseProgram(pixel_program->program);
-    gl.EnableVertexAttribArray((GLuint)pixel_program->vertex_location);
-    gl.EnableVertexAttribArray((GLuint)pixel_program->texture_location);
+    if (renderer.pixel_program) shader_free(renderer.pixel_program);
+    renderer.pixel_program = shader_load(PIXEL_SHADER_BASE);
+    gl.UseProgram(renderer.pixel_program->program);
+    gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->vertex_location);
+    gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->texture_location);
     // Made once: only the position binding is renewed by every quad_draw.
-    gl.BindBuffer(GL_ARRAY_BUFFER, quad_texcoord_buffer);
-    gl.VertexAttribPointer((GLuint)pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_texcoord_buffer);
+    gl.VertexAttribPointer((GLuint)renderer.pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 }
 
 void renderer_clear()
 {
-    float r = (float)(clear_colour & 0xFF) / 255.0f;
-    float g = (float)((clear_colour >> 8) & 0xFF) / 255.0f;
-    float b = (float)((clear_colour >> 16) & 0xFF) / 255.0f;
+    float r = (float)(renderer.clear_colour & 0xFF) / 255.0f;
+    float g = (float)((renderer.clear_colour >> 8) & 0xFF) / 255.0f;
+    float b = (float)((renderer.clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    bool blend = (clear_colour & 0x00FFFFFFu) != 0;
+    bool blend = (renderer.clear_colour & 0x00FFFFFFu) != 0;
     if (blend != blending) {
         if (blend) {
             gl.Enable(GL_BLEND);
@@ -115,17 +111,17 @@ void renderer_clear()
 
 void renderer_shutdown()
 {
-    if (pixel_program) {
-        gl.DisableVertexAttribArray((GLuint)pixel_program->vertex_location);
-        gl.DisableVertexAttribArray((GLuint)pixel_program->texture_location);
+    if (renderer.pixel_program) {
+        gl.DisableVertexAttribArray((GLuint)renderer.pixel_program->vertex_location);
+        gl.DisableVertexAttribArray((GLuint)renderer.pixel_program->texture_location);
     }
     gl.UseProgram(0);
-    shader_free(pixel_program);
-    pixel_program = nullptr;
-    if (quad_position_buffer) gl.DeleteBuffers(1, &quad_position_buffer);
-    if (quad_texcoord_buffer) gl.DeleteBuffers(1, &quad_texcoord_buffer);
-    quad_position_buffer = 0;
-    quad_texcoord_buffer = 0;
+    shader_free(renderer.pixel_program);
+    renderer.pixel_program = nullptr;
+    if (renderer.quad_position_buffer) gl.DeleteBuffers(1, &renderer.quad_position_buffer);
+    if (renderer.quad_texcoord_buffer) gl.DeleteBuffers(1, &renderer.quad_texcoord_buffer);
+    renderer.quad_position_buffer = 0;
+    renderer.quad_texcoord_buffer = 0;
 }
 
 // Both shader paths fit 64 bytes, or the base is treated as naming no file.
@@ -300,8 +296,8 @@ void texture_delete(uint32_t texture)
 void quad_draw(uint32_t texture, Vec2 centre, Size size)
 {
     // Before view_update there is no virtual screen to place the quad on.
-    if (view_half.x == 0.0f || view_half.y == 0.0f) return;
-    gl.UseProgram(pixel_program ? pixel_program->program : 0);
+    if (renderer.view_half.x == 0.0f || renderer.view_half.y == 0.0f) return;
+    gl.UseProgram(renderer.pixel_program ? renderer.pixel_program->program : 0);
     gl.BindTexture(GL_TEXTURE_2D, texture);
 
     // Placed in whole display pixels, so every canvas pixel covers exactly a
@@ -309,8 +305,8 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     // view) the virtual screen is the display.
     uint32_t display_width = engine.screen_width, display_height = engine.screen_height, scale = view_scale();
     if (display_width == 0 || display_height == 0) {
-        display_width = (uint32_t)(view_half.x * 2.0f);
-        display_height = (uint32_t)(view_half.y * 2.0f);
+        display_width = (uint32_t)(renderer.view_half.x * 2.0f);
+        display_height = (uint32_t)(renderer.view_half.y * 2.0f);
         scale = 1;
     }
     PixelRect rect = view_pixel_rect(display_width, display_height, scale, centre.x, centre.y, size_width(size),
@@ -325,9 +321,9 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     const float vertices[12] = {
         left, bottom, right, bottom, right, top, left, bottom, right, top, left, top,
     };
-    gl.BindBuffer(GL_ARRAY_BUFFER, quad_position_buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_position_buffer);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
-    GLuint location = pixel_program ? (GLuint)pixel_program->vertex_location : 0;
+    GLuint location = renderer.pixel_program ? (GLuint)renderer.pixel_program->vertex_location : 0;
     gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }

@@ -5,6 +5,8 @@
 // shader_load and releases it with shader_free.
 #pragma once
 
+#include "graphics/renderer_state.h"
+
 #include "core/types.h"
 #include "graphics/canvas.h"
 
@@ -14,10 +16,6 @@
 constexpr uint32_t VIRTUAL_WIDTH = 256;
 constexpr uint32_t VIRTUAL_HEIGHT = 144;
 
-// Half the virtual screen in canvas pixels.
-extern Vec2 view_half;
-// The colour the display is cleared to (bytes R, G, B, A; alpha unused).
-extern uint32_t clear_colour;
 
 // Locations are 16-bit as the program records them; -1 where the shader has no
 // active variable of that name. Only program, vertex_location, texture_location
@@ -46,13 +44,10 @@ struct ShaderProgram {
 // The shader files are PIXEL_SHADER_BASE with ".vs" and ".fs" appended.
 constexpr const char* PIXEL_SHADER_BASE = "assets/shaders/pixel";
 
-extern ShaderProgram* pixel_program;
-extern uint32_t quad_position_buffer;
-extern uint32_t quad_texcoord_buffer;
 extern const float QUAD_POSITIONS[12];
 extern const float QUAD_TEXCOORDS[12];
 
-// The whole pixel scale for the display (1 .. 255) and view_half from it.
+// The whole pixel scale for the display (1 .. 255) and renderer.view_half from it.
 uint8_t view_scale();
 // The largest whole scale at which the whole VIRTUAL_WIDTH x VIRTUAL_HEIGHT
 // picture fits inside width x height pixels, 1 when not even one does, at

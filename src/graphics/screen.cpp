@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-ScreenBuffer* current_screen = nullptr;
 
 // What the display shows since the last frame that drew on it, so a frame that
 // would show the same again can leave it alone.
@@ -37,10 +36,10 @@ void screen_show_forget()
 
 bool screen_frame_changes()
 {
-    const Canvas* canvas = current_screen ? current_screen->canvas : nullptr;
-    bool same = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == clear_colour &&
+    const Canvas* canvas = renderer.current_screen ? renderer.current_screen->canvas : nullptr;
+    bool same = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == renderer.clear_colour &&
                 shown.display_width == engine.screen_width && shown.display_height == engine.screen_height &&
-                shown.half.x == view_half.x && shown.half.y == view_half.y;
+                shown.half.x == renderer.view_half.x && shown.half.y == renderer.view_half.y;
     if (same && canvas)
         same = shown.width == canvas->width && shown.height == canvas->height &&
                memcmp(shown.pixels.data(), canvas->pixels, canvas->byte_size) == 0;
@@ -48,10 +47,10 @@ bool screen_frame_changes()
     if (same) return false;
     shown.known = true;
     shown.has_canvas = canvas != nullptr;
-    shown.clear = clear_colour;
+    shown.clear = renderer.clear_colour;
     shown.display_width = engine.screen_width;
     shown.display_height = engine.screen_height;
-    shown.half = view_half;
+    shown.half = renderer.view_half;
     if (canvas) {
         shown.width = canvas->width;
         shown.height = canvas->height;
@@ -64,8 +63,8 @@ bool screen_frame_changes()
 // The canvas at the view's size, its texture, and a zero depth per pixel.
 static void screen_buffers_make(ScreenBuffer* screen)
 {
-    float width = view_half.x * 2.0f;
-    float height = view_half.y * 2.0f;
+    float width = renderer.view_half.x * 2.0f;
+    float height = renderer.view_half.y * 2.0f;
     screen->canvas = canvas_new(size_make((uint32_t)width, (uint32_t)height));
     screen->texture = texture_create(screen->canvas);
     screen->depth = (float*)calloc(screen->canvas->pixel_count, sizeof(float));
@@ -83,7 +82,7 @@ void screen_add()
     ScreenBuffer* screen = (ScreenBuffer*)calloc(1, sizeof(ScreenBuffer));
     // Zero depth until the first draw resets it: only z >= 0 shows before then.
     screen_buffers_make(screen);
-    current_screen = screen;
+    renderer.current_screen = screen;
     entity_add(screen, TAG_SCREEN, nullptr, screen_draw, screen_destroy, nullptr);
 }
 
@@ -93,7 +92,7 @@ void screen_draw(void* object)
     Canvas* canvas = screen->canvas;
     // What is shown now is what the other entities drew during the last pass,
     // unless the display shows that picture already.
-    if (!show_same || screen != current_screen) {
+    if (!show_same || screen != renderer.current_screen) {
         texture_update(screen->texture, canvas);
         quad_draw(screen->texture, Vec2{0.0f, 0.0f}, size_make(canvas->width, canvas->height));
     }
@@ -108,14 +107,14 @@ void screen_destroy(void* object)
     entity_remove(screen);
     screen_buffers_free(screen);
     free(screen);
-    if (current_screen == screen) current_screen = nullptr;
+    if (renderer.current_screen == screen) renderer.current_screen = nullptr;
 }
 
 void screen_fit_view()
 {
-    ScreenBuffer* screen = current_screen;
+    ScreenBuffer* screen = renderer.current_screen;
     if (!screen) return;
-    uint32_t canvas_width = (uint32_t)(view_half.x * 2.0f), canvas_height = (uint32_t)(view_half.y * 2.0f);
+    uint32_t canvas_width = (uint32_t)(renderer.view_half.x * 2.0f), canvas_height = (uint32_t)(renderer.view_half.y * 2.0f);
     if (screen->canvas && screen->canvas->width == canvas_width && screen->canvas->height == canvas_height)
         return;
     // The picture being drawn is dropped: one frame shows the clear colour, the
@@ -169,7 +168,7 @@ static void merge_at(uint32_t* pixel, float* depth, uint32_t colour, float z)
 
 void screen_plot(Vec3 point, uint32_t colour)
 {
-    ScreenBuffer* screen = current_screen;
+    ScreenBuffer* screen = renderer.current_screen;
     if (!screen) return;
     Canvas* canvas = screen->canvas;
     uint32_t col, row;
@@ -327,7 +326,7 @@ static void draw_run(const uint32_t* __restrict from, uint32_t* __restrict to, f
 // screen_plot. `stride` is the source picture's width.
 static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Axis& cols, const Axis& rows)
 {
-    ScreenBuffer* screen = current_screen;
+    ScreenBuffer* screen = renderer.current_screen;
     uint32_t width = screen->canvas->width;
     uint32_t* pixels = screen->canvas->pixels;
     float* depth = screen->depth;
@@ -371,8 +370,8 @@ static void draw_axes(const uint32_t* source, uint32_t stride, float z, const Ax
 
 static void draw_image_at(const Canvas* image, Vec3 pos, const ClipWindow* clip)
 {
-    if (!current_screen || !image || !image->pixels) return;
-    const Canvas* canvas = current_screen->canvas;
+    if (!renderer.current_screen || !image || !image->pixels) return;
+    const Canvas* canvas = renderer.current_screen->canvas;
     // Integer halving: an even-sized image has its extra column left of pos.x
     // and its extra row above pos.y.
     float corner_x = pos.x - (float)(image->width >> 1);
@@ -399,8 +398,8 @@ static uint32_t cell_steps(float size)
 
 static void draw_cell_at(const Canvas* sheet, Vec3 pos, Rect cell, const ClipWindow* clip)
 {
-    if (!current_screen || !sheet || !sheet->pixels) return;
-    const Canvas* canvas = current_screen->canvas;
+    if (!renderer.current_screen || !sheet || !sheet->pixels) return;
+    const Canvas* canvas = renderer.current_screen->canvas;
     // A float halving, unlike draw_image: an odd-sized cell sits half a pixel
     // off, which the mapping's truncation turns into one column further left
     // and one row further up.
@@ -431,12 +430,12 @@ static void paint_run(uint32_t* __restrict to, float* __restrict to_depth, uint3
 // Paints canvas columns first_col .. last_col of the rows a black column covers.
 static void paint_black(uint32_t first_col, uint32_t last_col)
 {
-    Canvas* canvas = current_screen->canvas;
-    float* depth = current_screen->depth;
+    Canvas* canvas = renderer.current_screen->canvas;
+    float* depth = renderer.current_screen->depth;
     float centre_row = (float)(canvas->height >> 1);
     // From the bottom edge up to the top; the lowest plot may fall just below
     // the canvas and is dropped by the mapping.
-    for (int32_t y = (int32_t)(-view_half.y); (float)y <= view_half.y; y++) {
+    for (int32_t y = (int32_t)(-renderer.view_half.y); (float)y <= renderer.view_half.y; y++) {
         uint32_t row;
         if (!canvas_index(centre_row - (float)y, canvas->height, &row)) continue;
         size_t start = (size_t)row * canvas->width + first_col;
@@ -446,16 +445,16 @@ static void paint_black(uint32_t first_col, uint32_t last_col)
 
 void draw_black_column(float x)
 {
-    if (!current_screen) return;
+    if (!renderer.current_screen) return;
     uint32_t col;
-    if (canvas_index((float)(current_screen->canvas->width >> 1) + x, current_screen->canvas->width, &col))
+    if (canvas_index((float)(renderer.current_screen->canvas->width >> 1) + x, renderer.current_screen->canvas->width, &col))
         paint_black(col, col);
 }
 
 void draw_black_columns(int32_t left, int32_t right)
 {
-    if (!current_screen || left > right) return;
-    uint32_t width = current_screen->canvas->width;
+    if (!renderer.current_screen || left > right) return;
+    uint32_t width = renderer.current_screen->canvas->width;
     float centre_col = (float)(width >> 1);
     // Whole world columns land on whole canvas columns one apart, so the band
     // is the run of canvas columns between its two ends that are on the canvas.

@@ -5,6 +5,8 @@
 // entity pool (TAG_SCREEN) and owns its canvas, depth array and texture.
 #pragma once
 
+#include "graphics/renderer_state.h"
+
 #include "core/types.h"
 
 // The entity kinds of the drawing layer.
@@ -25,7 +27,6 @@ struct ScreenBuffer {
 };
 
 // The live screen, or null; every drawing operation does nothing without one.
-extern ScreenBuffer* current_screen;
 
 // Creates the screen for a scene; always the first entity of the scene.
 void screen_add();

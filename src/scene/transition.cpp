@@ -43,7 +43,7 @@ void transition_draw(void* object)
 {
     const Transition* transition = (const Transition*)object;
     float f = transition->opening ? 1.0f - ease_in(transition->progress) : ease_out(transition->progress);
-    float half_width = f * view_half.x;
+    float half_width = f * renderer.view_half.x;
     // n passes cover world columns -n .. n - 1: a band centred on the screen's
     // middle line that, full, reaches both edges of an even-width view.
     int32_t passes = 0;

@@ -1,5 +1,6 @@
 // The settings file: what it reads, what it sets aside, what it writes.
 #include "core/settings.h"
+#include "core/engine.h"
 
 #include "support/temp_dir.h"
 
@@ -66,12 +67,12 @@ TEST(SettingsFile, ABadFileIsSetAsideWithOneLineAndTheDefaultsUsed)
         testing::internal::CaptureStderr();
         settings_init(path);
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(settings.muted);
+        EXPECT_FALSE(engine.settings.muted);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(aside[i]), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(path));
         // The next change is written afresh.
-        settings.muted = true;
+        engine.settings.muted = true;
         settings_save();
         EXPECT_TRUE(std::filesystem::exists(path));
         std::filesystem::remove(path);
@@ -89,7 +90,7 @@ TEST(SettingsFile, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver)
     std::filesystem::create_directories(path);  // a folder in its place
     testing::internal::CaptureStderr();
     settings_init(path);
-    settings.muted = true;
+    engine.settings.muted = true;
     settings_save();
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -106,7 +107,7 @@ TEST(SettingsFile, WindowsLineEndsAndNoLastLineEndAreRead)
     for (const char* text : {"velmora settings 1\r\nmuted yes\r\nwindowed yes\r\n", "velmora settings 1\nmuted yes\nwindowed yes"}) {
         std::string path = dir.write("settings.txt", std::vector<uint8_t>(text, text + strlen(text)));
         settings_init(path);
-        EXPECT_TRUE(settings.muted && settings.windowed) << text;
+        EXPECT_TRUE(engine.settings.muted && engine.settings.windowed) << text;
         EXPECT_TRUE(std::filesystem::exists(path)) << text;
     }
     settings_init("");
@@ -117,24 +118,24 @@ TEST(SettingsFile, ChangesAreWrittenIntoAFolderMadeForThemAndReadBack)
     TempDir dir;
     std::string path = (dir.path() / "state" / "velmora" / "settings.txt").string();
     settings_init(path);  // nothing there yet: the defaults, quietly
-    EXPECT_FALSE(settings.muted || settings.windowed);
-    settings.muted = true;
+    EXPECT_FALSE(engine.settings.muted || engine.settings.windowed);
+    engine.settings.muted = true;
     settings_save();
-    settings = Settings{};
+    engine.settings = Settings{};
     settings_init(path);
-    EXPECT_TRUE(settings.muted);
-    EXPECT_FALSE(settings.windowed);
+    EXPECT_TRUE(engine.settings.muted);
+    EXPECT_FALSE(engine.settings.windowed);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 
     // A folder that cannot be made: one line, and the setting still holds.
     std::string blocked = dir.write("file", {'x'}) + "/settings.txt";
     settings_init(blocked);
-    settings.windowed = true;
+    engine.settings.windowed = true;
     testing::internal::CaptureStderr();
     settings_save();
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_TRUE(settings.windowed);
+    EXPECT_TRUE(engine.settings.windowed);
     settings_init("");
 }
 

@@ -199,8 +199,8 @@ TEST_F(Flow, AWinLeadsThroughTheRepairAndTheCurtainToTheNextLevel)
         if (strip_checked || !headless_noted("level 2")) return;
         strip_checked = true;
         // The strip shows level 2's picture: heart_broke from x = 62.
-        const Canvas* strip = game_assets.heart_strip;
-        const Canvas* broke = game_assets.heart_broke;
+        const Canvas* strip = game.assets.heart_strip;
+        const Canvas* broke = game.assets.heart_broke;
         int differences = 0, visible = 0;
         for (uint16_t row = 0; row < strip->height; row++)
             for (uint16_t col = 0; col < strip->width; col++) {
@@ -281,9 +281,9 @@ TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
         EXPECT_EQ(entity_count(TAG_HEART), 0u);
         const Title* title = (const Title*)entity_find(TAG_TITLE);
         ASSERT_NE(title, nullptr);
-        Size size = font_measure(game_assets.font, "''Blank Title''");
+        Size size = font_measure(game.assets.font, "''Blank Title''");
         Canvas* want = canvas_new(size);
-        font_render(game_assets.font, "''Blank Title''", want);
+        font_render(game.assets.font, "''Blank Title''", want);
         ASSERT_EQ(title->image->width, want->width);
         ASSERT_EQ(title->image->height, want->height);
         int differences = 0;
@@ -566,9 +566,9 @@ TEST_F(Flow, ARestartReadsAgainOnlyWhatIsNotKeptOrHasChanged)
     static std::vector<uint8_t> shown;
     shown.clear();
     probe = [](uint64_t) {
-        if (shown.empty() && game_assets.frame)
-            shown.assign((const uint8_t*)game_assets.frame->pixels,
-                         (const uint8_t*)game_assets.frame->pixels + game_assets.frame->byte_size);
+        if (shown.empty() && game.assets.frame)
+            shown.assign((const uint8_t*)game.assets.frame->pixels,
+                         (const uint8_t*)game.assets.frame->pixels + game.assets.frame->byte_size);
     };
     run({"until rest", "+1 key escape"});
     ASSERT_EQ(shown.size() + PX_HEADER_BYTES, bytes.size());

@@ -116,19 +116,19 @@ protected:
         right = canvas_new(size_make(20, 10));
         // One glyph, the quote: the titles open and close with two.
         const uint8_t quote[16] = {'\'', 0, 0, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0, 2, 0};
-        game_assets = GameAssets{};
-        game_assets.tileset = tileset;
-        game_assets.heart_left = left;
-        game_assets.heart_right = right;
-        game_assets.font = font_parse(quote, sizeof quote, canvas_new(size_make(1, 4)));
-        game_assets.font->spacing = 1;
+        game.assets = GameAssets{};
+        game.assets.tileset = tileset;
+        game.assets.heart_left = left;
+        game.assets.heart_right = right;
+        game.assets.font = font_parse(quote, sizeof quote, canvas_new(size_make(1, 4)));
+        game.assets.font->spacing = 1;
         saved_level = game.level;
     }
     void TearDown() override
     {
         EngineFrames::TearDown();
-        font_free(game_assets.font);
-        game_assets = GameAssets{};
+        font_free(game.assets.font);
+        game.assets = GameAssets{};
         canvas_free(tileset);
         canvas_free(left);
         canvas_free(right);

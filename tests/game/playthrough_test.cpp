@@ -1,6 +1,7 @@
 // The seven shipped levels: each is solved under the game's rules, and the whole
 // game is then played from the first start to the exit by those solutions, in
 // the real program on the headless host.
+#include "game/state.h"
 #include "game/board/tags.h"
 #include "level_io.h"
 
@@ -235,11 +236,11 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
 {
     Canvas* tileset = canvas_load((fs::path(VELMORA_BUILT_ASSETS) / "img" / "tileset.px").c_str());
     ASSERT_GE(tileset->height, 20u);
-    const Vec2 saved_view = view_half;
+    const Vec2 saved_view = renderer.view_half;
     virtual_clock_install();
     engine.frame_ms = frame_ms_for_rate(60);
-    view_half = Vec2{128.0f, 72.0f};
-    game_assets.tileset = tileset;
+    renderer.view_half = Vec2{128.0f, 72.0f};
+    game.assets.tileset = tileset;
     const uint8_t KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};  // L R U D, as SIM_MOVES
     int checked = 0;
     const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
@@ -263,7 +264,7 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
             for (int i = 0; i < 2000 && !hearts_rest(); i++) pass();
             ASSERT_TRUE(hearts_rest()) << "level " << n;
             pool_draw(engine.pool);
-            const Canvas* shown = current_screen->canvas;
+            const Canvas* shown = renderer.current_screen->canvas;
             // What each toggling tile away from the halves shows, and the
             // state it has once the next move has toggled it.
             PtrList* tiles = entity_list(TAG_TILE);
@@ -317,9 +318,9 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
         engine.pool = nullptr;
     }
     EXPECT_GT(checked, 50) << "the levels with toggling spikes were looked at";
-    game_assets.tileset = nullptr;
+    game.assets.tileset = nullptr;
     canvas_free(tileset);
-    view_half = saved_view;
+    renderer.view_half = saved_view;
     input_reset();
 }
 

@@ -56,7 +56,7 @@ TEST_F(Tiles, DrawsItsCellCentredOnItsWorldPosition)
     EXPECT_EQ(canvas_get(screen, 128 - 56, 72 - 44), 0u);
     EXPECT_EQ(canvas_get(screen, 128 - 45, 72 - 35), 0u);
     // At depth -10, under a heart piece drawn at depth 0.
-    EXPECT_EQ(current_screen->depth[(128 - 50) + (72 - 39) * 256], -10.0f);
+    EXPECT_EQ(renderer.current_screen->depth[(128 - 50) + (72 - 39) * 256], -10.0f);
     canvas_free(sheet);
 }
 

@@ -60,8 +60,8 @@ TEST(ViewUpdate, ScaleIsTheWholeNumberOfVirtualScreensWithinOneAndByte)
     for (const Case& c : cases) {
         display(c.width, c.height);
         EXPECT_EQ(view_scale(), c.scale) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(view_half.x, (float)c.width / (float)c.scale / 2.0f) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(view_half.y, (float)c.height / (float)c.scale / 2.0f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(renderer.view_half.x, (float)c.width / (float)c.scale / 2.0f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(renderer.view_half.y, (float)c.height / (float)c.scale / 2.0f) << c.width << "x" << c.height;
     }
 }
 
@@ -118,14 +118,14 @@ TEST(RendererClear, UsesTheClearColourWithAlphaAlwaysOne)
     };
     for (Case c : {Case{0xFF000000u, 0, 0, 0}, Case{0x00000000u, 0, 0, 0},
                    Case{0x00FF8040u, 64 / 255.0f, 128 / 255.0f, 1}}) {
-        clear_colour = c.colour;
+        renderer.clear_colour = c.colour;
         renderer_clear();
         EXPECT_FLOAT_EQ(seen.clear[0], c.r);
         EXPECT_FLOAT_EQ(seen.clear[1], c.g);
         EXPECT_FLOAT_EQ(seen.clear[2], c.b);
         EXPECT_EQ(seen.clear[3], 1.0f);
     }
-    clear_colour = 0;
+    renderer.clear_colour = 0;
 }
 
 TEST(Renderer, InitBuildsTheProgramAndBuffersAndShutdownReleasesThem)
@@ -133,15 +133,15 @@ TEST(Renderer, InitBuildsTheProgramAndBuffersAndShutdownReleasesThem)
     record_gl();
     display(1280, 720);
     renderer_init();
-    ASSERT_NE(pixel_program, nullptr);
-    EXPECT_NE(pixel_program->program, 0);
-    EXPECT_NE(quad_position_buffer, 0u);
-    EXPECT_NE(quad_texcoord_buffer, 0u);
-    EXPECT_NE(quad_position_buffer, quad_texcoord_buffer);
+    ASSERT_NE(renderer.pixel_program, nullptr);
+    EXPECT_NE(renderer.pixel_program->program, 0);
+    EXPECT_NE(renderer.quad_position_buffer, 0u);
+    EXPECT_NE(renderer.quad_texcoord_buffer, 0u);
+    EXPECT_NE(renderer.quad_position_buffer, renderer.quad_texcoord_buffer);
     renderer_shutdown();
-    EXPECT_EQ(pixel_program, nullptr);
-    EXPECT_EQ(quad_position_buffer, 0u);
-    EXPECT_EQ(quad_texcoord_buffer, 0u);
+    EXPECT_EQ(renderer.pixel_program, nullptr);
+    EXPECT_EQ(renderer.quad_position_buffer, 0u);
+    EXPECT_EQ(renderer.quad_texcoord_buffer, 0u);
     EXPECT_EQ(seen.deleted_buffers, 2u);
     renderer_shutdown();  // a second shutdown has nothing left to release
     EXPECT_EQ(seen.deleted_buffers, 2u);

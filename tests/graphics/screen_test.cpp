@@ -28,7 +28,7 @@ protected:
         view_update();
         engine.pool = pool_new();
         screen_add();
-        ASSERT_NE(current_screen, nullptr);
+        ASSERT_NE(renderer.current_screen, nullptr);
     }
     void SetUp() override { open(1280, 720); }
     void TearDown() override
@@ -38,9 +38,9 @@ protected:
         gl_bind_null();
     }
 
-    Canvas* canvas() { return current_screen->canvas; }
+    Canvas* canvas() { return renderer.current_screen->canvas; }
     uint32_t pixel(uint32_t col, uint32_t row) { return canvas()->pixels[col + row * canvas()->width]; }
-    float depth(uint32_t col, uint32_t row) { return current_screen->depth[col + row * canvas()->width]; }
+    float depth(uint32_t col, uint32_t row) { return renderer.current_screen->depth[col + row * canvas()->width]; }
     // Pixels that are not transparent, as (col, row) pairs in row-major order.
     std::vector<std::pair<uint32_t, uint32_t>> drawn()
     {
@@ -113,7 +113,7 @@ TEST_F(Screen, WorldPointsMapToCanvasPixelsAndTruncateAtTheEdges)
 
 TEST_F(Screen, DepthDecidesAndTiesGoToTheLaterPlot)
 {
-    screen_draw(current_screen);  // depth now at its per-frame floor
+    screen_draw(renderer.current_screen);  // depth now at its per-frame floor
     screen_plot(Vec3{0, 0, 5}, RED);
     screen_plot(Vec3{0, 0, 5}, GREEN);
     EXPECT_EQ(pixel(128, 72), GREEN) << "equal depth: the later plot wins";
@@ -144,7 +144,7 @@ TEST_F(Screen, DrawShowsThePictureThenClearsItAndTheDepth)
         uploaded.assign((const uint32_t*)p, (const uint32_t*)p + (size_t)w * (size_t)h);
     };
     screen_plot(Vec3{-128, 72, 3}, RED);
-    screen_draw(current_screen);
+    screen_draw(renderer.current_screen);
     ASSERT_EQ(uploaded_width, 256u);
     ASSERT_EQ(uploaded_height, 144u);
     EXPECT_EQ(uploaded[0], RED) << "the upload carries what was drawn before the draw";
@@ -166,7 +166,7 @@ TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
         draw();
         bool changes = screen_frame_changes();
         uploads = 0;
-        screen_draw(current_screen);
+        screen_draw(renderer.current_screen);
         EXPECT_EQ(uploads, changes ? 1 : 0);
         EXPECT_TRUE(drawn().empty()) << "the canvas is cleared for the next frame either way";
         return changes;
@@ -177,10 +177,10 @@ TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
     EXPECT_TRUE(frame([] { screen_plot(Vec3{1, 0, 0}, RED); })) << "one pixel elsewhere";
     EXPECT_TRUE(frame(red));
     EXPECT_FALSE(frame(red));
-    uint32_t saved = clear_colour;
-    clear_colour = 0xFF202020u;
+    uint32_t saved = renderer.clear_colour;
+    renderer.clear_colour = 0xFF202020u;
     EXPECT_TRUE(frame(red)) << "another clear colour";
-    clear_colour = saved;
+    renderer.clear_colour = saved;
     EXPECT_TRUE(frame(red));
     engine.screen_width = 1920;
     engine.screen_height = 1080;
@@ -194,7 +194,7 @@ TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
 
 TEST_F(Screen, ImageIsCentredByIntegerHalvingAndCellByFloatHalving)
 {
-    screen_draw(current_screen);
+    screen_draw(renderer.current_screen);
     Canvas* sheet = numbered(5, 5);
     draw_image(sheet, Vec3{0, 0, 0});
     // A 5 x 5 image covers world x -2..2 and y 2..-2: columns 126..130, rows 70..74.
@@ -207,7 +207,7 @@ TEST_F(Screen, ImageIsCentredByIntegerHalvingAndCellByFloatHalving)
 
     TearDown();
     open(1280, 720);
-    screen_draw(current_screen);
+    screen_draw(renderer.current_screen);
     draw_cell(sheet, Vec3{0, 0, 0}, Rect{0, 0, 5, 5});
     // The same cell sits half a pixel off: one column left and one row up.
     auto cell = drawn();
@@ -293,7 +293,7 @@ TEST_F(Screen, BlackColumnCoversEveryRowAtDepthOne)
     for (Case c : {Case{1280, 720, 144}, Case{1920, 1080, 154}}) {
         TearDown();
         open(c.width, c.height);
-        screen_draw(current_screen);
+        screen_draw(renderer.current_screen);
         screen_plot(Vec3{0, 10, 2}, RED);  // nearer than the column
         draw_black_column(0);
         uint32_t col = canvas()->width >> 1;
@@ -397,19 +397,19 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
     for (Display size : {Display{1280, 720}, Display{1920, 1080}}) {
         TearDown();
         open(size.width, size.height);
-        screen_draw(current_screen);
-        ScreenBuffer* drawn_screen = current_screen;
+        screen_draw(renderer.current_screen);
+        ScreenBuffer* drawn_screen = renderer.current_screen;
         screen_add();
-        ScreenBuffer* plotted_screen = current_screen;
+        ScreenBuffer* plotted_screen = renderer.current_screen;
         screen_draw(plotted_screen);
         for (const Draw& d : draws) {
-            current_screen = drawn_screen;
+            renderer.current_screen = drawn_screen;
             if (d.kind == 0 && d.clip) draw_image_clipped(sheet, d.pos, *d.clip);
             if (d.kind == 0 && !d.clip) draw_image(sheet, d.pos);
             if (d.kind == 1 && d.clip) draw_cell_clipped(sheet, d.pos, d.cell, *d.clip);
             if (d.kind == 1 && !d.clip) draw_cell(sheet, d.pos, d.cell);
             if (d.kind == 2) draw_black_columns((int32_t)d.pos.x, (int32_t)d.pos.y);
-            current_screen = plotted_screen;
+            renderer.current_screen = plotted_screen;
             if (d.kind == 0) plot_image(sheet, d.pos, d.clip);
             if (d.kind == 1) plot_cell(sheet, d.pos, d.cell, d.clip);
             for (int32_t x = (int32_t)d.pos.x; d.kind == 2 && x <= (int32_t)d.pos.y; x++) draw_black_column((float)x);
@@ -425,10 +425,10 @@ TEST_F(Screen, DrawingLeavesWhatPlottingEachPixelLeaves)
 
 TEST_F(Screen, DestroyLeavesNoScreenAndDrawingDoesNothing)
 {
-    ScreenBuffer* screen = current_screen;
+    ScreenBuffer* screen = renderer.current_screen;
     EXPECT_EQ(entity_find(TAG_SCREEN), screen);
     screen_destroy(screen);
-    EXPECT_EQ(current_screen, nullptr);
+    EXPECT_EQ(renderer.current_screen, nullptr);
     EXPECT_EQ(entity_find(TAG_SCREEN), nullptr);
     Canvas* dot = canvas_new(size_make(1, 1));
     dot->pixels[0] = RED;

@@ -60,8 +60,8 @@ TEST(QuadDraw, EdgesFallOnDisplayPixelBoundariesAtEverySize)
         engine.screen_height = c.height;
         view_update();
         ASSERT_EQ(view_scale(), c.scale);
-        ASSERT_EQ((uint32_t)(view_half.x * 2.0f), c.canvas_width);
-        ASSERT_EQ((uint32_t)(view_half.y * 2.0f), c.canvas_height);
+        ASSERT_EQ((uint32_t)(renderer.view_half.x * 2.0f), c.canvas_width);
+        ASSERT_EQ((uint32_t)(renderer.view_half.y * 2.0f), c.canvas_height);
         quad_draw(1, Vec2{0, 0}, size_make(c.canvas_width, c.canvas_height));
         // Back from normalised coordinates to display pixels from the top-left.
         auto px = [&](float ndc) { return ((double)ndc + 1.0) * c.width / 2.0; };

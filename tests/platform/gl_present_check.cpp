@@ -52,15 +52,15 @@ int main(int argc, char** argv)
     engine.screen_height = window.height;
     view_update();
     renderer_init();
-    clear_colour = CLEAR;
+    renderer.clear_colour = CLEAR;
     engine.pool = pool_new();
     screen_add();
-    Canvas* canvas = current_screen->canvas;
+    Canvas* canvas = renderer.current_screen->canvas;
     for (uint32_t row = 0; row < canvas->height; row++)
         for (uint32_t col = 0; col < canvas->width; col++) canvas->pixels[col + row * canvas->width] = pattern(col, row);
 
     renderer_clear();
-    screen_draw(current_screen);
+    screen_draw(renderer.current_screen);
     gl.Finish();
 
     const uint32_t W = window.width, H = window.height;

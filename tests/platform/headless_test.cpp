@@ -130,13 +130,13 @@ Canvas* drawn_at_40 = nullptr;
 
 void keep_frame_40(uint64_t frame)
 {
-    if (frame != 40 || !current_screen) return;
-    Canvas* canvas = current_screen->canvas;
+    if (frame != 40 || !renderer.current_screen) return;
+    Canvas* canvas = renderer.current_screen->canvas;
     drawn_at_40 = canvas_new(size_make(canvas->width, canvas->height));
     for (uint32_t i = 0; i < canvas->pixel_count; i++) {
         uint32_t pixel = canvas->pixels[i];
         // Opaque pixels show as they are; transparent ones show the clear colour.
-        drawn_at_40->pixels[i] = (pixel >> 24) == 0xFF ? pixel : (pixel >> 24) == 0 ? (clear_colour | 0xFF000000u) : 0;
+        drawn_at_40->pixels[i] = (pixel >> 24) == 0xFF ? pixel : (pixel >> 24) == 0 ? (renderer.clear_colour | 0xFF000000u) : 0;
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(Headless, CaptureIsThePictureDrawnTheFrameBeforeAtOneOrAtDisplayScale)
             for (int x = 0; x < w; x++) {
                 const unsigned char* p = png + ((size_t)y * w + x) * 3;
                 uint32_t got = p[0] | p[1] << 8 | p[2] << 16;
-                uint32_t expected = clear_colour & 0xFFFFFF;
+                uint32_t expected = renderer.clear_colour & 0xFFFFFF;
                 int col = (x - border) / scale, row = (y - border) / scale;
                 if (x >= border && y >= border && col < 274 && row < 154)
                     expected = drawn_at_40->pixels[col + row * 274] & 0xFFFFFF;

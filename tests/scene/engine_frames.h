@@ -35,7 +35,7 @@ protected:
         platform_install(saved_services);
         engine.frame_ms = saved_frame_ms;
         engine.frame_scale = 1.0;
-        view_half = saved_view_half;
+        renderer.view_half = saved_view_half;
     }
 
     // Starts afresh at a refresh rate; the first update pass runs at once.
@@ -69,14 +69,14 @@ protected:
     // A 256 x 144 screen, cleared as at the start of a draw pass.
     Canvas* add_screen()
     {
-        view_half = Vec2{128.0f, 72.0f};
+        renderer.view_half = Vec2{128.0f, 72.0f};
         screen_add();
-        screen_draw(current_screen);
-        return current_screen->canvas;
+        screen_draw(renderer.current_screen);
+        return renderer.current_screen->canvas;
     }
 
 private:
     PlatformServices saved_services = {};
     double saved_frame_ms = engine.frame_ms;
-    Vec2 saved_view_half = view_half;
+    Vec2 saved_view_half = renderer.view_half;
 };

@@ -32,7 +32,7 @@ protected:
     // Columns of screen row 72 painted black by one draw of the curtain.
     int black_columns(Transition* transition, float progress)
     {
-        screen_draw(current_screen);
+        screen_draw(renderer.current_screen);
         transition->progress = progress;
         transition_draw(transition);
         int black = 0;
@@ -91,7 +91,7 @@ TEST_F(Curtain, BandCoversTheWholeViewOrNothingAtItsEnds)
     EXPECT_GT(opening_half, 128);
     EXPECT_LT(opening_half, 256);
     // The band is centred on the screen and covers every row.
-    screen_draw(current_screen);
+    screen_draw(renderer.current_screen);
     closing->progress = 0.3f;
     transition_draw(closing);
     int left = 0, right = 0;

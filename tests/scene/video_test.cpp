@@ -143,7 +143,7 @@ TEST_F(Videos, DrawsTheCurrentFrameCentred)
     for (uint8_t frame = 0; frame < 3; frame++) {
         SCOPED_TRACE(testing::Message() << "frame " << (int)frame);
         video->animation->index = frame;
-        screen_draw(current_screen);
+        screen_draw(renderer.current_screen);
         video_draw(video);
         for (uint16_t x : {0, 100, 255})
             for (uint16_t y : {0, 71, 143})
@@ -166,7 +166,7 @@ TEST_F(Videos, DecodesOneFrameAtATimeExactly)
         uint16_t before = video->frames_read;
         update();
         EXPECT_LE(video->frames_read, before + 1) << "update " << i;
-        screen_draw(current_screen);
+        screen_draw(renderer.current_screen);
         video_draw(video);
         uint32_t frame = video->animation->index;
         for (uint16_t x = 0; x < 256; x += 5)
@@ -209,7 +209,7 @@ TEST_F(Videos, DamagedFramesShowNothingAndTheVideoStillEnds)
         int updates = 0;
         while (actions_run == 0 && updates++ < 100) {
             update();
-            screen_draw(current_screen);
+            screen_draw(renderer.current_screen);
             video_draw(video);
             uint32_t frame = video->animation->index;
             uint32_t expect = frame == 0 || (bytes == &cut && frame == 1) ? strip_colour(256u * frame + 9, 9) : 0u;

@@ -52,8 +52,8 @@ static Canvas* ghost_of(const Canvas* sheet)
 void hint_add()
 {
     Hint* hint = new Hint{};
-    hint->ghosts[0] = ghost_of(game_assets.heart_right);
-    hint->ghosts[1] = ghost_of(game_assets.heart_left);
+    hint->ghosts[0] = ghost_of(game.assets.heart_right);
+    hint->ghosts[1] = ghost_of(game.assets.heart_left);
     // A hold from the level before (H still down at its win) plays nothing here.
     hint->hold_broken = controls_hint_held();
     entity_add(hint, TAG_HINT, hint_update, hint_draw, hint_free, nullptr);

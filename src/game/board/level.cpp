@@ -45,7 +45,7 @@ Rect level_tile_source(uint16_t number, uint32_t tileset_width)
 
 void level_place(const LevelData* level)
 {
-    const Canvas* tileset = game_assets.tileset;
+    const Canvas* tileset = game.assets.tileset;
     uint32_t tileset_width = tileset ? tileset->width : 0;
     for (uint32_t i = 0; i < level->count; i++) {
         const LevelRecord& record = level->records[i];
@@ -55,7 +55,7 @@ void level_place(const LevelData* level)
             // The pool was emptied before the build, so the first heart record
             // is the right half; the referee takes that one as its first piece.
             bool first = entity_find(TAG_HEART) == nullptr;
-            heart_add(first ? game_assets.heart_right : game_assets.heart_left, position);
+            heart_add(first ? game.assets.heart_right : game.assets.heart_left, position);
             continue;
         }
         tile_add(tileset, position, level_tile_source(record.number, tileset_width), (uint8_t)record.number);
@@ -94,5 +94,5 @@ void level_title_add()
 {
     std::string own_title = "''" + game.own.level.name + "''";
     const char* text = game.own.on ? own_title.c_str() : level_title_text(game.level);
-    title_add(game_assets.font, text, Vec3{0.0f, 56.0f, 0.0f});
+    title_add(game.assets.font, text, Vec3{0.0f, 56.0f, 0.0f});
 }

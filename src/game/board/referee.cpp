@@ -139,7 +139,7 @@ static void win(const Referee* referee, HeartPiece* pieces[2])
     // Added before the halves go, so it takes a slot after this one and is
     // drawn in this very frame: no frame shows neither.
     uint16_t moves = referee->step.board.moves;
-    repair_add(game_assets.heart_repair, cell_position(referee->step.where),
+    repair_add(game.assets.heart_repair, cell_position(referee->step.where),
                win_line(moves, replay_playing() ? 0 : level_is_own() ? level_own_par() : par_read(game.level)));
     heart_free(pieces[0]);
     heart_free(pieces[1]);

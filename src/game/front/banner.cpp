@@ -1,4 +1,5 @@
 // The banner over the title band.
+#include "game/state.h"
 #include "game/front/banner.h"
 
 #include "core/pool.h"
@@ -12,9 +13,9 @@ static constexpr Vec3 BANNER_AT = {0.0f, 56.0f, 2.0f};
 
 Canvas* banner_render(const std::string& text)
 {
-    if (text.empty() || !game_assets.font) return nullptr;
-    Canvas* line = canvas_new(font_measure(game_assets.font, text.c_str()));
-    font_render(game_assets.font, text.c_str(), line);
+    if (text.empty() || !game.assets.font) return nullptr;
+    Canvas* line = canvas_new(font_measure(game.assets.font, text.c_str()));
+    font_render(game.assets.font, text.c_str(), line);
     return line;
 }
 

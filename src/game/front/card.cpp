@@ -40,7 +40,7 @@ void card_show_level(uint8_t level, bool shows_moves)
     // Not cleared first: where this level's picture is transparent, the last
     // one's shows through.
     Rect picture = {(float)((level - 1) * HEART_PICTURE_WIDTH), 0, HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT};
-    canvas_blit(game_assets.heart_strip, game_assets.heart_broke, picture, Vec2{0, 0});
+    canvas_blit(game.assets.heart_strip, game.assets.heart_broke, picture, Vec2{0, 0});
 }
 
 const char* card_number_text(uint32_t value, bool zero_is_none, char* buffer)
@@ -59,7 +59,7 @@ void card_add()
 
 static void render(Card* card, const uint32_t values[3])
 {
-    const BitmapFont* font = game_assets.font;
+    const BitmapFont* font = game.assets.font;
     canvas_clear(card->image);
     for (int row = 0; row < 3; row++) {
         char buffer[8];

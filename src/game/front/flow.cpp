@@ -87,20 +87,20 @@ static void progress_delete()
 
 void game_load()
 {
-    clear_colour = 0xFF000000;  // opaque black
+    renderer.clear_colour = 0xFF000000;  // opaque black
     progress_delete();
-    game_assets.heart_left = load_required("assets/img/heart_left.px");
-    game_assets.heart_right = load_required("assets/img/heart_right.px");
-    game_assets.heart_repair = load_required("assets/img/heart_repair.px");
-    game_assets.heart_broke = load_required("assets/img/heart_broke.px");
-    game_assets.frame = load_required("assets/img/frame.px");
-    game_assets.tileset = load_required("assets/img/tileset.px");
-    game_assets.heart_strip = canvas_new(size_make(HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT));
+    game.assets.heart_left = load_required("assets/img/heart_left.px");
+    game.assets.heart_right = load_required("assets/img/heart_right.px");
+    game.assets.heart_repair = load_required("assets/img/heart_repair.px");
+    game.assets.heart_broke = load_required("assets/img/heart_broke.px");
+    game.assets.frame = load_required("assets/img/frame.px");
+    game.assets.tileset = load_required("assets/img/tileset.px");
+    game.assets.heart_strip = canvas_new(size_make(HEART_PICTURE_WIDTH, HEART_PICTURE_HEIGHT));
     FontFault font_fault = FontFault::None;
-    game_assets.font = assets_kept_font(FONT_BASE, &font_fault);
+    game.assets.font = assets_kept_font(FONT_BASE, &font_fault);
     if (font_fault == FontFault::Sheet) unplayable("the picture", (std::string(FONT_BASE) + ".px").c_str());
     if (font_fault == FontFault::Table) unplayable("the glyph table", (std::string(FONT_BASE) + ".fnt").c_str());
-    game_assets.font->spacing = 1;
+    game.assets.font->spacing = 1;
     if (game.first_start) check_video(INTRO_VIDEO);
     check_video(ENDING_VIDEO);
 
@@ -122,8 +122,8 @@ void game_unload()
 {
     // The pictures and the font stay kept for the next lifetime; the heart
     // strip, which a level start draws into, is made anew each time.
-    canvas_free(game_assets.heart_strip);
-    game_assets = GameAssets{};
+    canvas_free(game.assets.heart_strip);
+    game.assets = GameAssets{};
     progress_delete();
 }
 
@@ -142,8 +142,8 @@ void progress_save()
 
 void frame_add()
 {
-    sprite_add(game_assets.frame, Vec3{0, 0, 0});
-    sprite_add(game_assets.heart_strip, Vec3{-90, -11, 0});
+    sprite_add(game.assets.frame, Vec3{0, 0, 0});
+    sprite_add(game.assets.heart_strip, Vec3{-90, -11, 0});
     card_add();
     mute_mark_add();
     key_hints_add();

@@ -1,4 +1,5 @@
 // The lines of the controls card that name letter keys.
+#include "game/state.h"
 #include "game/front/key_hints.h"
 
 #include "core/pool.h"
@@ -121,7 +122,7 @@ static void render(const BitmapFont* font, const char* move, const char* undo)
 
 static void key_hints_draw(void* object)
 {
-    const BitmapFont* font = game_assets.font;
+    const BitmapFont* font = game.assets.font;
     if (!font) return;
     char move[5], undo[2];
     memcpy(move, labels_in_force, 4);

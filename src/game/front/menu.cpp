@@ -55,8 +55,8 @@ static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.lev
 
 static Canvas* render_text(const char* text)
 {
-    Canvas* canvas = canvas_new(font_measure(game_assets.font, text));
-    font_render(game_assets.font, text, canvas);
+    Canvas* canvas = canvas_new(font_measure(game.assets.font, text));
+    font_render(game.assets.font, text, canvas);
     return canvas;
 }
 
@@ -306,7 +306,7 @@ void menu_start()
     card_show_level(game.progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
     frame_add();
-    title_add(game_assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
+    title_add(game.assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     build_page(menu, MenuPage::Main);
     entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free, nullptr);

@@ -45,7 +45,7 @@ static Canvas* mark_picture()
 
 static void mute_mark_draw(void* object)
 {
-    mark.sprite.image = settings.muted ? mark.picture : nullptr;
+    mark.sprite.image = engine.settings.muted ? mark.picture : nullptr;
     if (mark.sprite.image) sprite_draw(object);
 }
 

@@ -34,7 +34,7 @@ static Canvas* compose_canvas_size()
 {
     const HeadlessPicture& shown = headless_gl_shown();
     if (shown.quads.empty()) {
-        uint32_t width = (uint32_t)(view_half.x * 2.0f), height = (uint32_t)(view_half.y * 2.0f);
+        uint32_t width = (uint32_t)(renderer.view_half.x * 2.0f), height = (uint32_t)(renderer.view_half.y * 2.0f);
         Canvas* picture = canvas_new(size_make(width, height));
         canvas_fill(picture, pack(shown.clear));
         return picture;

@@ -222,7 +222,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     const PlatformServices saved = platform();
     // The player's own settings file is never read or written here: every run
     // starts from the defaults, so runs repeat exactly.
-    const Settings saved_settings = settings;
+    const Settings saved_settings = engine.settings;
     settings_init("");
     GlFunctions saved_gl = gl;
     gl = headless_gl_table();
@@ -252,7 +252,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
 
     next_clock_start = virtual_clock_now_ns() + 3600ull * VIRTUAL_CLOCK_HZ;
     platform_install(saved);
-    settings = saved_settings;
+    engine.settings = saved_settings;
     gl = saved_gl;
     run_options = nullptr;
     run_result = nullptr;

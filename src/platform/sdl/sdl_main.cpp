@@ -67,7 +67,7 @@ static bool window_switch_key(const SDL_KeyboardEvent& key)
 static void switch_window()
 {
     sdl_window_set_windowed(&window, !window.windowed);
-    settings.windowed = window.windowed;
+    engine.settings.windowed = window.windowed;
     settings_save();
     host_set_display(window.width, window.height);
 }
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     char message[512];
-    if (!sdl_window_open(&window, message, sizeof message, settings.windowed)) fatal_error(message);
+    if (!sdl_window_open(&window, message, sizeof message, engine.settings.windowed)) fatal_error(message);
     sdl_window_set_icon(&window, "assets/img/icon.px");
     services.display_width = window.width;
     services.display_height = window.height;

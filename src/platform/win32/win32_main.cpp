@@ -267,7 +267,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.refresh_hz = (int)mode.dmDisplayFrequency;
     platform_install(services);
     host_set_display(engine.screen_width, engine.screen_height);
-    if (settings.windowed) win32_set_windowed(window, true);
+    if (engine.settings.windowed) win32_set_windowed(window, true);
 
     char shader_message[512];
     if (!shader_check(PIXEL_SHADER_BASE, shader_message, sizeof shader_message)) fatal_error(shader_message);

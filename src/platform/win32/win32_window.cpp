@@ -30,8 +30,8 @@ static LRESULT CALLBACK bootstrap_window_proc(HWND hwnd, UINT msg, WPARAM wparam
 // F11 or Alt+Enter: between full screen and a window, remembered.
 static void switch_window()
 {
-    settings.windowed = !settings.windowed;
-    win32_set_windowed(window, settings.windowed);
+    engine.settings.windowed = !engine.settings.windowed;
+    win32_set_windowed(window, engine.settings.windowed);
     settings_save();
 }
 
@@ -116,7 +116,7 @@ bool win32_window_register(HINSTANCE instance, WNDCLASSEXA* description)
     description->hIconSm = description->hIcon;
     description->hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
     description->hbrBackground =
-        CreateSolidBrush(RGB(clear_colour & 0xFF, (clear_colour >> 8) & 0xFF, (clear_colour >> 16) & 0xFF));
+        CreateSolidBrush(RGB(renderer.clear_colour & 0xFF, (renderer.clear_colour >> 8) & 0xFF, (renderer.clear_colour >> 16) & 0xFF));
     description->lpszClassName = "Velmora";
     return RegisterClassExA(description) != 0;
 }

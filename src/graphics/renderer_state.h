@@ -1,0 +1,24 @@
+// The drawing layer's own state, in one record: the virtual screen's size and
+// clear colour, the shader program and quad buffers made for the GL context,
+// and the screen buffer being drawn into. One per layer that keeps state, as
+// the engine's record in core and the game's in the game: this layer sees the
+// one below and is seen by the ones above.
+#pragma once
+
+#include "core/types.h"
+
+#include <cstdint>
+
+struct ShaderProgram;
+struct ScreenBuffer;
+
+struct Renderer {
+    Vec2 view_half = {0.0f, 0.0f};  // half the virtual screen in canvas pixels
+    uint32_t clear_colour = 0;      // bytes R, G, B, A (alpha unused)
+    ShaderProgram* pixel_program = nullptr;
+    uint32_t quad_position_buffer = 0;
+    uint32_t quad_texcoord_buffer = 0;
+    ScreenBuffer* current_screen = nullptr;  // the screen buffer of the running lifetime
+};
+
+extern Renderer renderer;

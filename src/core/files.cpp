@@ -1,6 +1,8 @@
 // File and text utilities over the C library's buffered streams, binary mode.
 #include "core/files.h"
 
+#include "core/platform.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +11,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 static uint64_t bytes_read = 0;
 
@@ -351,24 +346,6 @@ bool file_write(const void* data, uint32_t size, const char* path)
     return written && closed;
 }
 
-// The file's bytes on the disk, not only in the system's cache: after a power
-// loss a renamed file that was never flushed can come back empty.
-static bool flush_to_disk(FILE* file)
-{
-    if (fflush(file) != 0) return false;
-#ifdef _WIN32
-    HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
-    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
-        errno = EIO;
-        return false;
-    }
-    return true;
-#else
-    // A file system that cannot sync (EINVAL) has nothing more to flush.
-    return fsync(fileno(file)) == 0 || errno == EINVAL || errno == ENOTSUP;
-#endif
-}
-
 // The temporary file written and flushed: false, with errno saying why, when
 // any byte of it may not be on the disk.
 static bool write_flushed(const void* data, size_t size, const char* path)
@@ -376,36 +353,13 @@ static bool write_flushed(const void* data, size_t size, const char* path)
     FILE* file = file_open(path, "wb");
     if (!file) return false;
     bool written = size == 0 || fwrite(data, 1, size, file) == size;
-    written = written && flush_to_disk(file);
+    // After a power loss a renamed file that was never flushed can come back
+    // empty: the host flushes it down to the disk.
+    written = written && platform().file_sync(file);
     int write_error = errno;
     bool closed = fclose(file) == 0;
     if (!written) errno = write_error;
     return written && closed;
-}
-
-// The rename itself made lasting: on POSIX systems the folder holds the name,
-// so it is flushed too (where the system lets a folder be opened for it).
-static bool rename_over(const std::string& from, const char* to, std::string* why)
-{
-#ifdef _WIN32
-    if (MoveFileExW(path_from_utf8(from).c_str(), path_from_utf8(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    *why = std::system_category().message((int)GetLastError());
-    return false;
-#else
-    if (rename(from.c_str(), to) != 0) {
-        *why = strerror(errno);
-        return false;
-    }
-    std::filesystem::path folder = std::filesystem::path(to).parent_path();
-    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);  // the file is in place either way; this only hastens the name to the disk
-        close(dir);
-    }
-    return true;
-#endif
 }
 
 bool file_replace(const void* data, size_t size, const char* path, const char* temporary_suffix,
@@ -422,7 +376,7 @@ bool file_replace(const void* data, size_t size, const char* path, const char* t
     errno = 0;
     bool replaced = write_flushed(data, size, temporary.c_str());
     if (!replaced) reason = errno ? strerror(errno) : "a short write";
-    else replaced = rename_over(temporary, path, &reason);
+    else replaced = platform().file_rename(temporary.c_str(), path, &reason);
     if (!replaced) {
         if (why) *why = reason;
         std::error_code error;

@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -56,6 +57,16 @@ static void nothing() {}
 // With no host, the player's levels are where the variable says, if it does.
 static std::string levels_dir_named() { return env_utf8("VELMORA_LEVELS_DIR"); }
 
+static bool stdio_sync(FILE* file) { return fflush(file) == 0; }
+
+static bool plain_rename(const char* from, const char* to, std::string* why)
+{
+    std::error_code error;
+    std::filesystem::rename(path_from_utf8(from), path_from_utf8(to), error);
+    if (error) *why = error.message();
+    return !error;
+}
+
 static std::string own_clipboard;
 static void own_clipboard_set(const char* text) { own_clipboard = text ? text : ""; }
 static std::string own_clipboard_get() { return own_clipboard; }
@@ -78,6 +89,8 @@ static const PlatformServices DEFAULTS = {
     .user_file = working_dir_file,
     .sleep_until_us = nullptr,
     .levels_dir = levels_dir_named,
+    .file_sync = stdio_sync,
+    .file_rename = plain_rename,
     .clipboard_set = own_clipboard_set,
     .clipboard_get = own_clipboard_get,
 };
@@ -108,6 +121,8 @@ void platform_install(const PlatformServices& installed)
     fill(services.present, DEFAULTS.present);
     fill(services.user_file, DEFAULTS.user_file);
     fill(services.levels_dir, DEFAULTS.levels_dir);
+    fill(services.file_sync, DEFAULTS.file_sync);
+    fill(services.file_rename, DEFAULTS.file_rename);
     fill(services.clipboard_set, DEFAULTS.clipboard_set);
     fill(services.clipboard_get, DEFAULTS.clipboard_get);
     if (installed.display_width != 0) {

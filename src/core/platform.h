@@ -25,6 +25,7 @@
 #include "core/engine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Display facts, taken from the installed record; read by the renderer.
@@ -93,6 +94,14 @@ struct PlatformServices {
     // system's place for a user's data); empty where there is none. Not made
     // until something is kept there.
     std::string (*levels_dir)();
+
+    // ---- Files that last: what file_replace does to make a file whole on the disk ----
+    // Flush a stdio file down to the disk; false with errno. Null: fflush, which
+    // leaves the bytes in the system's cache.
+    bool (*file_sync)(FILE* file);
+    // Rename from over to, lasting once it returns; false with the reason in
+    // *why. Null: std::filesystem::rename.
+    bool (*file_rename)(const char* from, const char* to, std::string* why);
 
     // ---- The clipboard: a replay code the player copies and pastes ----
     // Null: one kept in the program, which no other program sees.

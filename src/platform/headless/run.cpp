@@ -13,6 +13,7 @@
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 #include "platform/headless/recording_gl.h"
+#include "platform/durable_files.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -238,6 +239,8 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     services.note = log_note;
     services.user_file = host_user_file;
     services.levels_dir = host_levels_dir;
+    services.file_sync = host_file_sync;
+    services.file_rename = host_file_rename;
     services.pump_events = headless_pump;
     services.present = headless_present;
     platform_install(services);

@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "platform/data_check.h"
+#include "platform/durable_files.h"
 #include "platform/host.h"
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
@@ -168,6 +169,8 @@ int main(int argc, char** argv)
     services.fatal_error = sdl_fatal;
     services.user_file = host_user_file;
     services.levels_dir = host_levels_dir;
+    services.file_sync = host_file_sync;
+    services.file_rename = host_file_rename;
     services.pump_events = sdl_pump_events;
     services.present = sdl_present;
 #if VELMORA_SDL_SOUND

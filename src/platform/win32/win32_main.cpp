@@ -12,6 +12,7 @@
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 #include "platform/data_check.h"
+#include "platform/durable_files.h"
 #include "platform/host.h"
 #include "platform/host_stop.h"
 #include "platform/instance_lock.h"
@@ -221,6 +222,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     services.fatal_error = win32_fatal;
     services.user_file = host_user_file;
     services.levels_dir = host_levels_dir;
+    services.file_sync = host_file_sync;
+    services.file_rename = host_file_rename;
     services.pump_events = win32_pump_events;
     services.present = win32_gl_present;
     host_report_events(services);

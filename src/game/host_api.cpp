@@ -1,8 +1,8 @@
 // What the game exports for hosts.
 #include "scene/transition.h"
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/host_api.h"
+#include "game/state.h"
 
 #include "core/clock.h"
 #include "core/platform.h"

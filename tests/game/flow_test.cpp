@@ -1,8 +1,8 @@
 // The course of the game, end to end in the headless host: the game's real
 // pictures, font and videos, with fixture levels the tests write themselves.
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/front/flow.h"
+#include "game/state.h"
 
 #include "core/files.h"
 #include "core/platform.h"

@@ -1,7 +1,7 @@
 // Undo and the keys the halves answer together, on boards built by hand.
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/board/history.h"
+#include "game/state.h"
 
 #include "game/board_frames.h"
 #include "game/front/controls.h"

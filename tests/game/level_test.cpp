@@ -1,6 +1,6 @@
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/board/level.h"
+#include "game/state.h"
 
 #include "game/assets.h"
 #include "game/board/heart.h"

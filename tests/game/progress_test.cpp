@@ -1,6 +1,6 @@
 // The progress file: its text both ways, the files it refuses, and its writes.
-#include "game/state.h"
 #include "game/front/progress.h"
+#include "game/state.h"
 
 #include "core/files.h"
 #include "core/platform.h"

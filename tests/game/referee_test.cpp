@@ -1,8 +1,8 @@
 // The referee's rules, on boards built by hand in a fresh pool.
 #include "scene/transition.h"
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/board/referee.h"
+#include "game/state.h"
 
 #include "core/keys.h"
 

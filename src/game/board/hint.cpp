@@ -1,6 +1,6 @@
 // Hints: the solver asked a slice at a time, and what it answers shown.
-#include "game/state.h"
 #include "game/board/hint.h"
+#include "game/state.h"
 
 #include "core/clock.h"
 #include "core/game.h"

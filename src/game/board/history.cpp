@@ -1,6 +1,6 @@
 // The history of the level being played.
-#include "game/state.h"
 #include "game/board/history.h"
+#include "game/state.h"
 
 GameRecord game;
 

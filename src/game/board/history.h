@@ -6,7 +6,6 @@
 // the restart. A new level forgets it.
 #pragma once
 
-#include "game/state.h"
 #include "rules/step.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Level files, board construction and level titles.
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/board/level.h"
+#include "game/state.h"
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/board/board.h"
@@ -17,7 +17,6 @@
 #include <cstdlib>
 
 
-static char level_path[255];
 
 
 void level_use_own(const LevelText& level, uint16_t par)
@@ -62,19 +61,26 @@ void level_place(const LevelData* level)
     }
 }
 
+std::string level_file(uint8_t level, const char* extension)
+{
+    return "assets/levels/level" + std::to_string((int)level) + extension;
+}
+
 Board level_build()
 {
-    LevelData* level = nullptr;
+    Board board;
     if (game.own.on) {
-        std::vector<uint8_t> bytes = level_records_bytes(level_text_records(game.own.level));
-        level = level_parse(bytes.data(), bytes.size());
+        std::vector<LevelRecord> records = level_text_records(game.own.level);
+        LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
+        level_to_board(&level);
+        level_place(&level);
+        board = board_from_level(level);
     } else {
-        snprintf(level_path, sizeof level_path, "assets/levels/level%i.tx", (int)game.level);
-        level = level_read(level_path);
+        LevelData* level = level_read(level_file(game.level, ".tx").c_str());
+        level_place(level);
+        board = board_from_level(*level);
+        level_free(level);
     }
-    level_place(level);
-    Board board = board_from_level(*level);
-    level_free(level);
     level_title_add();
     return board;
 }

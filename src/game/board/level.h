@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 
 // The tileset cell of tile number n: the n-th 10 x 10 cell counting left to
@@ -20,6 +21,8 @@ void level_place(const LevelData* level);
 // Builds the current level from "assets/levels/level<n>.tx": tiles and heart
 // pieces, then the title; the board they stand for.
 Board level_build();
+// "assets/levels/level<n>" with the extension: the level's file (".tx") or its par (".par").
+std::string level_file(uint8_t level, const char* extension);
 
 // A level of the player's own (a kept file or a code) plays at the next level
 // starts, in place of the shipped one, until level_use_shipped: with its name

@@ -1,8 +1,8 @@
 // The referee: the level's board, its commands in order, and its moves shown
 // beat by beat; and the repair animation that follows a win.
 #include "game/board/tags.h"
-#include "game/state.h"
 #include "game/board/referee.h"
+#include "game/state.h"
 
 #include "core/game.h"
 #include "core/platform.h"

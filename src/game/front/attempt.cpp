@@ -1,6 +1,6 @@
 // The kept attempt's file.
-#include "game/state.h"
 #include "game/front/attempt.h"
+#include "game/state.h"
 
 #include "core/files.h"
 #include "core/platform.h"

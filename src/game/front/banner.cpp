@@ -1,6 +1,6 @@
 // The banner over the title band.
-#include "game/state.h"
 #include "game/front/banner.h"
+#include "game/state.h"
 
 #include "core/pool.h"
 #include "game/assets.h"

@@ -1,6 +1,7 @@
 // The left card's numbers.
-#include "game/state.h"
 #include "game/front/card.h"
+#include "game/state.h"
+#include "game/board/level.h"
 
 #include "core/files.h"
 #include "core/pool.h"
@@ -22,9 +23,7 @@ static constexpr uint32_t ROW_PITCH = 11;
 
 uint16_t par_read(uint8_t level)
 {
-    char path[64];
-    snprintf(path, sizeof path, "assets/levels/level%i.par", (int)level);
-    char* text = file_read_text(path);
+    char* text = file_read_text(level_file(level, ".par").c_str());
     char* end = nullptr;
     long par = strtol(text, &end, 10);
     bool whole = end != text && (*end == '\0' || *end == '\n' || *end == '\r');

@@ -1,6 +1,6 @@
 // The course of the game, from the intro through the levels to the ending.
-#include "game/state.h"
 #include "game/front/flow.h"
+#include "game/state.h"
 
 #include "core/files.h"
 #include "core/game.h"

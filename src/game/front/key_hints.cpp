@@ -1,6 +1,6 @@
 // The lines of the controls card that name letter keys.
-#include "game/state.h"
 #include "game/front/key_hints.h"
+#include "game/state.h"
 
 #include "core/pool.h"
 #include "game/assets.h"

@@ -1,6 +1,6 @@
 // The menu of a returning player.
-#include "game/state.h"
 #include "game/front/menu.h"
+#include "game/state.h"
 
 #include "core/clock.h"
 #include "core/platform.h"
@@ -163,14 +163,21 @@ static void show_level_on_card(uint8_t level)
     if (level != game.card_level) card_show_level(level, false);
 }
 
-static void menu_leave_to_level(uint8_t level)
+// The menu hands over to a level, a replay or a new game: the first start is
+// over, the menu down, and no history is carried in. Notes what it starts.
+static void leave_menu(const std::string& note)
 {
     game.first_start = false;
     game.menu_shown = false;
-    game.level = level;
     history_reset();
+    if (!note.empty()) game_note(note.c_str());
+}
+
+static void menu_leave_to_level(uint8_t level)
+{
+    game.level = level;
     attempt_forget();
-    game_note(("menu level " + std::to_string(level)).c_str());
+    leave_menu("menu level " + std::to_string(level));
     level_start();
 }
 
@@ -185,10 +192,7 @@ static bool watch_replay()
         game_note(("replay refused: " + why).c_str());
         return false;
     }
-    game.first_start = false;
-    game.menu_shown = false;
-    history_reset();
-    game_note(("menu replay " + std::to_string(replay.level)).c_str());
+    leave_menu("menu replay " + std::to_string(replay.level));
     replay_begin(replay);
     level_start();
     return true;
@@ -196,10 +200,8 @@ static bool watch_replay()
 
 static void menu_new_game()
 {
-    game.first_start = false;
-    game.menu_shown = false;
     game.level = 0;
-    history_reset();
+    leave_menu("");
     attempt_forget();
     progress_forget();
     intro_start();
@@ -234,10 +236,7 @@ static bool take(Menu* menu)
         }
         if (menu->selected == 0) {
             if (game.menu.has_kept) {
-                game.first_start = false;
-                game.menu_shown = false;
-                history_reset();
-                game_note(("menu level " + std::to_string(game.menu.kept.level)).c_str());
+                leave_menu("menu level " + std::to_string(game.menu.kept.level));
                 level_resume(game.menu.kept);
             } else {
                 menu_leave_to_level(game.progress.reached);
@@ -273,10 +272,7 @@ static bool take(Menu* menu)
     case MenuPage::Yours:
         if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
             const OwnLevel& own = game.menu.yours[menu->selected];
-            game.first_start = false;
-            game.menu_shown = false;
-            history_reset();
-            game_note(("menu your level " + own.file).c_str());
+            leave_menu("menu your level " + own.file);
             game.level = 1;
             level_use_own(own.level, own.par);
             level_start();

@@ -1,6 +1,6 @@
 // The player's progress file.
-#include "game/state.h"
 #include "game/front/progress.h"
+#include "game/state.h"
 
 #include "core/files.h"
 #include "core/platform.h"

@@ -1,6 +1,6 @@
 // Replays of wins: their codes, the clipboard, and playing one back.
-#include "game/state.h"
 #include "game/front/replay.h"
+#include "game/state.h"
 
 #include "core/clock.h"
 #include "core/game.h"
@@ -38,9 +38,7 @@ bool replay_check(const std::string& code, Replay& replay, std::string& why)
         why = "level " + std::to_string(replay.level) + " is not a level of the game";
         return false;
     }
-    char path[64];
-    snprintf(path, sizeof path, "assets/levels/level%i.tx", (int)replay.level);
-    LevelData* level = level_read(path);
+    LevelData* level = level_read(level_file(replay.level, ".tx").c_str());
     Board start = board_from_level(*level);
     level_free(level);
     size_t played = 0;

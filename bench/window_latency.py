@@ -30,11 +30,7 @@ import window_pacing
 
 
 def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            sys.exit(f"window_latency: timed out waiting for {what}")
-        time.sleep(0.01)
+    window_pacing.wait_for(condition, timeout, what, "window_latency")
 
 
 def lines(path):

@@ -60,11 +60,11 @@ def lines(path):
         return []
 
 
-def wait_for(condition, timeout, what):
+def wait_for(condition, timeout, what, who="window_pacing"):
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
-            sys.exit(f"window_pacing: timed out waiting for {what}")
+            sys.exit(f"{who}: timed out waiting for {what}")
         time.sleep(0.01)
 
 

@@ -130,6 +130,12 @@ protected:
     {
         return run(std::vector<const char*>(lines), frames);
     }
+    HeadlessResult run(const std::vector<std::string>& lines, uint64_t frames)
+    {
+        std::vector<const char*> raw;
+        for (const std::string& line : lines) raw.push_back(line.c_str());
+        return run(raw, frames);
+    }
     HeadlessResult run(const std::vector<const char*>& lines, uint64_t frames = 4000)
     {
         HeadlessScript script;
@@ -143,6 +149,12 @@ protected:
 
     fs::path home, dir;
 };
+
+// The script's name of the key for a move letter of a solution.
+const char* key_of_move(char move)
+{
+    return move == 'L' ? "left" : move == 'R' ? "right" : move == 'U' ? "up" : "down";
+}
 
 // The log without frame numbers, and the frame of the first line that says
 // what is asked.
@@ -757,7 +769,7 @@ TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove
             game_start_at_level((uint8_t)n);
             std::vector<std::string> lines = {"until level " + std::to_string(n)};
             if (mistake) {
-                std::string key = wrong == "L" ? "left" : wrong == "R" ? "right" : wrong == "U" ? "up" : "down";
+                std::string key = key_of_move(wrong[0]);
                 lines.push_back("until rest");
                 lines.push_back("+40 key " + key);
             }
@@ -769,9 +781,7 @@ TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove
             }
             lines.push_back("until win");
             lines.push_back("+1 key escape");
-            std::vector<const char*> raw;
-            for (const std::string& line : lines) raw.push_back(line.c_str());
-            HeadlessResult result = run(raw, 20000);
+            HeadlessResult result = run(lines, 20000);
             std::vector<std::string> got = events(result);
             EXPECT_EQ(count_of(got, "win"), 1) << joined(result);
             size_t moves = (mistake ? 1 : 0) + presses;
@@ -887,7 +897,7 @@ TEST_F(Flow, ALevelCodePlaysItsLevelAndAChangedOneIsRefused)
     std::string script;
     for (char move : solution)
         script += std::string("until rest\n+1 key ") +
-                  (move == 'L' ? "left" : move == 'R' ? "right" : move == 'U' ? "up" : "down") + "\n";
+                  key_of_move(move) + "\n";
     std::ofstream("code.txt") << script << "until win\n+5 close\n";
     std::string said;
     ASSERT_EQ(run_cli("--level-code " + code + " --script code.txt --frames 4000 --log code_log.txt", said), 0) << said;
@@ -936,12 +946,10 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
                                       "+1 key enter", "until level 1"};
     for (char move : solve(start).moves) {
         lines.push_back("until rest");
-        lines.push_back(std::string("+1 key ") + (move == 'L' ? "left" : move == 'R' ? "right" : move == 'U' ? "up" : "down"));
+        lines.push_back(std::string("+1 key ") + key_of_move(move));
     }
     lines.insert(lines.end(), {"until win", "until menu", "+5 key escape"});
-    std::vector<const char*> raw;
-    for (const std::string& line : lines) raw.push_back(line.c_str());
-    HeadlessResult result = run(raw, 6000);
+    HeadlessResult result = run(lines, 6000);
     unsetenv("VELMORA_LEVELS_DIR");
     std::vector<std::string> got = events(result);
     EXPECT_EQ(count_of(got, "your levels 3 in " + folder.string()), 1) << joined(result);

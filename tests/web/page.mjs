@@ -31,6 +31,16 @@ export async function launch() {
   return { browser, profile };
 }
 
+// The same, for a test that skips where no browser can start: the browser and
+// its profile, or cannotStart saying why.
+export async function launchOrSay() {
+  try {
+    return { ...(await launch()), cannotStart: null };
+  } catch (error) {
+    return { cannotStart: `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}` };
+  }
+}
+
 // In every page before its scripts: the game's notes, whether each frame's
 // board is at rest, and a way to hold the game on one frame.
 export function watchGame() {

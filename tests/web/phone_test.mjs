@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium, launch, serve, site, virtualClock, watchGame } from './page.mjs';
+import { launchOrSay, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const LEVEL_1 = ['left', 'left', 'left', 'left', 'up', 'up'];
 const LEVEL_1_KEYS = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
@@ -73,12 +73,8 @@ describe('the web build on a phone, by touch alone', () => {
   before(async () => {
     assert.ok(existsSync(join(site, 'velmora.html')), `no web build at ${site}: build the web preset first`);
     server = await serve(site);
-    try {
-      ({ browser, profile } = await launch());
-    } catch (error) {
-      cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
-      return;
-    }
+    ({ browser, profile, cannotStart } = await launchOrSay());
+    if (cannotStart) return;
     context = await browser.createBrowserContext();
     page = await context.newPage();
     await page.setViewport(PHONE);
@@ -201,12 +197,8 @@ describe('the web build offline, and what a visit downloads', () => {
 
   before(async () => {
     server = await serve(site);
-    try {
-      ({ browser, profile } = await launch());
-    } catch (error) {
-      cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
-      return;
-    }
+    ({ browser, profile, cannotStart } = await launchOrSay());
+    if (cannotStart) return;
     context = await browser.createBrowserContext();
     page = await context.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
@@ -282,11 +274,7 @@ describe('the web build in a browser that keeps nothing', () => {
 
   before(async () => {
     server = await serve(site);
-    try {
-      ({ browser, profile } = await launch());
-    } catch (error) {
-      cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
-    }
+    ({ browser, profile, cannotStart } = await launchOrSay());
   });
 
   after(async () => {

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, launch, root, serve, site, virtualClock, watchGame } from './page.mjs';
+import { launchOrSay, root, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
 // Level 1's shortest solution (README, "Levels").
@@ -112,12 +112,8 @@ describe('the web build in headless Chromium', () => {
     reference = join(work, 'headless.png');
     server = await serve(site);
     base = `http://127.0.0.1:${server.address().port}/`;
-    try {
-      ({ browser, profile } = await launch());
-    } catch (error) {
-      cannotStart = `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}`;
-      return;
-    }
+    ({ browser, profile, cannotStart } = await launchOrSay());
+    if (cannotStart) return;
     page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(watchGame);

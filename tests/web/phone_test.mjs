@@ -100,11 +100,18 @@ describe('the web build on a phone, by touch alone', () => {
   it('shows the whole picture and every button in view, on whole device pixels, standing and lying', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
     await note(page, 'intro');
+    // The page's size changes before its resize event comes: wait for the
+    // event (this listener runs after the page's own) and a game frame after it.
+    await page.evaluate(() => addEventListener('resize', () => { window.framesAtResize = window.velmoraTest.frames; }));
+    let shown = PHONE;
     for (const view of [PHONE, LYING, PHONE]) {
+      await page.evaluate(() => { window.framesAtResize = null; });
       await page.setViewport(view);
-      await until(page, (w) => innerWidth === w && Math.abs(
-        document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio -
-        document.getElementById('canvas').width) < 0.05, view.width);
+      await until(page, (w, resized) => innerWidth === w &&
+        (!resized || (window.framesAtResize !== null && window.velmoraTest.frames > window.framesAtResize)) &&
+        Math.abs(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio -
+                 document.getElementById('canvas').width) < 0.05, view.width, view !== shown);
+      shown = view;
       const at = await placed(page);
       const where = `${view.width} x ${view.height}`;
       assert.ok(inView(at.canvas, at), `${where}: the picture is in view`);

@@ -2,7 +2,7 @@
 // the canvas and its depth, then write every pixel once), SDL_BlitSurface
 // drawing the same sprites, and one update + draw of each kind of scene at two
 // display sizes; then the growth with the number of tiles. bench/ratios.py
-// turns the run's JSON into the ratios the README reports.
+// turns the run's JSON into the ratios bench/README.md reports.
 #include "game/state.h"
 #include "scene/video.h"
 #include "game/board/tags.h"

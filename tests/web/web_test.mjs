@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { launchOrSay, root, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
-// Level 1's shortest solution (README, "Levels").
+// Level 1's shortest solution (CONTRIBUTING.md, "Adding a level").
 const LEVEL_1 = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
 const LEVEL_2 = ['ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'];
 // Conditions are waited on, never slept for; this only bounds a wait that fails.

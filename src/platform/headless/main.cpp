@@ -1,5 +1,5 @@
 // velmora-headless: runs the game with no window, GL or sound device, driven by
-// a script, and writes what happened as an event log (README, "Headless host").
+// a script, and writes what happened as an event log (docs/porting.md, "The headless host").
 #include "platform/headless/headless.h"
 
 #include "core/files.h"

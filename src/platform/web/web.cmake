@@ -3,7 +3,7 @@
 # manifest and the service worker that keeps the site for offline play; a
 # folder to serve as it is from any static web host. Files that compress are
 # also written gzip-compressed beside themselves (name.gz), for a host that
-# serves those in their place (README, "The web build").
+# serves those in their place (README, "Play in a browser").
 set(VELMORA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(_web ${CMAKE_CURRENT_LIST_DIR})
 

@@ -21,11 +21,15 @@
 #include "scene/title.h"
 #include "scene/transition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 // The board's window, where the lines go: 110 pixels wide around x = 0.
 static constexpr float LINE_PITCH = 12.0f;
+static constexpr float WINDOW_HEIGHT = 110.0f;
 static constexpr float WINDOW_MIDDLE_Y = -11.0f;
 static constexpr float BAR_LEFT = -52.0f, BAR_RIGHT = 52.0f;
 static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
@@ -84,6 +88,15 @@ static std::string number_text(uint32_t value)
     return card_number_text(value, true, buffer);
 }
 
+// A line of the main page: its text, and what taking it does. take returns
+// true once the menu has handed over to another scene; it may open another
+// page of the menu instead, or leave a notice and stay.
+struct MainLine {
+    std::string (*text)();
+    bool (*take)(Menu* menu);
+};
+static std::span<const MainLine> main_lines();
+
 static void build_page(Menu* menu, MenuPage page)
 {
     free_lines(menu);
@@ -91,17 +104,8 @@ static void build_page(Menu* menu, MenuPage page)
     switch (page) {
     case MenuPage::Main:
         game.menu.has_kept = attempt_load(game.menu.kept);
-        // A player who has finished the game goes on to any level they like.
-        if (!game.menu.has_kept && game_finished())
-            add_line(menu, {{"Levels: all won", 0}}, true);
-        else
-            add_line(menu, {{"Continue: level " + std::to_string(continue_level()), 0}}, true);
-        add_line(menu, {{"Choose a level", 0}}, true);
-        add_line(menu, {{"New game", 0}}, true);
-        add_line(menu, {{"Watch a replay", 0}}, true);
-        add_line(menu, {{"Help", 0}}, true);
-        add_line(menu, {{"Your levels", 0}}, true);
-        // Why the clipboard's text could not be watched, until the page is left.
+        for (const MainLine& line : main_lines()) add_line(menu, {{line.text(), 0}}, true);
+        // Why the clipboard's text could not be used, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
         break;
@@ -207,6 +211,59 @@ static void menu_new_game()
     intro_start();
 }
 
+static std::string continue_text()
+{
+    // A player who has finished the game goes on to any level they like.
+    if (!game.menu.has_kept && game_finished()) return "Levels: all won";
+    return "Continue: level " + std::to_string(continue_level());
+}
+
+static bool take_continue(Menu* menu)
+{
+    if (!game.menu.has_kept && game_finished()) {
+        build_page(menu, MenuPage::Levels);
+        return false;
+    }
+    if (game.menu.has_kept) {
+        leave_menu("menu level " + std::to_string(game.menu.kept.level));
+        level_resume(game.menu.kept);
+    } else {
+        menu_leave_to_level(game.progress.reached);
+    }
+    return true;
+}
+
+// A line that opens a page of the menu.
+template <MenuPage PAGE>
+static bool open_page(Menu* menu)
+{
+    build_page(menu, PAGE);
+    return false;
+}
+
+static bool take_watch_replay(Menu*) { return watch_replay(); }
+
+static std::span<const MainLine> main_lines()
+{
+    static const MainLine LINES[] = {
+        {continue_text, take_continue},
+        {[] { return std::string("Choose a level"); }, open_page<MenuPage::Levels>},
+        {[] { return std::string("New game"); }, open_page<MenuPage::Confirm>},
+        {[] { return std::string("Watch a replay"); }, take_watch_replay},
+        {[] { return std::string("Help"); }, open_page<MenuPage::Help>},
+        {[] { return std::string("Your levels"); }, open_page<MenuPage::Yours>},
+    };
+    return LINES;
+}
+
+// Back from a page to the main page, on the line that opened it.
+static void back_to_main(Menu* menu)
+{
+    uint8_t line = menu->opened_from;
+    build_page(menu, MenuPage::Main);
+    menu->selected = line;
+}
+
 static void step_selection(Menu* menu, int step)
 {
     int count = (int)menu->lines.size();
@@ -229,45 +286,31 @@ static void note_page(const Menu* menu)
 static bool take(Menu* menu)
 {
     switch (menu->page) {
-    case MenuPage::Main:
-        if (menu->selected == 0 && !game.menu.has_kept && game_finished()) {
-            build_page(menu, MenuPage::Levels);
-            break;
-        }
-        if (menu->selected == 0) {
-            if (game.menu.has_kept) {
-                leave_menu("menu level " + std::to_string(game.menu.kept.level));
-                level_resume(game.menu.kept);
-            } else {
-                menu_leave_to_level(game.progress.reached);
-            }
-            return false;
-        }
-        if (menu->selected == 4 || menu->selected == 5) {
-            game.menu.replay_notice.clear();
-            build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
-            break;
-        }
-        if (menu->selected == 3) {
-            if (watch_replay()) return false;
+    case MenuPage::Main: {
+        uint8_t chosen = menu->selected;
+        if (chosen >= main_lines().size()) break;
+        if (main_lines()[chosen].take(menu)) return false;
+        // A line that could not start shows the main page again, on that line
+        // (with the notice saying why, once); one that opened a page is where
+        // going back from that page returns.
+        if (menu->page == MenuPage::Main) {
             build_page(menu, MenuPage::Main);
-            menu->selected = 3;
-            game.menu.replay_notice.clear();
-            break;
+            menu->selected = chosen;
+        } else {
+            menu->opened_from = chosen;
         }
         game.menu.replay_notice.clear();
-        build_page(menu, menu->selected == 1 ? MenuPage::Levels : MenuPage::Confirm);
         break;
+    }
     case MenuPage::Levels:
         if (menu->selected >= 1 && menu->selected <= game.progress.reached) {
             menu_leave_to_level(menu->selected);
             return false;
         }
-        build_page(menu, MenuPage::Main);
+        back_to_main(menu);
         break;
     case MenuPage::Help:
-        build_page(menu, MenuPage::Main);
-        menu->selected = 4;
+        back_to_main(menu);
         break;
     case MenuPage::Yours:
         if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
@@ -278,16 +321,14 @@ static bool take(Menu* menu)
             level_start();
             return false;
         }
-        build_page(menu, MenuPage::Main);
-        menu->selected = 5;
+        back_to_main(menu);
         break;
     case MenuPage::Confirm:
         if (menu->selected == 2) {
             menu_new_game();
             return false;
         }
-        build_page(menu, MenuPage::Main);
-        menu->selected = 2;
+        back_to_main(menu);
         break;
     }
     return true;
@@ -324,16 +365,19 @@ void menu_update(void* object)
     } else if (command == CMD_DOWN) {
         step_selection(menu, 1);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
-        MenuPage from = menu->page;
-        build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 5 : 2;
+        back_to_main(menu);
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
 }
 
-// The help page holds more lines than the others, closer together.
-static float pitch_of(const Menu* menu) { return menu->page == MenuPage::Help ? 10.0f : LINE_PITCH; }
+// A page of more lines than the window holds at the usual pitch sets them
+// closer together.
+static float pitch_of(const Menu* menu)
+{
+    if (menu->lines.empty()) return LINE_PITCH;
+    return std::min(LINE_PITCH, std::floor(WINDOW_HEIGHT / (float)menu->lines.size()));
+}
 
 static void draw_bar(float top, float pitch)
 {

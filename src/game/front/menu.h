@@ -25,6 +25,7 @@ struct MenuLine {
 struct Menu {
     MenuPage page;
     uint8_t selected;  // index among the page's lines
+    uint8_t opened_from = 0;  // the main page's line that opened this page
     std::vector<MenuLine> lines;
 };
 

@@ -1,7 +1,7 @@
 // The start-up every host shares, in the order the engine needs it.
 #include "platform/host_boot.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "game/host_api.h"

@@ -2,8 +2,8 @@
 // with every event logged and the result record filled as it goes.
 #include "platform/headless/headless.h"
 
-#include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"

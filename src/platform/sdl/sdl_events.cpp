@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include "core/clock.h"
+#include "core/input.h"
 #include "core/engine.h"
 #include "core/settings.h"
 #include "game/host_api.h"

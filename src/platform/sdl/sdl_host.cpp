@@ -4,7 +4,6 @@
 
 #include "core/clock.h"
 #include "core/engine.h"
-#include "core/game.h"
 #include "graphics/gl.h"
 #include "platform/durable_files.h"
 #include "platform/host.h"

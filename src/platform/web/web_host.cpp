@@ -7,7 +7,7 @@
 // again" card that starts again at level 1.
 #include "platform/web/web_host.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "game/host_api.h"
 #include "platform/web/web_keys.h"

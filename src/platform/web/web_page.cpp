@@ -3,8 +3,8 @@
 // notices in the game's font; this side talks to it through Module.velmoraPage.
 #include "platform/web/web_page.h"
 
-#include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "graphics/gl.h"

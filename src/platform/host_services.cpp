@@ -1,6 +1,9 @@
 // The services of a host's table, by name.
 #include "platform/host_services.h"
 
+#include "platform/durable_files.h"
+#include "platform/host.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -35,6 +38,14 @@ const ServiceField* field(const char* name)
 }
 
 }  // namespace
+
+void host_give_desktop_files(PlatformServices& record)
+{
+    record.user_file = host_user_file;
+    record.levels_dir = host_levels_dir;
+    record.file_sync = host_file_sync;
+    record.file_rename = host_file_rename;
+}
 
 const std::vector<const char*>& host_service_names()
 {

@@ -24,6 +24,17 @@ struct HostServices {
     std::vector<ServiceAbsence> absent;
 };
 
+// Absences more than one host declares, for the same reason.
+constexpr ServiceAbsence ABSENT_PRECISE_WAIT = {"precise_wait_us",
+                                                "a real clock: a sleep, then a short spin on the counter"};
+constexpr ServiceAbsence ABSENT_WINDOW_NOTES = {
+    "note", "a window keeps no record of the game's notes (the event report adds one)"};
+
+// The user's files on a desktop, the same for every desktop host: the
+// per-user state folder and the levels folder (platform/host.h), and files
+// that last a power loss (platform/durable_files.h).
+void host_give_desktop_files(PlatformServices& record);
+
 // Every service of the record, by its field name, in the record's order.
 const std::vector<const char*>& host_service_names();
 // Whether the record gives the named service (a non-null entry); false for a

@@ -13,7 +13,6 @@
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 #include "platform/headless/recording_gl.h"
-#include "platform/durable_files.h"
 #include "platform/host.h"
 #include "platform/host_boot.h"
 
@@ -207,17 +206,15 @@ HostServices headless_services()
     // wait moves it by exactly what was asked.
     virtual_clock_fill(s);
     table.absent.push_back({"sleep_until_us", "the virtual clock's precise wait serves every wait"});
+    // The script's two steps of the host loop; everything else goes to the log.
+    s.pump_events = headless_pump;
+    s.present = headless_present;
+    s.fatal_error = log_fatal;
+    s.note = log_note;
     table.absent.push_back({"key_for_char", "no keyboard: the script names keys by the US layout's letters"});
     s.sound_play = log_sound;
     s.sound_stop = log_sound_stop;
-    s.fatal_error = log_fatal;
-    s.note = log_note;
-    s.pump_events = headless_pump;
-    s.present = headless_present;
-    s.user_file = host_user_file;
-    s.levels_dir = host_levels_dir;
-    s.file_sync = host_file_sync;
-    s.file_rename = host_file_rename;
+    host_give_desktop_files(s);
     table.absent.push_back({"clipboard_set", "no system clipboard: the code stays in the program"});
     table.absent.push_back({"clipboard_get", "no system clipboard: the code stays in the program"});
     return table;

@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "graphics/gl.h"
-#include "platform/durable_files.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -49,17 +48,21 @@ static void sdl_present()
 
 HostServices sdl_services()
 {
-    HostServices table = {"sdl", {}, {}};
+    HostServices table = {"sdl", {}, {ABSENT_PRECISE_WAIT, ABSENT_WINDOW_NOTES}};
     PlatformServices& s = table.record;
+    // The clock: SDL's counter, a sleep to a deadline where the system has one.
     s.counter = sdl_counter;
     s.counter_frequency = sdl_frequency;
+    table.absent.push_back({"sleep_us", "the portable thread sleep is what SDL's own delay would be"});
 #if defined(__linux__)
     s.sleep_until_us = host_sleep_until_us;
 #else
     table.absent.push_back({"sleep_until_us", "no absolute sleep on this system: a sleep for the time left"});
 #endif
-    table.absent.push_back({"sleep_us", "the portable thread sleep is what SDL's own delay would be"});
-    table.absent.push_back({"precise_wait_us", "a real clock: a sleep, then a short spin on the counter"});
+    // The window's own: its two steps of the host loop and its message box.
+    s.pump_events = sdl_pump_events;
+    s.present = sdl_present;
+    s.fatal_error = sdl_fatal;
     s.key_for_char = sdl_key_for_char;
 #if VELMORA_SDL_SOUND
     s.sound_play = sdl_sound_play;
@@ -68,14 +71,7 @@ HostServices sdl_services()
     table.absent.push_back({"sound_play", "built without SDL's audio: the game plays silent"});
     table.absent.push_back({"sound_stop", "built without SDL's audio: nothing plays to stop"});
 #endif
-    s.fatal_error = sdl_fatal;
-    table.absent.push_back({"note", "a window keeps no record of the game's notes (the event report adds one)"});
-    s.pump_events = sdl_pump_events;
-    s.present = sdl_present;
-    s.user_file = host_user_file;
-    s.levels_dir = host_levels_dir;
-    s.file_sync = host_file_sync;
-    s.file_rename = host_file_rename;
+    host_give_desktop_files(s);
     s.clipboard_set = sdl_clipboard_set;
     s.clipboard_get = sdl_clipboard_get;
     return table;

@@ -82,20 +82,22 @@ static void web_note(const char* event)
 
 HostServices web_services()
 {
-    HostServices table = {"web", {}, {}};
+    HostServices table = {"web", {}, {ABSENT_PRECISE_WAIT}};
     PlatformServices& s = table.record;
+    // The clock: the page's, and a sleep that lets the browser run.
     s.counter = web_counter;
     s.counter_frequency = web_frequency;
     s.sleep_us = web_sleep;
-    table.absent.push_back({"precise_wait_us", "a real clock: a sleep, then a short spin on the counter"});
     table.absent.push_back({"sleep_until_us", "the browser has no timer on a deadline: a sleep for the time left"});
+    // The page's own: its two steps of the host loop, its message, its notes.
+    s.pump_events = web_pump;
+    s.present = web_frame_present;
+    s.fatal_error = web_fatal;
+    s.note = web_note;
     table.absent.push_back({"key_for_char", "the page names keys by where they sit: the US layout's letters"});
     s.sound_play = web_sound_play;
     s.sound_stop = web_sound_stop;
-    s.fatal_error = web_fatal;
-    s.note = web_note;
-    s.pump_events = web_pump;
-    s.present = web_frame_present;
+    // The player's files: the folder the browser keeps, and nothing more.
     s.user_file = web_user_file;
     table.absent.push_back({"levels_dir", "a page has no folder of the player's own levels"});
     table.absent.push_back({"file_sync", "the browser's storage is written out whole after the frame"});

@@ -7,7 +7,6 @@
 #include "core/engine.h"
 #include "core/files.h"
 #include "graphics/gl.h"
-#include "platform/durable_files.h"
 #include "platform/host.h"
 #include "platform/host_stop.h"
 #include "platform/win32/win32_clipboard.h"
@@ -196,24 +195,21 @@ static BOOL WINAPI console_stop(DWORD)
 
 HostServices win32_services()
 {
-    HostServices table = {"win32", {}, {}};
+    HostServices table = {"win32", {}, {ABSENT_PRECISE_WAIT, ABSENT_WINDOW_NOTES}};
     PlatformServices& s = table.record;
+    // The clock: the performance counter, the waitable timers.
     s.counter = win32_counter;
     s.counter_frequency = win32_frequency;
     s.sleep_us = win32_sleep;
     s.sleep_until_us = win32_sleep_until;
-    table.absent.push_back({"precise_wait_us", "a real clock: a sleep, then a short spin on the counter"});
+    // The window's own: its two steps of the host loop and its message box.
+    s.pump_events = win32_pump_events;
+    s.present = win32_gl_present;
+    s.fatal_error = win32_fatal;
     s.key_for_char = win32_key_for_char;
     s.sound_play = win32_sound_play;
     s.sound_stop = win32_sound_stop;
-    s.fatal_error = win32_fatal;
-    table.absent.push_back({"note", "a window keeps no record of the game's notes (the event report adds one)"});
-    s.pump_events = win32_pump_events;
-    s.present = win32_gl_present;
-    s.user_file = host_user_file;
-    s.levels_dir = host_levels_dir;
-    s.file_sync = host_file_sync;
-    s.file_rename = host_file_rename;
+    host_give_desktop_files(s);
     s.clipboard_set = win32_clipboard_set;
     s.clipboard_get = win32_clipboard_get;
     return table;

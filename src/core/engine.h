@@ -32,7 +32,7 @@ struct Engine {
 
 extern Engine engine;
 
-#include <cstdint>
+// ---- The lifetime and the frame driver ----
 
 constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000/60
 

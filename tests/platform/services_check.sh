@@ -16,6 +16,9 @@ if [ -n "$runner" ] && ! command -v "$runner" >/dev/null; then
 fi
 output=$(${runner:+"$runner"} "$program" 2>/dev/null)
 status=$?
+# The wine server started here has no display: it must be gone before a
+# window test's wine starts one of its own.
+if [ "$runner" = wine ]; then wineserver -w 2>/dev/null; fi
 output=$(tr -d '\r' <<<"$output")
 printf '%s\n' "$output"
 fail() { echo "FAIL: $*"; exit 1; }

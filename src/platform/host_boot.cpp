@@ -36,7 +36,8 @@ int host_boot(const HostBoot& boot)
 
     HostDisplay display;
     std::string why;
-    if (!boot.open_window || !boot.open_window(&display, &why)) fatal_error(why.empty() ? "cannot open the window" : why.c_str());
+    if (!boot.open_window || !boot.open_window(&display, &why))
+        fatal_error(why.empty() ? "cannot open the window" : why.c_str());
     // The services in force, with the display: the engine takes the frame
     // period from the refresh rate as it installs them.
     services = platform();

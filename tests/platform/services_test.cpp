@@ -67,7 +67,11 @@ TEST(HostServices, WhatATableLeavesUnsaidIsNamed)
          "sound_stop: neither given nor declared absent"},
         {"absent, yet given", [](HostServices& t) { t.record.clipboard_get = [] { return std::string(); }; },
          "clipboard_get: declared absent, yet given"},
-        {"no reason", [](HostServices& t) { t.absent.push_back({"sound_stop", ""}), t.record.sound_stop = nullptr; },
+        {"no reason",
+         [](HostServices& t) {
+             t.record.sound_stop = nullptr;
+             t.absent.push_back({"sound_stop", ""});
+         },
          "sound_stop: absent with no reason"},
         {"no such service", [](HostServices& t) { t.absent.push_back({"sound_pause", "none"}); },
          "sound_pause: no such service"},

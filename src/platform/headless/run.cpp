@@ -231,7 +231,8 @@ static bool headless_first_level(int* exit_code)
         return false;
     }
     if (!run_options->replay.empty() && !game_start_replay(run_options->replay.c_str(), &why)) {
-        fprintf(stderr, "velmora-headless: cannot play the replay %s: %s\n", run_options->replay.c_str(), why.c_str());
+        fprintf(stderr, "velmora-headless: cannot play the replay %s: %s\n", run_options->replay.c_str(),
+                why.c_str());
         *exit_code = run_result->exit_code = 2;
         return false;
     }

@@ -16,7 +16,7 @@ void fill_pool(int entities)
 {
     static std::vector<int> objects(4096);
     for (int i = 0; i < entities; i++)
-        entity_add(&objects[i], i % 60 == 0 ? TAG_HEART : TAG_TILE, touch, touch, nullptr, nullptr);
+        entity_add(&objects[i], i % 60 == 0 ? TAG_HEART : TAG_TILE, touch, touch, nullptr);
 }
 
 void BM_UpdateAndDrawPass(benchmark::State& state)

@@ -10,7 +10,7 @@
 #include "scenes.h"
 
 #include "core/files.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"

@@ -3,7 +3,7 @@
 // to the display period on the real clock. Wall time per frame is the period;
 // the CPU time per frame is what the wait spends awake.
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "platform/host.h"
 

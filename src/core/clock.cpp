@@ -1,9 +1,8 @@
-// The clock over the host's counter, and the keyboard state.
+// The clock over the host's counter.
 #include "core/clock.h"
 
 #include "core/platform.h"
 
-#include <cstring>
 
 uint64_t clock_us()
 {
@@ -74,48 +73,5 @@ void wait_until_us(uint64_t deadline_us)
     }
     // The timer's lateness is what is left; a sleep that overslept spins not at all.
     while (clock_us() < deadline_us) {
-    }
-}
-
-static bool keys_held[256];
-static bool keys_released[256];
-
-void input_key_down(uint32_t code) { keys_held[code & 0xFF] = true; }
-
-void input_key_up(uint32_t code)
-{
-    keys_held[code & 0xFF] = false;
-    keys_released[code & 0xFF] = true;
-}
-
-void input_key_cancel(uint32_t code) { keys_held[code & 0xFF] = false; }
-
-bool key_released(uint8_t code) { return keys_released[code]; }
-bool key_held(uint8_t code) { return keys_held[code]; }
-
-void input_reset()
-{
-    memset(keys_held, 0, sizeof keys_held);
-    memset(keys_released, 0, sizeof keys_released);
-}
-
-void input_end_update() { memset(keys_released, 0, sizeof keys_released); }
-
-struct KeyBinding {
-    uint8_t code;
-    KeyHandler handler;
-};
-
-static KeyBinding key_handlers[255];
-
-void key_bind(uint8_t code, KeyHandler handler)
-{
-    for (KeyBinding& entry : key_handlers) {
-        if (entry.code == code) return;
-        if (entry.code == 0) {
-            entry.code = code;
-            entry.handler = handler;
-            return;
-        }
     }
 }

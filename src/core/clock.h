@@ -1,6 +1,6 @@
-// The clock and the keyboard state: the two readings the frame driver takes
-// from the machine. The clock reads the host's counter (platform.h), so a test
-// or the headless host can drive time by hand.
+// The clock: the time the frame driver reads from the machine, and the waits.
+// It reads the host's counter (platform.h), so a test or the headless host can
+// drive time by hand.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +33,3 @@ void wait_us(uint64_t us);
 constexpr uint64_t WAIT_SPIN_US = 200;
 void wait_until_us(uint64_t deadline_us);
 void sleep_us(uint64_t us);
-
-// Keyboard, indexed by the low byte of the Windows virtual-key code.
-void input_key_down(uint32_t code);
-void input_key_up(uint32_t code);
-// The key is no longer held, without a release: its device went away.
-void input_key_cancel(uint32_t code);
-bool key_released(uint8_t code);
-bool key_held(uint8_t code);
-void input_reset();
-// Forget the releases; called after each update pass that ran.
-void input_end_update();
-
-using KeyHandler = void (*)();
-// Records a handler for a code; the first handler for a code stays. Nothing
-// reads the table: it is kept for tools that want to bind keys.
-void key_bind(uint8_t code, KeyHandler handler);

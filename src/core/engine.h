@@ -1,7 +1,9 @@
-// The engine's own state, in one record: the entity pool of the running
-// lifetime, the frame driver's clock, the requests that end a lifetime, and
-// the display as the host says it is. Nothing else in core keeps state that
-// lives across frames; a test that wants a fresh engine assigns Engine{}.
+// The engine: its own state in one record (the entity pool of the running
+// lifetime, the frame driver's clock, the requests that end a lifetime, the
+// display as the host says it is), and its lifetime, game_start ..
+// game_frame* .. game_stop, with the one host loop every platform runs with
+// its own two steps. Nothing else in core keeps state that lives across
+// frames; a test that wants a fresh engine assigns Engine{}.
 #pragma once
 
 #include "core/settings.h"
@@ -29,3 +31,56 @@ struct Engine {
 };
 
 extern Engine engine;
+
+// ---- The lifetime and the frame driver ----
+
+constexpr double BASE_FRAME_MS = 16.666666666666668;  // the double nearest 1000/60
+
+// The game time one update pass advances every timed entity by: the time
+// measured since the previous update, bounded as clock_game_step_ms says,
+// whatever the refresh rate and however late the frame.
+double frame_step_ms();
+
+// engine.frame_ms for a refresh rate in hertz, in single precision as the display
+// reports it; a rate of 0 or 1 ("default") or outside 24..500 Hz counts as 60.
+double frame_ms_for_rate(int hertz);
+
+// What a lifetime calls above core: the game's content and the renderer. Core
+// knows neither; the program's entry hands this table in before the first
+// lifetime (the game exports its own, game_lifetime_hooks in game/host_api.h).
+// An entry left null does nothing, so a test can run bare lifetimes.
+struct LifetimeHooks {
+    void (*load)();               // add the first scene to engine.pool
+    void (*unload)();             // free what load loaded
+    void (*view_resize)();        // size the virtual screen from the display
+    void (*renderer_init)();      // GL state, shader program, quad buffers
+    void (*renderer_clear)();     // clear the display to the clear colour
+    void (*renderer_shutdown)();  // release what renderer_init made
+    // Whether the frame about to be drawn shows anything the last one shown did
+    // not; false lets the draw pass leave the display alone. Null: every frame
+    // does.
+    bool (*frame_changes)();
+    // What the game's own keys between frames mean, before the frame is
+    // updated: ending the lifetime to start again, muting. Null: none.
+    void (*frame_keys)();
+};
+void game_set_hooks(const LifetimeHooks& hooks);
+const LifetimeHooks& game_hooks();
+
+void game_start();
+// One update pass and one draw pass. A draw pass whose picture is the one
+// already shown clears and draws nothing on the display: its present step then
+// has nothing to show (game_frame_changed), and a host waits out the period
+// instead of presenting the same picture again.
+void game_frame();
+// Whether the last draw pass drew a new picture on the display, for the host's
+// present step.
+bool game_frame_changed();
+void game_update();
+void game_draw();
+void game_stop();
+
+// Runs game lifetimes until a quit without restart, with the installed
+// platform's pump_events and present as the loop's two steps (platform.h);
+// returns when the host should tear down.
+void host_run();

@@ -1,5 +1,5 @@
 // The game's names for keys: Windows virtual-key codes, the codes the keyboard
-// state is indexed by (clock.h) on every host. A host turns its own key events
+// state is indexed by (input.h) on every host. A host turns its own key events
 // into these; the game, the headless scripts and the tests name keys only
 // through them. A letter or digit key's code is its upper-case character.
 #pragma once

@@ -3,7 +3,7 @@
 #include "core/platform.h"
 
 #include "core/files.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/keys.h"
 
 #include "core/settings.h"

@@ -2,24 +2,15 @@
 // the host fills, and the facts the host tells it. The engine never sees a
 // window, a device or a platform header.
 //
-// How a host fills it (sdl/sdl_main.cpp, win32/win32_main.cpp,
-// headless/run.cpp and web/web_main.cpp under src/platform/ do this):
-//   1. PlatformServices services = platform_defaults();
-//      every service starts as a portable default: the steady clock, a thread
-//      sleep, the US layout, silence, no notes, a message on stderr.
-//   2. Set what the host has of its own: the counter, the sleeps, the key that
-//      types a character, sound_play, fatal_error, note, user_file (where the
-//      user's files go; host_user_file in platform/host.h serves the desktop
-//      hosts), and the two steps of the host loop (pump_events, present). A
-//      service left null keeps its default.
-//   3. platform_install(services) before the window opens, so a failure to
-//      open it is reported through the host's own fatal_error; then find the
-//      data (host_enter_data_dir, platform/host.h: by its manifest, never by
-//      the working directory's name).
-//   4. Once the display is known, set display_width, display_height and
-//      refresh_hz and install again: the engine takes engine.screen_width,
-//      engine.screen_height and engine.frame_ms from them.
-//   5. game_set_hooks(game_lifetime_hooks()) (game/host_api.h), then host_run().
+// How a host fills it: each host builds its table of services (what it gives,
+// and why it gives none of the rest) and hands it to the one start-up every
+// host runs, host_boot in platform/host_boot.h, which installs it, finds the
+// data, opens the host's window through the host's own step, says the display
+// here (display_width, display_height, refresh_hz: the engine takes
+// engine.screen_width, engine.screen_height and engine.frame_ms from them),
+// and runs host_run (core/engine.h). A service a host does not give keeps the
+// portable default below: the steady clock, a thread sleep, the US layout,
+// silence, no notes, a message on stderr.
 #pragma once
 
 #include "core/engine.h"
@@ -71,7 +62,7 @@ struct PlatformServices {
     // depends on it, and the windowed hosts ignore it.
     void (*note)(const char* event);
 
-    // ---- The host loop's two steps (host_run, game.h) ----
+    // ---- The host loop's two steps (host_run, engine.h) ----
     // Deliver pending input: key events to input_key_down/up, a close sets
     // engine.quit_requested.
     void (*pump_events)();

@@ -37,7 +37,7 @@ void pool_grow(EntityPool* pool)
 }
 
 Entity* pool_add(EntityPool* pool, void* object, EntityTag tag, EntityCallback update,
-                 EntityCallback draw, EntityCallback destroy, void* extra)
+                 EntityCallback draw, EntityCallback destroy)
 {
     // Grow first even when a free slot below count could be reused.
     if (pool->count >= pool->capacity) pool_grow(pool);
@@ -58,7 +58,6 @@ Entity* pool_add(EntityPool* pool, void* object, EntityTag tag, EntityCallback u
     slot->update = update;
     slot->draw = draw;
     slot->destroy = destroy;
-    slot->extra = extra;
     return slot;
 }
 
@@ -161,9 +160,9 @@ void pool_draw(EntityPool* pool)
 }
 
 Entity* entity_add(void* object, EntityTag tag, EntityCallback update, EntityCallback draw,
-                   EntityCallback destroy, void* extra)
+                   EntityCallback destroy)
 {
-    return pool_add(engine.pool, object, tag, update, draw, destroy, extra);
+    return pool_add(engine.pool, object, tag, update, draw, destroy);
 }
 
 void entity_remove(void* object) { pool_remove(engine.pool, object); }

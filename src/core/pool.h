@@ -19,7 +19,6 @@ struct Entity {
     EntityCallback update;
     EntityCallback draw;
     EntityCallback destroy;
-    void* extra;  // kept for the caller, never read by the pool
 };
 
 struct EntityPool {
@@ -36,7 +35,7 @@ void pool_free(EntityPool* pool);
 void pool_grow(EntityPool* pool);
 // The returned slot is valid only until the array next grows.
 Entity* pool_add(EntityPool* pool, void* object, EntityTag tag, EntityCallback update,
-                 EntityCallback draw, EntityCallback destroy, void* extra);
+                 EntityCallback draw, EntityCallback destroy);
 void pool_remove(EntityPool* pool, void* object);
 void* pool_find(EntityPool* pool, EntityTag tag);
 PtrList* pool_list(EntityPool* pool, EntityTag tag);
@@ -49,7 +48,7 @@ void pool_draw(EntityPool* pool);
 
 // The same operations on engine.pool.
 Entity* entity_add(void* object, EntityTag tag, EntityCallback update, EntityCallback draw,
-                   EntityCallback destroy, void* extra);
+                   EntityCallback destroy);
 void entity_remove(void* object);
 void* entity_find(EntityTag tag);
 PtrList* entity_list(EntityTag tag);

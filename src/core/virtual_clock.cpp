@@ -11,14 +11,19 @@ static uint64_t virtual_counter() { return now_ns; }
 static uint64_t virtual_frequency() { return VIRTUAL_CLOCK_HZ; }
 static void virtual_sleep(uint64_t us) { now_ns += us * 1000; }
 
-void virtual_clock_install(uint64_t start_ns)
+void virtual_clock_fill(PlatformServices& services)
 {
-    now_ns = start_ns;
-    PlatformServices services = platform();
     services.counter = virtual_counter;
     services.counter_frequency = virtual_frequency;
     services.sleep_us = virtual_sleep;
     services.precise_wait_us = virtual_sleep;  // nothing else would move it on
+}
+
+void virtual_clock_install(uint64_t start_ns)
+{
+    now_ns = start_ns;
+    PlatformServices services = platform();
+    virtual_clock_fill(services);
     platform_install(services);
 }
 

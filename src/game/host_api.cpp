@@ -4,7 +4,7 @@
 #include "game/host_api.h"
 #include "game/state.h"
 
-#include "core/clock.h"
+#include "core/input.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/front/flow.h"

@@ -4,7 +4,7 @@
 // header of the game's pieces, and never writes the game's variables itself.
 #pragma once
 
-#include "core/game.h"
+#include "core/engine.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Sprite animation: the tick rules and the cell lookup.
 #include "graphics/anim.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 
 #include <cstdlib>
 

@@ -26,22 +26,9 @@ const float QUAD_TEXCOORDS[12] = {0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0};
 
 constexpr GLsizeiptr QUAD_BYTES = sizeof QUAD_POSITIONS;
 
-uint8_t view_scale()
-{
-    // A display too small for one virtual screen still gets one pixel per pixel,
-    // and a huge one stops at the largest scale a byte holds.
-    return view_fit_scale(engine.screen_width, engine.screen_height);
-}
-
-uint8_t view_fit_scale(uint32_t width, uint32_t height)
-{
-    // The one rule every host shows the picture by (graphics/view.h).
-    return (uint8_t)view_place(width, height, 255).scale;
-}
-
 void view_update()
 {
-    float scale = (float)view_scale();
+    float scale = (float)view_scale(engine.screen_width, engine.screen_height);
     renderer.view_half.x = ((float)engine.screen_width / scale) / 2.0f;
     renderer.view_half.y = ((float)engine.screen_height / scale) / 2.0f;
 }
@@ -151,25 +138,8 @@ ShaderProgram* shader_load(const char* base)
     if (shader->program == 0) return shader;
 
     GLuint program = shader->program;
-    auto attribute = [program](const char* name) { return (int16_t)gl.GetAttribLocation(program, name); };
-    auto uniform = [program](const char* name) { return (int16_t)gl.GetUniformLocation(program, name); };
-    shader->vertex_location = attribute("vertex_location");
-    shader->texture_location = attribute("texture_location");
-    shader->normal_location = attribute("normal_location");
-    shader->tint_location = attribute("tint_location");
-    shader->index_location = attribute("index_location");
-    shader->alpha_location = uniform("alpha_location");
-    shader->time_location = uniform("time_location");
-    shader->resolution_location = uniform("resolution_location");
-    shader->light_location = uniform("light_location");
-    shader->pov_location = uniform("pov_location");
-    shader->reference_location = uniform("reference_location");
-    shader->modelMatrix = uniform("modelMatrix");
-    shader->normalMatrix = uniform("normalMatrix");
-    shader->viewMatrix = uniform("viewMatrix");
-    shader->mvpMatrix = uniform("mvpMatrix");
-    shader->texture0 = uniform("texture0");
-    shader->texture1 = uniform("texture1");
+    shader->vertex_location = (int16_t)gl.GetAttribLocation(program, "vertex_location");
+    shader->texture_location = (int16_t)gl.GetAttribLocation(program, "texture_location");
     return shader;
 }
 
@@ -258,7 +228,6 @@ void shader_free(ShaderProgram* shader)
     gl.UseProgram(0);
     if (shader->vertex_location != -1) gl.DisableVertexAttribArray((GLuint)shader->vertex_location);
     if (shader->texture_location != -1) gl.DisableVertexAttribArray((GLuint)shader->texture_location);
-    if (shader->normal_location != -1) gl.DisableVertexAttribArray((GLuint)shader->normal_location);
     gl.DeleteProgram(shader->program);
     free(shader);
 }
@@ -303,7 +272,8 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     // Placed in whole display pixels, so every canvas pixel covers exactly a
     // scale x scale block. Without a display size (a test that only set the
     // view) the virtual screen is the display.
-    uint32_t display_width = engine.screen_width, display_height = engine.screen_height, scale = view_scale();
+    uint32_t display_width = engine.screen_width, display_height = engine.screen_height;
+    uint32_t scale = view_scale(display_width, display_height);
     if (display_width == 0 || display_height == 0) {
         display_width = (uint32_t)(renderer.view_half.x * 2.0f);
         display_height = (uint32_t)(renderer.view_half.y * 2.0f);

@@ -17,28 +17,14 @@ constexpr uint32_t VIRTUAL_WIDTH = 256;
 constexpr uint32_t VIRTUAL_HEIGHT = 144;
 
 
-// Locations are 16-bit as the program records them; -1 where the shader has no
-// active variable of that name. Only program, vertex_location, texture_location
-// and normal_location are ever read.
+// The program and the two attributes the quad feeds: its corners and their
+// texture coordinates. Locations are 16-bit as the program records them; -1
+// where the shader has no active attribute of that name. The sampler keeps its
+// default unit 0, so no uniform is looked up.
 struct ShaderProgram {
     uint16_t program;  // 0 when no program could be built
     int16_t vertex_location;
     int16_t texture_location;
-    int16_t normal_location;
-    int16_t tint_location;
-    int16_t alpha_location;
-    int16_t time_location;
-    int16_t resolution_location;
-    int16_t reference_location;
-    int16_t index_location;
-    int16_t light_location;
-    int16_t pov_location;
-    int16_t modelMatrix;
-    int16_t normalMatrix;
-    int16_t viewMatrix;
-    int16_t mvpMatrix;
-    int16_t texture0;
-    int16_t texture1;
 };
 
 // The shader files are PIXEL_SHADER_BASE with ".vs" and ".fs" appended.
@@ -47,13 +33,7 @@ constexpr const char* PIXEL_SHADER_BASE = "assets/shaders/pixel";
 extern const float QUAD_POSITIONS[12];
 extern const float QUAD_TEXCOORDS[12];
 
-// The whole pixel scale for the display (1 .. 255) and renderer.view_half from it.
-uint8_t view_scale();
-// The largest whole scale at which the whole VIRTUAL_WIDTH x VIRTUAL_HEIGHT
-// picture fits inside width x height pixels, 1 when not even one does, at
-// most 255. A host that sizes its own drawing surface (the web page) picks
-// that surface's size with it.
-uint8_t view_fit_scale(uint32_t width, uint32_t height);
+// renderer.view_half from the display and its scale (view_scale, graphics/view.h).
 void view_update();
 void renderer_init();
 void renderer_clear();

@@ -83,7 +83,7 @@ void screen_add()
     // Zero depth until the first draw resets it: only z >= 0 shows before then.
     screen_buffers_make(screen);
     renderer.current_screen = screen;
-    entity_add(screen, TAG_SCREEN, nullptr, screen_draw, screen_destroy, nullptr);
+    entity_add(screen, TAG_SCREEN, nullptr, screen_draw, screen_destroy);
 }
 
 void screen_draw(void* object)

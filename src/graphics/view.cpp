@@ -7,18 +7,18 @@
 
 #include <cmath>
 
-uint32_t view_whole_scale(uint32_t width, uint32_t height)
+uint32_t view_scale(uint32_t width, uint32_t height)
 {
     uint32_t across = width / VIRTUAL_WIDTH, down = height / VIRTUAL_HEIGHT;
-    return across < down ? across : down;
+    uint32_t scale = across < down ? across : down;
+    // A huge display stops at the largest scale a byte holds.
+    return scale < 1 ? 1 : scale > 255 ? 255 : scale;
 }
 
-ViewPlacement view_place(uint32_t width, uint32_t height, uint32_t max_scale)
+ViewPlacement view_place(uint32_t width, uint32_t height)
 {
     ViewPlacement view = {};
-    uint32_t scale = view_whole_scale(width, height);
-    if (scale < 1) scale = 1;
-    if (max_scale >= 1 && scale > max_scale) scale = max_scale;
+    uint32_t scale = view_scale(width, height);
     view.scale = scale;
     view.canvas_width = width / scale;
     view.canvas_height = height / scale;
@@ -53,8 +53,7 @@ PixelRect view_pixel_rect(uint32_t display_width, uint32_t display_height, uint3
 
 WindowSize view_window_size(uint32_t room_width, uint32_t room_height)
 {
-    uint32_t scale = view_whole_scale(room_width, room_height);
-    if (scale < 1) scale = 1;
+    uint32_t scale = view_scale(room_width, room_height);
     return WindowSize{scale, VIRTUAL_WIDTH * scale, VIRTUAL_HEIGHT * scale};
 }
 

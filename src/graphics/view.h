@@ -6,21 +6,23 @@
 
 #include <cstdint>
 
-// The largest whole scale at which the 256 x 144 frame fits both the width and
-// the height; 0 when it does not fit even at scale 1.
-uint32_t view_whole_scale(uint32_t width, uint32_t height);
+// The whole pixel scale on a display of width x height pixels: the largest at
+// which the 256 x 144 frame fits both the width and the height, at least 1 (a
+// display too small still shows the frame one to one, cropped) and at most 255.
+// The one rule every host shows the picture by; a host that sizes its own
+// drawing surface (a window) picks its size with it.
+uint32_t view_scale(uint32_t width, uint32_t height);
 
 // The virtual screen on a display of width x height pixels.
 struct ViewPlacement {
-    uint32_t scale;                         // display pixels per canvas pixel, at least 1
+    uint32_t scale;                         // view_scale of the display
     uint32_t canvas_width, canvas_height;   // trunc(display / scale)
     int32_t quad_x, quad_y;                 // top-left display pixel of the quad
     uint32_t quad_width, quad_height;       // canvas size times scale
 };
-// scale is view_whole_scale, at least 1 (a display too small still shows the
-// frame one to one, cropped) and at most max_scale; the quad is centred on
-// whole display pixels, any odd pixel left over going to the right and bottom.
-ViewPlacement view_place(uint32_t width, uint32_t height, uint32_t max_scale = 255);
+// The quad is centred on whole display pixels, any odd pixel left over going
+// to the right and bottom.
+ViewPlacement view_place(uint32_t width, uint32_t height);
 
 // The display pixels a rectangle of canvas pixels covers at a scale, centred at
 // a world position (origin at the display centre, y up), snapped to whole

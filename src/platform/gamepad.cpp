@@ -1,7 +1,7 @@
 // The pad mapping and the pad's key events.
 #include "platform/gamepad.h"
 
-#include "core/clock.h"
+#include "core/input.h"
 #include "core/keys.h"
 #include "core/platform.h"
 

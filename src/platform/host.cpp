@@ -6,7 +6,8 @@
 
 #include "core/clock.h"
 #include "core/files.h"
-#include "core/game.h"
+#include "core/engine.h"
+#include "graphics/renderer.h"
 #include "graphics/view.h"
 #include "platform/data_check.h"
 
@@ -181,7 +182,7 @@ std::string host_user_file(const char* name)
 
 std::string host_display_problem(uint32_t width, uint32_t height)
 {
-    if (width == 0 || height == 0 || view_whole_scale(width, height) != 0) return "";
+    if (width == 0 || height == 0 || (width >= VIRTUAL_WIDTH && height >= VIRTUAL_HEIGHT)) return "";
     return "the display (" + std::to_string(width) + "x" + std::to_string(height) +
            ") is smaller than the game's 256x144 picture: it is cropped";
 }

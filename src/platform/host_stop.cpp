@@ -1,7 +1,7 @@
 // Signals and other outside stop requests, turned into an ordinary quit.
 #include "platform/host_stop.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 
 #include <atomic>
 #include <csignal>

@@ -10,7 +10,7 @@ void sprite_add(const Canvas* canvas, Vec3 position, EntityCallback update)
     Sprite* sprite = (Sprite*)calloc(1, sizeof(Sprite));
     sprite->position = position;
     sprite->image = canvas;
-    entity_add(sprite, TAG_SPRITE, update, sprite_draw, sprite_free, nullptr);
+    entity_add(sprite, TAG_SPRITE, update, sprite_draw, sprite_free);
 }
 
 void sprite_draw(void* object)

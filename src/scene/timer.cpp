@@ -1,7 +1,7 @@
 // Timers.
 #include "scene/timer.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/pool.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@ void timer_add(Action action, float ms)
     Timer* timer = (Timer*)calloc(1, sizeof(Timer));
     timer->remaining = ms;
     timer->action = action;
-    entity_add(timer, TAG_TIMER, timer_update, nullptr, timer_free, nullptr);
+    entity_add(timer, TAG_TIMER, timer_update, nullptr, timer_free);
 }
 
 void timer_update(void* object)

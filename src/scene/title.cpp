@@ -14,7 +14,7 @@ void title_add(const BitmapFont* font, const char* text, Vec3 position)
     title->image = canvas_new(font_measure(font, text));
     title->position = position;
     font_render(font, text, title->image);
-    entity_add(title, TAG_TITLE, nullptr, title_draw, title_free, nullptr);
+    entity_add(title, TAG_TITLE, nullptr, title_draw, title_free);
 }
 
 void title_draw(void* object)

@@ -1,7 +1,7 @@
 // The curtain transition.
 #include "scene/transition.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/pool.h"
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
@@ -18,8 +18,7 @@ void transition_add(Action action, bool opening)
     transition->opening = opening;
     transition->hold = TRANSITION_HOLD_MS;
     transition->action = action;
-    entity_add(transition, TAG_TRANSITION, transition_update, transition_draw, transition_free,
-               nullptr);
+    entity_add(transition, TAG_TRANSITION, transition_update, transition_draw, transition_free);
 }
 
 void transition_update(void* object)

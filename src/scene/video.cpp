@@ -182,7 +182,7 @@ void video_add(const char* path, Action action)
     video->animation = anim_new(VIDEO_FRAME_MS);
     anim_set(video->animation, frames, (uint8_t)count);
     read_next_frame(video);
-    entity_add(video, TAG_VIDEO, video_update, video_draw, video_free, nullptr);
+    entity_add(video, TAG_VIDEO, video_update, video_draw, video_free);
 }
 
 void video_update(void* object)

@@ -40,7 +40,7 @@ void probe_destroy(void* object)
 Probe* add_probe(const std::string& name, void (*on_update)(Probe*) = nullptr, EntityTag tag = TAG_A)
 {
     Probe* probe = new Probe{name, on_update};
-    entity_add(probe, tag, probe_update, probe_draw, probe_destroy, nullptr);
+    entity_add(probe, tag, probe_update, probe_draw, probe_destroy);
     return probe;
 }
 
@@ -68,15 +68,15 @@ TEST_F(PoolTest, GrowsByChunksWhenFullAtAddOrAtTheEndOfAnUpdatePass)
     EXPECT_EQ(engine.pool->capacity, POOL_CHUNK);
     EXPECT_EQ(engine.pool->count, 0u);
     static int objects[2 * POOL_CHUNK];
-    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr);
     EXPECT_EQ(engine.pool->count, engine.pool->capacity);
 
     pool_update(engine.pool);
     EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK) << "an update pass that ends full grows the pool";
 
     for (uint32_t i = POOL_CHUNK; i < 2 * POOL_CHUNK; i++)
-        entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
-    entity_add(&objects[0] + 1, TAG_A, nullptr, nullptr, nullptr, nullptr);  // already there: a second slot
+        entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr);
+    entity_add(&objects[0] + 1, TAG_A, nullptr, nullptr, nullptr);  // already there: a second slot
     EXPECT_EQ(engine.pool->capacity, 3 * POOL_CHUNK) << "an add into a full pool grows it";
     EXPECT_EQ(entity_total(), 2 * POOL_CHUNK + 1);
 }
@@ -84,10 +84,10 @@ TEST_F(PoolTest, GrowsByChunksWhenFullAtAddOrAtTheEndOfAnUpdatePass)
 TEST_F(PoolTest, AddIntoAFullPoolGrowsFirstAndThenReusesTheLowestFreeSlot)
 {
     static int objects[POOL_CHUNK + 1];
-    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < POOL_CHUNK; i++) entity_add(&objects[i], TAG_A, nullptr, nullptr, nullptr);
     entity_remove(&objects[7]);
     entity_remove(&objects[3]);
-    Entity* slot = entity_add(&objects[POOL_CHUNK], TAG_B, nullptr, nullptr, nullptr, nullptr);
+    Entity* slot = entity_add(&objects[POOL_CHUNK], TAG_B, nullptr, nullptr, nullptr);
     EXPECT_EQ(engine.pool->capacity, 2 * POOL_CHUNK);
     EXPECT_EQ(slot, &engine.pool->slots[3]);
     EXPECT_EQ(engine.pool->count, POOL_CHUNK);
@@ -153,7 +153,7 @@ TEST_F(PoolTest, QueriesSeeOnlyLiveEntities)
 
 TEST_F(PoolTest, ASlotAddedWithANullObjectIsInertUntilDestroyAll)
 {
-    entity_add(nullptr, TAG_B, probe_update, probe_draw, probe_destroy, nullptr);
+    entity_add(nullptr, TAG_B, probe_update, probe_draw, probe_destroy);
     entity_remove(nullptr);
     add_probe("a", nullptr, TAG_B);
     frame();
@@ -163,10 +163,10 @@ TEST_F(PoolTest, ASlotAddedWithANullObjectIsInertUntilDestroyAll)
 
     Probe* a = (Probe*)entity_find(TAG_B);
     probe_destroy(a);
-    Entity* slot = entity_add(a = new Probe{"b"}, TAG_A, probe_update, nullptr, probe_destroy, nullptr);
+    Entity* slot = entity_add(a = new Probe{"b"}, TAG_A, probe_update, nullptr, probe_destroy);
     EXPECT_EQ(slot, &engine.pool->slots[1]) << "the null slot is never reused";
     entity_destroy_all();
-    Entity* first = entity_add(new Probe{"c"}, TAG_A, probe_update, nullptr, probe_destroy, nullptr);
+    Entity* first = entity_add(new Probe{"c"}, TAG_A, probe_update, nullptr, probe_destroy);
     EXPECT_EQ(first, &engine.pool->slots[0]);
 }
 
@@ -238,7 +238,7 @@ TEST_F(PoolTest, ADestroyCallbackThatRemovesAnotherSparesItsDestroyCallback)
         delete partner;
         entity_remove(object);
         delete (Probe*)object;
-    }, nullptr);
+    });
     partner = add_probe("partner");
     entity_destroy_all();
     EXPECT_EQ(events, (std::vector<std::string>{"destroy first"}));

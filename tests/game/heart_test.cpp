@@ -1,7 +1,7 @@
 #include "game/board/tags.h"
 #include "game/board/heart.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "game/host_api.h"
 

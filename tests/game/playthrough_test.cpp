@@ -6,7 +6,8 @@
 #include "level_io.h"
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"

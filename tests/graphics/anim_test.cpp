@@ -1,6 +1,6 @@
 #include "graphics/anim.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "core/platform.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
+#include "graphics/view.h"
 
 #include <cstring>
 #include <string>
@@ -59,7 +60,7 @@ TEST(ViewUpdate, ScaleIsTheWholeNumberOfVirtualScreensWithinOneAndByte)
     };
     for (const Case& c : cases) {
         display(c.width, c.height);
-        EXPECT_EQ(view_scale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(view_scale(engine.screen_width, engine.screen_height), c.scale) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(renderer.view_half.x, (float)c.width / (float)c.scale / 2.0f) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(renderer.view_half.y, (float)c.height / (float)c.scale / 2.0f) << c.width << "x" << c.height;
     }
@@ -67,7 +68,7 @@ TEST(ViewUpdate, ScaleIsTheWholeNumberOfVirtualScreensWithinOneAndByte)
 
 // A page sized to this scale shows the whole frame art: width and height both
 // hold it, unlike the height-only rule above.
-TEST(ViewFitScale, LargestScaleAtWhichTheWholeFrameFits)
+TEST(ViewScale, LargestScaleAtWhichTheWholeFrameFits)
 {
     struct Case {
         uint32_t width, height;
@@ -79,7 +80,7 @@ TEST(ViewFitScale, LargestScaleAtWhichTheWholeFrameFits)
         {255, 500, 1},         // not one frame wide: still one pixel per pixel
         {100000, 50000, 255},  // beyond what a byte holds
     };
-    for (const Case& c : cases) EXPECT_EQ(view_fit_scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+    for (const Case& c : cases) EXPECT_EQ(view_scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
 TEST(QuadDraw, FillsTheDisplayAt720pAndLeavesAOnePixelBorderAt1080p)

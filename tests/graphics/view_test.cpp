@@ -59,7 +59,7 @@ TEST(QuadDraw, EdgesFallOnDisplayPixelBoundariesAtEverySize)
         engine.screen_width = c.width;
         engine.screen_height = c.height;
         view_update();
-        ASSERT_EQ(view_scale(), c.scale);
+        ASSERT_EQ(view_scale(c.width, c.height), c.scale);
         ASSERT_EQ((uint32_t)(renderer.view_half.x * 2.0f), c.canvas_width);
         ASSERT_EQ((uint32_t)(renderer.view_half.y * 2.0f), c.canvas_height);
         quad_draw(1, Vec2{0, 0}, size_make(c.canvas_width, c.canvas_height));

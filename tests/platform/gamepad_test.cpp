@@ -2,7 +2,7 @@
 // sequence of readings makes.
 #include "platform/gamepad.h"
 
-#include "core/clock.h"
+#include "core/input.h"
 #include "core/keys.h"
 
 #include <gtest/gtest.h>

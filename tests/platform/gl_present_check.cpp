@@ -8,6 +8,7 @@
 #include "core/pool.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
+#include "graphics/view.h"
 #include "graphics/screen.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl.ReadPixels(0, 0, (GLsizei)W, (GLsizei)H, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
 
-    const uint32_t scale = view_scale();
+    const uint32_t scale = view_scale(engine.screen_width, engine.screen_height);
     const uint32_t cw = canvas->width, ch = canvas->height;
     const uint32_t left = (W - cw * scale) / 2, top = (H - ch * scale) / 2;
     printf("scale %u, canvas %ux%u, quad at (%u, %u) size %ux%u\n", scale, cw, ch, left, top, cw * scale, ch * scale);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"

@@ -4,7 +4,7 @@
 #include "platform/host.h"
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/virtual_clock.h"
 

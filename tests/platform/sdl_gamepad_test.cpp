@@ -3,7 +3,7 @@
 // game's keys, and a pad pulled out mid-push.
 #include "platform/sdl/sdl_gamepad.h"
 
-#include "core/clock.h"
+#include "core/input.h"
 #include "core/keys.h"
 
 #include <SDL.h>

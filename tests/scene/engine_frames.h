@@ -5,7 +5,8 @@
 #pragma once
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/virtual_clock.h"

@@ -2,7 +2,7 @@
 #include "game/board/tags.h"
 #include "game/board/heart.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/pool.h"
 #include "game/board/board.h"
 #include "graphics/screen.h"
@@ -20,7 +20,7 @@ void heart_add(const Canvas* image, Vec3 position)
     piece->image = image;
     piece->anim = anim_new(125);
     anim_set(piece->anim, HEART_FRAMES, 2);
-    entity_add(piece, TAG_HEART, heart_update, heart_draw, heart_free, nullptr);
+    entity_add(piece, TAG_HEART, heart_update, heart_draw, heart_free);
 }
 
 bool hearts_still()

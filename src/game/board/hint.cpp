@@ -3,7 +3,7 @@
 #include "game/state.h"
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -56,7 +56,7 @@ void hint_add()
     hint->ghosts[1] = ghost_of(game.assets.heart_left);
     // A hold from the level before (H still down at its win) plays nothing here.
     hint->hold_broken = controls_hint_held();
-    entity_add(hint, TAG_HINT, hint_update, hint_draw, hint_free, nullptr);
+    entity_add(hint, TAG_HINT, hint_update, hint_draw, hint_free);
 }
 
 void hint_free(void* object)

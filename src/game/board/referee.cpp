@@ -4,7 +4,7 @@
 #include "game/board/referee.h"
 #include "game/state.h"
 
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -53,7 +53,7 @@ void referee_add(const Board& board)
     referee->board = board;
     referee->next_beat = 0;
     referee->shown_spikes = board.spikes;
-    entity_add(referee, TAG_REFEREE, referee_update, nullptr, referee_free, nullptr);
+    entity_add(referee, TAG_REFEREE, referee_update, nullptr, referee_free);
     history_note_rest(board);
     game.moves = board.moves;
 }
@@ -315,7 +315,7 @@ void repair_add(const Canvas* image, Vec3 position, const std::string& line)
     repair->image = image;
     repair->anim = anim_new(125);
     anim_set(repair->anim, REPAIR_FRAMES, sizeof REPAIR_FRAMES);
-    entity_add(repair, TAG_REPAIR, repair_update, repair_draw, repair_free, nullptr);
+    entity_add(repair, TAG_REPAIR, repair_update, repair_draw, repair_free);
 }
 
 void repair_update(void* object)

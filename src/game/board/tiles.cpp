@@ -16,7 +16,7 @@ void tile_add(const Canvas* sheet, Vec3 position, Rect source, uint8_t number)
     tile->sheet = sheet;
     tile->source = source;
     tile->number = number;
-    entity_add(tile, TAG_TILE, nullptr, tile_draw, entity_free, nullptr);
+    entity_add(tile, TAG_TILE, nullptr, tile_draw, entity_free);
 }
 
 bool tile_toggles(const Tile* tile)

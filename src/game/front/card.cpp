@@ -53,7 +53,7 @@ void card_add()
 {
     Card* card = (Card*)calloc(1, sizeof(Card));
     card->image = canvas_new(size_make(CARD_NUMBERS_W, CARD_NUMBERS_H));
-    entity_add(card, TAG_CARD, nullptr, card_draw, card_free, nullptr);
+    entity_add(card, TAG_CARD, nullptr, card_draw, card_free);
 }
 
 static void render(Card* card, const uint32_t values[3])

@@ -1,7 +1,7 @@
 // The game's keys.
 #include "game/front/controls.h"
 
-#include "core/clock.h"
+#include "core/input.h"
 #include "core/platform.h"
 
 // A letter's code is the one the hosts give its key: the keys in the W A S D

@@ -3,7 +3,7 @@
 #include "game/state.h"
 
 #include "core/files.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -226,7 +226,7 @@ static void video_skip_add(Action skip)
 {
     VideoSkip* watcher = (VideoSkip*)calloc(1, sizeof(VideoSkip));
     watcher->skip = skip;
-    entity_add(watcher, TAG_VIDEO_SKIP, video_skip_update, nullptr, entity_free, nullptr);
+    entity_add(watcher, TAG_VIDEO_SKIP, video_skip_update, nullptr, entity_free);
 }
 
 // The intro's last picture stays until the player has read it.

@@ -149,5 +149,5 @@ void key_hints_add()
 {
     canvas_free(hints.picture);
     hints = KeyHints{};
-    entity_add(&hints, TAG_SPRITE, nullptr, key_hints_draw, key_hints_destroy, nullptr);
+    entity_add(&hints, TAG_SPRITE, nullptr, key_hints_draw, key_hints_destroy);
 }

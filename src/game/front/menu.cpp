@@ -346,7 +346,7 @@ void menu_start()
     title_add(game.assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     build_page(menu, MenuPage::Main);
-    entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free, nullptr);
+    entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free);
     transition_add(nullptr, true);
     note_page(menu);
 }

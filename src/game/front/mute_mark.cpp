@@ -62,5 +62,5 @@ void mute_mark_add()
     mark.picture = mark_picture();
     // Its top-left pixel on (MARK_LEFT, MARK_TOP), as the image drawing halves a size.
     mark.sprite = Sprite{Vec3{MARK_LEFT + (float)(9 >> 1), MARK_TOP - (float)(6 >> 1), CARD_LETTERING_Z}, nullptr};
-    entity_add(&mark, TAG_SPRITE, nullptr, mute_mark_draw, mute_mark_destroy, nullptr);
+    entity_add(&mark, TAG_SPRITE, nullptr, mute_mark_draw, mute_mark_destroy);
 }

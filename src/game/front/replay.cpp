@@ -3,7 +3,7 @@
 #include "game/state.h"
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "game/front/controls.h"
 #include "game/board/history.h"

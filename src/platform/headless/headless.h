@@ -74,6 +74,17 @@ struct HeadlessOptions {
     FILE* log = nullptr;  // the event log as it happens, besides the result's copy
     // Called after each frame with its number, for tests.
     void (*after_frame)(uint64_t frame) = nullptr;
+    // Where the data is found, as every host finds it (platform/host_boot.h);
+    // with find_data false (tests) the working directory is the data folder.
+    bool find_data = false;
+    std::string executable_dir;
+    std::string configured_data_dir;
+    // The data checked whole against its manifest first, as every host does.
+    bool check_data = false;
+    // A level code or a replay code to play first, once the data is found;
+    // a code the game cannot play ends the run with exit_code 2.
+    std::string level_code;
+    std::string replay;
 };
 
 struct HeadlessResult {
@@ -82,10 +93,15 @@ struct HeadlessResult {
     uint32_t lifetimes = 0;         // game lifetimes run (restarts included)
     std::vector<std::string> log;   // every log line, without the newline
     bool captures_written = true;   // false when a capture could not be written
+    int exit_code = 0;              // 2 for a level code or replay the game cannot play
 };
 
-// Runs the host loop to its end under the options and the script.
+// Runs the host's start-up and its loop to their end under the options and the
+// script.
 HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript& script);
+// What the headless host gives the engine, and why it gives none of the rest.
+struct HostServices;
+HostServices headless_services();
 
 // Whether the game has given the note ("level 8", "win") during the running
 // run; for tests that look at the game from the frame callback.

@@ -4,8 +4,6 @@
 
 #include "core/files.h"
 #include "game/host_api.h"
-#include "platform/data_check.h"
-#include "platform/host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,22 +131,14 @@ int main(int argc, char** argv)
         if (event.verb == ScriptVerb::Capture && std::filesystem::path(event.path).is_relative())
             event.path = (start_dir / event.path).string();
     }
-    host_enter_data_dir(executable_dir(argv[0]).c_str(), VELMORA_DATA_DIR);
+    options.find_data = true;
+    options.executable_dir = executable_dir(argv[0]);
+    options.configured_data_dir = VELMORA_DATA_DIR;
     // The same check of the data as every other host makes before it plays.
-    if (check_data) host_check_data();
-    if (level_code) {
-        std::string why;
-        if (!game_start_level_code(level_code, &why)) {
-            fprintf(stderr, "velmora-headless: cannot play the level code %s: %s\n", level_code, why.c_str());
-            return 2;
-        }
-    }
+    options.check_data = check_data;
+    if (level_code) options.level_code = level_code;
     if (replay) {
-        std::string why;
-        if (!game_start_replay(replay, &why)) {
-            fprintf(stderr, "velmora-headless: cannot play the replay %s: %s\n", replay, why.c_str());
-            return 2;
-        }
+        options.replay = replay;
         // Watched to its win and the mended heart, then the window closes.
         if (script.events.empty()) {
             headless_script_line(script, "until win", &error);
@@ -158,5 +148,6 @@ int main(int argc, char** argv)
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);
+    if (result.exit_code != 0) return result.exit_code;
     return result.captures_written ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // with every event logged and the result record filled as it goes.
 #include "platform/headless/headless.h"
 
-#include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
@@ -13,8 +13,8 @@
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
 #include "platform/headless/recording_gl.h"
-#include "platform/durable_files.h"
 #include "platform/host.h"
+#include "platform/host_boot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +198,57 @@ static void headless_present()
     virtual_clock_advance_ns(period_ns);
 }
 
+HostServices headless_services()
+{
+    HostServices table = {"headless", {}, {}};
+    PlatformServices& s = table.record;
+    // Time moves one display period a frame, at the present step, and a
+    // wait moves it by exactly what was asked.
+    virtual_clock_fill(s);
+    table.absent.push_back({"sleep_until_us", "the virtual clock's precise wait serves every wait"});
+    // The script's two steps of the host loop; everything else goes to the log.
+    s.pump_events = headless_pump;
+    s.present = headless_present;
+    s.fatal_error = log_fatal;
+    s.note = log_note;
+    table.absent.push_back({"key_for_char", "no keyboard: the script names keys by the US layout's letters"});
+    s.sound_play = log_sound;
+    s.sound_stop = log_sound_stop;
+    host_give_desktop_files(s);
+    table.absent.push_back({"clipboard_set", "no system clipboard: the code stays in the program"});
+    table.absent.push_back({"clipboard_get", "no system clipboard: the code stays in the program"});
+    return table;
+}
+
+// The level code or replay the options name, once the data is in place.
+static bool headless_first_level(int* exit_code)
+{
+    std::string why;
+    if (!run_options->level_code.empty() && !game_start_level_code(run_options->level_code.c_str(), &why)) {
+        fprintf(stderr, "velmora-headless: cannot play the level code %s: %s\n", run_options->level_code.c_str(),
+                why.c_str());
+        *exit_code = run_result->exit_code = 2;
+        return false;
+    }
+    if (!run_options->replay.empty() && !game_start_replay(run_options->replay.c_str(), &why)) {
+        fprintf(stderr, "velmora-headless: cannot play the replay %s: %s\n", run_options->replay.c_str(),
+                why.c_str());
+        *exit_code = run_result->exit_code = 2;
+        return false;
+    }
+    return true;
+}
+
+// No window: the display is the one the options name.
+static bool headless_open_window(HostDisplay* display, std::string*)
+{
+    display->width = run_options->width;
+    display->height = run_options->height;
+    display->refresh_hz = run_options->refresh_hz;
+    period_ns = (uint64_t)llround(frame_ms_for_rate(run_options->refresh_hz) * 1e6);
+    return true;
+}
+
 HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript& script)
 {
     HeadlessResult result;
@@ -220,39 +271,40 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     in_lifetime = false;
     headless_gl_reset();
 
+    // A run leaves the program as it found it: a test runs many.
     const PlatformServices saved = platform();
-    // The player's own settings file is never read or written here: every run
-    // starts from the defaults, so runs repeat exactly.
     const Settings saved_settings = engine.settings;
-    settings_init("");
+    const LifetimeHooks saved_hooks = game_hooks();
     GlFunctions saved_gl = gl;
     gl = headless_gl_table();
-
     virtual_clock_install(next_clock_start);
-    PlatformServices services = platform();
-    services.display_width = options.width;
-    services.display_height = options.height;
-    services.refresh_hz = options.refresh_hz;
-    services.sound_play = log_sound;
-    services.sound_stop = log_sound_stop;
-    services.fatal_error = log_fatal;
-    services.note = log_note;
-    services.user_file = host_user_file;
-    services.levels_dir = host_levels_dir;
-    services.file_sync = host_file_sync;
-    services.file_rename = host_file_rename;
-    services.pump_events = headless_pump;
-    services.present = headless_present;
-    platform_install(services);
-    period_ns = (uint64_t)llround(engine.frame_ms * 1e6);
 
-    const LifetimeHooks saved_hooks = game_hooks();
-    game_set_hooks(game_lifetime_hooks());
-    host_run();
-    log_event("pictures %llu", (unsigned long long)result.pictures);
-    log_event("exit");
+    HostBoot boot;
+    boot.services = headless_services();
+    // The run's own log is the record of what happened.
+    boot.report_events = false;
+    boot.find_data = options.find_data;
+    boot.executable_dir = options.executable_dir;
+    boot.configured_data_dir = options.configured_data_dir;
+    boot.check_data = options.check_data;
+    // Runs share the state folder a test names, one after another or side by
+    // side, and nothing of a player's is at stake.
+    boot.lock_state_folder = false;
+    // The player's own settings file is never read or written here: every run
+    // starts from the defaults, so runs repeat exactly.
+    boot.keep_settings = false;
+    boot.after_data = headless_first_level;
+    boot.open_window = headless_open_window;
+    // The recording GL builds no program: there is nothing to check.
+    boot.check_shaders = false;
+    boot.stop_on_signals = false;
+    boot.report_frames = false;
+    if (host_boot(boot) == 0) {
+        log_event("pictures %llu", (unsigned long long)result.pictures);
+        log_event("exit");
+    }
+
     game_set_hooks(saved_hooks);
-
     next_clock_start = virtual_clock_now_ns() + 3600ull * VIRTUAL_CLOCK_HZ;
     platform_install(saved);
     engine.settings = saved_settings;

@@ -1,8 +1,7 @@
 // The SDL window and its OpenGL 2.0 context: a borderless window covering the
 // primary display, titled "Velmora", double-buffered, swapping on the vertical
-// sync where the driver allows it; and the keyboard as Windows virtual-key
-// codes, the codes the game's key rules are written in. Used by the Linux host
-// and by the tests that show pictures through the real GL path.
+// sync where the driver allows it. Used by the Linux host and by the tests that
+// show pictures through the real GL path.
 #pragma once
 
 #include <SDL.h>
@@ -37,16 +36,3 @@ void sdl_window_set_windowed(SdlWindow* window, bool windowed);
 // Reads the drawable size again (after the window changed size) into width
 // and height and the viewport; true when it changed.
 bool sdl_window_measure(SdlWindow* window);
-
-// The virtual-key code of an SDL key, 0 for a key the game has no code for.
-uint8_t sdl_virtual_key(SDL_Keycode key);
-// The game's key code for a key event: letter keys by place for movement and
-// by label for the rest (platform/keyboard.h), the others by sdl_virtual_key.
-uint8_t sdl_game_key(const SDL_Keysym& key);
-// The labels of the keys in the W, A, S, D and Z places on the current layout
-// ("ZQSDW" on AZERTY), upper case; a key whose label is not plain ASCII keeps
-// its place's letter. out holds five characters and a terminating NUL.
-void sdl_key_labels(char out[6]);
-// The game's key code of the key that types c in the current layout, 255 when
-// no key does.
-uint8_t sdl_key_for_char(char c);

@@ -41,13 +41,20 @@ add_custom_target(velmora_web_assets
   COMMENT "Checking the assets the page preloads")
 add_dependencies(velmora_web_assets assets)
 
-add_executable(velmora
-  ${_web}/web_main.cpp
+# The browser host, split like the desktop ones: the page (canvas, context,
+# events), keys, sound, storage, its services and start-up steps; its entry is
+# the executable.
+add_library(velmora_web STATIC
   ${_web}/web_page.cpp
+  ${_web}/web_keys.cpp
   ${_web}/web_sound.cpp
   ${_web}/web_storage.cpp
+  ${_web}/web_host.cpp
   ${_web}/../wav_check.cpp)
-target_link_libraries(velmora PRIVATE velmora_host)
+target_link_libraries(velmora_web PUBLIC velmora_host)
+
+add_executable(velmora ${_web}/web_main.cpp)
+target_link_libraries(velmora PRIVATE velmora_web)
 add_dependencies(velmora velmora_web_assets)
 set_target_properties(velmora PROPERTIES
   SUFFIX ".html"
@@ -71,3 +78,13 @@ add_custom_command(TARGET velmora POST_BUILD
     -P ${PROJECT_SOURCE_DIR}/cmake/copy_assets.cmake
   COMMAND node ${_web}/site_finish.mjs ${VELMORA_WEB_SITE} ${VELMORA_ASSETS_DIR} ${_web}
   VERBATIM)
+
+# The page's table of services, printed by a script node runs, for the test
+# that reads every host's table (tests/platform). Nothing of the page is
+# called: it only has to link.
+add_executable(velmora_services ${_web}/../services_check.cpp)
+set_target_properties(velmora_services PROPERTIES OUTPUT_NAME velmora-services SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_compile_definitions(velmora_services PRIVATE HOST_SERVICES=web_services)
+target_link_libraries(velmora_services PRIVATE velmora_web)
+target_link_options(velmora_services PRIVATE -sASYNCIFY -sENVIRONMENT=node -sSINGLE_FILE=1 -lidbfs.js -lopenal -sEXIT_RUNTIME=1)

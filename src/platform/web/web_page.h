@@ -40,8 +40,3 @@ void web_page_notice(const char* first, const char* second);
 
 // The drawing buffer's size in device pixels: the display the engine is told.
 void web_page_size(uint32_t* width, uint32_t* height);
-
-// The key (core/keys.h) of a key by its physical position (KeyboardEvent.code,
-// such as "KeyA" or "ArrowLeft"), named as on a US keyboard; 0 for a key the
-// game has no code for.
-uint8_t web_virtual_key(const char* code);

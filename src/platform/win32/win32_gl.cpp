@@ -2,7 +2,7 @@
 #include "platform/win32/win32_gl.h"
 
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "graphics/gl.h"
 #include "platform/host.h"

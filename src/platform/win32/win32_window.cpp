@@ -3,8 +3,8 @@
 
 #include "platform/host_stop.h"
 
-#include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/settings.h"
 #include "game/host_api.h"
 #include "graphics/gl.h"

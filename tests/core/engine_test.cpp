@@ -1,7 +1,8 @@
 // The game lifetime, the timed update pass and the host loop, on the virtual
 // clock.
 #include "core/clock.h"
-#include "core/game.h"
+#include "core/input.h"
+#include "core/engine.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
@@ -30,7 +31,7 @@ protected:
         updates = 0;
         game_start();
         static int object;
-        entity_add(&object, TAG_TIMED, count_update, nullptr, nullptr, nullptr);
+        entity_add(&object, TAG_TIMED, count_update, nullptr, nullptr);
     }
     void TearDown() override
     {
@@ -58,7 +59,7 @@ void keep_step(void*) { last_step_ms = frame_step_ms(); }
 TEST_F(Lifetime, ALongFrameAdvancesABoundedStepAndOnlyAStallIsSkipped)
 {
     static int object;
-    entity_add(&object, TAG_TIMED, keep_step, nullptr, nullptr, nullptr);
+    entity_add(&object, TAG_TIMED, keep_step, nullptr, nullptr);
     game_update();  // the first after start
     struct Case {
         double elapsed_ms;
@@ -157,7 +158,7 @@ TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
     game_set_hooks({nullptr, nullptr, nullptr, nullptr, [] { hook_calls.push_back("clear"); }, nullptr,
                     [] { return picture_new; }, nullptr});
     game_start();
-    entity_add(&drawn, TAG_DRAWN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr, nullptr);
+    entity_add(&drawn, TAG_DRAWN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr);
     pool_update(engine.pool);
     hook_calls.clear();
     drawn = 0;
@@ -201,7 +202,7 @@ TEST(TimeStep, GameTimeFollowsTheTimeMeasuredSinceTheLastUpdate)
         engine.frame_ms = frame_ms_for_rate(c.hertz);
         game_start();
         static int object;
-        entity_add(&object, TAG_TIMED, add_step, nullptr, nullptr, nullptr);
+        entity_add(&object, TAG_TIMED, add_step, nullptr, nullptr);
         game_update();  // the first after start is skipped; time counts from here
         game_time_ms = 0;
         const uint64_t start_ns = virtual_clock_now_ns();
@@ -227,7 +228,7 @@ TEST(TimeStep, ASlowMachinePlaysABoundedStepAFrame)
         engine.frame_ms = frame_ms_for_rate(60);
         game_start();
         static int object;
-        entity_add(&object, TAG_TIMED, add_step, nullptr, nullptr, nullptr);
+        entity_add(&object, TAG_TIMED, add_step, nullptr, nullptr);
         game_update();
         virtual_clock_advance_ms(frame_length_ms);
         game_update();  // the first slow frame may look like a stall
@@ -250,7 +251,7 @@ TEST(TimeStep, TheHeadlessClockGivesTheSameStepsEveryRun)
         engine.frame_ms = frame_ms_for_rate(60);
         game_start();
         static int object;
-        entity_add(&object, TAG_TIMED, [](void*) { game_time_ms = frame_step_ms(); }, nullptr, nullptr, nullptr);
+        entity_add(&object, TAG_TIMED, [](void*) { game_time_ms = frame_step_ms(); }, nullptr, nullptr);
         game_update();  // skipped, or a step from the run before
         for (int frame = 0; frame < 120; frame++) {
             virtual_clock_advance_ms(engine.frame_ms);
@@ -288,7 +289,7 @@ void scripted_pump()
     if (entity_total() == 0) {  // a fresh lifetime's pool
         script.lifetimes++;
         static int marker;
-        entity_add(&marker, TAG_TIMED, nullptr, nullptr, nullptr, nullptr);
+        entity_add(&marker, TAG_TIMED, nullptr, nullptr, nullptr);
     }
     for (auto& [frame, keys] : script.releases)
         if (frame == script.frame)

@@ -1,7 +1,9 @@
-// The game lifetime, the timed update pass and the host loop.
-#include "core/game.h"
+// The engine's record, the game lifetime, the timed update pass and the host
+// loop.
+#include "core/engine.h"
 
 #include "core/clock.h"
+#include "core/input.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"

@@ -1,0 +1,127 @@
+// The SDL host's services and its steps of the start-up: the window and its
+// context, the devices, the present step, the teardown.
+#include "platform/sdl/sdl_host.h"
+
+#include "core/clock.h"
+#include "core/engine.h"
+#include "graphics/gl.h"
+#include "platform/host.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_keys.h"
+#if VELMORA_SDL_SOUND
+#include "platform/sdl/sdl_sound.h"
+#endif
+
+#include <SDL.h>
+
+#include <cstdio>
+
+static SdlWindow window;
+
+SdlWindow& sdl_game_window() { return window; }
+
+static uint64_t sdl_counter() { return SDL_GetPerformanceCounter(); }
+static uint64_t sdl_frequency() { return SDL_GetPerformanceFrequency(); }
+
+static void sdl_fatal(const char* message)
+{
+    fprintf(stderr, "velmora: %s\n", message);
+    // Out of the way, so the box is not hidden behind a full-screen window.
+    if (window.window) SDL_HideWindow(window.window);
+    // The box needs a display; without one the message on stderr is all.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", message, nullptr) != 0)
+        fprintf(stderr, "velmora: (no message box: %s)\n", SDL_GetError());
+}
+
+static void sdl_present()
+{
+    // A frame that drew nothing new leaves the window as it is.
+    if (!game_frame_changed()) {
+        host_rest(sdl_wait_for_input);
+        return;
+    }
+    gl.Finish();
+    SDL_GL_SwapWindow(window.window);
+    host_pace_present();
+}
+
+HostServices sdl_services()
+{
+    HostServices table = {"sdl", {}, {ABSENT_PRECISE_WAIT, ABSENT_WINDOW_NOTES}};
+    PlatformServices& s = table.record;
+    // The clock: SDL's counter, a sleep to a deadline where the system has one.
+    s.counter = sdl_counter;
+    s.counter_frequency = sdl_frequency;
+    table.absent.push_back({"sleep_us", "the portable thread sleep is what SDL's own delay would be"});
+#if defined(__linux__)
+    s.sleep_until_us = host_sleep_until_us;
+#else
+    table.absent.push_back({"sleep_until_us", "no absolute sleep on this system: a sleep for the time left"});
+#endif
+    // The window's own: its two steps of the host loop and its message box.
+    s.pump_events = sdl_pump_events;
+    s.present = sdl_present;
+    s.fatal_error = sdl_fatal;
+    s.key_for_char = sdl_key_for_char;
+#if VELMORA_SDL_SOUND
+    s.sound_play = sdl_sound_play;
+    s.sound_stop = sdl_sound_stop;
+#else
+    table.absent.push_back({"sound_play", "built without SDL's audio: the game plays silent"});
+    table.absent.push_back({"sound_stop", "built without SDL's audio: nothing plays to stop"});
+#endif
+    host_give_desktop_files(s);
+    s.clipboard_set = sdl_clipboard_set;
+    s.clipboard_get = sdl_clipboard_get;
+    return table;
+}
+
+static bool sdl_open_window(HostDisplay* display, std::string* why)
+{
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    char message[512];
+    if (!sdl_window_open(&window, message, sizeof message, engine.settings.windowed)) {
+        *why = message;
+        return false;
+    }
+    sdl_window_set_icon(&window, "assets/img/icon.px");
+    std::string small = host_display_problem(window.width, window.height);
+    if (!small.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velmora", small.c_str(), window.window);
+    display->width = window.width;
+    display->height = window.height;
+    display->refresh_hz = window.refresh_hz;
+    return true;
+}
+
+static void sdl_open_devices()
+{
+#if VELMORA_SDL_SOUND
+    if (!sdl_sound_open()) fprintf(stderr, "velmora: no sound device: the game plays silently\n");
+#endif
+    SDL_ShowCursor(SDL_DISABLE);
+    sdl_gamepad_open();  // without it, the keyboard alone
+    sdl_name_move_keys();
+}
+
+static void sdl_close()
+{
+#if VELMORA_SDL_SOUND
+    sdl_sound_close();
+#endif
+    sdl_gamepad_close();
+    sdl_window_close(&window);
+    SDL_Quit();
+}
+
+HostBoot sdl_boot(const char* base_path, const char* configured_data_dir)
+{
+    HostBoot boot;
+    boot.services = sdl_services();
+    boot.executable_dir = base_path ? base_path : "";
+    boot.configured_data_dir = configured_data_dir ? configured_data_dir : "";
+    boot.open_window = sdl_open_window;
+    boot.open_devices = sdl_open_devices;
+    boot.close = sdl_close;
+    return boot;
+}

@@ -3,6 +3,7 @@
 #include "game/state.h"
 
 #include "core/clock.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -336,6 +337,7 @@ void menu_start()
     title_add(game.assets.font, MENU_TITLE, Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
     menu->title = MENU_TITLE;
+    menu->opened_ms = engine.last_update_ms;
     build_page(menu, MenuPage::Main);
     entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free, nullptr);
     transition_add(nullptr, true);
@@ -357,6 +359,9 @@ static void show_title(Menu* menu)
 void menu_update(void* object)
 {
     Menu* menu = (Menu*)object;
+    // The key that opened the menu (the one that ended the ending) is not
+    // taken again by it in the same update pass.
+    if (engine.last_update_ms == menu->opened_ms) return;
     replay_copy_if_asked();
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;

@@ -28,6 +28,7 @@ struct Menu {
     uint8_t selected;  // index among the page's lines
     std::vector<MenuLine> lines;
     std::string title;  // the text on the title's ribbon
+    double opened_ms;   // the update pass it opened in (engine.last_update_ms)
 };
 
 

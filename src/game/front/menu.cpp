@@ -424,8 +424,8 @@ void menu_draw(void* object)
     }
     float pitch = pitch_of(menu);
     float top = WINDOW_MIDDLE_Y + (float)shown * pitch / 2.0f;
-    if (first > 0) draw_more_arrow(top + 2.0f, true);
-    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)shown * pitch - 2.0f, false);
+    if (first > 0) draw_more_arrow(top + 4.0f, true);
+    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)shown * pitch - 3.0f, false);
     for (size_t i = first; i < first + shown; i++) {
         const MenuLine& line = menu->lines[i];
         float line_top = top - (float)(i - first) * pitch;

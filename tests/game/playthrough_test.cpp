@@ -276,6 +276,71 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
     fs::remove_all(dir);
 }
 
+// The game run on the built content from a progress file, by a script; the
+// notes of its log, without their frame numbers.
+std::vector<std::string> run_with_progress(const std::string& progress, const std::string& script,
+                                           const std::string& environment = "")
+{
+    fs::path dir = fs::temp_directory_path() / ("velmora-choice-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "state");
+    fs::create_directory_symlink(VELMORA_BUILT_ASSETS, dir / "assets");
+    std::ofstream(dir / "state" / "progress.txt") << progress;
+    std::ofstream(dir / "script.txt") << script;
+    std::string command = "cd '" + dir.string() + "' && " + environment + " VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
+                          VELMORA_HEADLESS_CLI + "' --frames 3000 --script script.txt --log log.txt";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::vector<std::string> notes;
+    std::ifstream log(dir / "log.txt");
+    for (std::string line; std::getline(log, line);) notes.push_back(line.substr(line.find(' ') + 1));
+    fs::remove_all(dir);
+    return notes;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+bool has(const std::vector<std::string>& notes, const std::string& note)
+{
+    return std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+// Level choice holds the second set back until the first is won, offers it
+// once it is (Continue then goes on to it), and offers every level with
+// VELMORA_ALL_LEVELS=1.
+TEST(LevelChoice, OffersTheSecondSetOnceTheFirstIsWonOrWhenAllLevelsAreOpen)
+{
+    // Reached 8 (as a try of level 8 leaves it) with level 7 not won yet.
+    std::string unfinished = "velmora progress 1\nreached 8\n";
+    for (int n = 1; n <= 6; n++) unfinished += "best " + std::to_string(n) + " 30\n";
+    unfinished += "end\n";
+    // The furthest level offered, then one line down and Enter.
+    const std::string down_from_furthest = "until menu main 0\n+1 key down\n+1 key enter\nuntil menu levels 7\n"
+                                           "+1 key down\n+1 key enter\n+5 key escape\n";
+    std::vector<std::string> held = run_with_progress(unfinished, down_from_furthest);
+    EXPECT_TRUE(has(held, "menu levels 8")) << joined(held);
+    EXPECT_TRUE(has(held, "menu main 1")) << "below level 7 is Back\n" << joined(held);
+    EXPECT_FALSE(has(held, "level 8")) << joined(held);
+
+    std::vector<std::string> open = run_with_progress(unfinished, down_from_furthest, "VELMORA_ALL_LEVELS=1");
+    EXPECT_TRUE(has(open, "menu level 8")) << joined(open);
+    EXPECT_TRUE(has(open, "level 8")) << joined(open);
+
+    // Every level of the first set won, with a progress from before the
+    // second set (reached 7): Continue goes on to level 8.
+    std::string finished = "velmora progress 1\nreached 7\n";
+    for (int n = 1; n <= 7; n++) finished += "best " + std::to_string(n) + " 30\n";
+    finished += "end\n";
+    std::vector<std::string> on = run_with_progress(finished, "until menu main 0\n+1 key enter\nuntil level 8\n+5 key escape\n");
+    EXPECT_TRUE(has(on, "menu level 8")) << joined(on);
+    EXPECT_TRUE(has(on, "level 8")) << joined(on);
+}
+
 // The toggling tiles' pictures while the halves rest, as drawn on the screen,
 // against the state the next move gives them: a tile drawn rising (the cell
 // under 16 in the tileset) turns deadly, one drawn sinking (under 15) turns

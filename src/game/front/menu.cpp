@@ -59,16 +59,18 @@ static bool game_finished() { return won_up_to(level_set_last(1)); }
 // Every level there is, open from the start (for trying them out).
 static bool all_levels_open() { return env_utf8("VELMORA_ALL_LEVELS") == "1"; }
 
-// The furthest level level choice offers: the furthest reached, within the
+// The furthest level the player has come to: the furthest reached, within the
 // first set until the game is finished, and at least the first of the next set
 // once it is.
-static uint8_t furthest_open()
+static uint8_t furthest_reached()
 {
-    if (all_levels_open()) return level_count();
     uint8_t first_set = level_set_last(1), furthest = game.progress.reached;
     if (!game_finished()) return std::min(furthest, first_set);
     return std::min<uint8_t>(std::max<uint8_t>(furthest, (uint8_t)(first_set + 1)), level_count());
 }
+
+// The furthest level level choice offers.
+static uint8_t furthest_open() { return all_levels_open() ? level_count() : furthest_reached(); }
 
 // The best moves of the levels won against their pars.
 static std::string totals_text()
@@ -82,7 +84,7 @@ static std::string totals_text()
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
 }
 
-static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : furthest_open(); }
+static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : furthest_reached(); }
 
 static Canvas* render_text(const char* text)
 {
@@ -177,9 +179,9 @@ static void build_page(Menu* menu, MenuPage page)
     }
     menu->selected = 0;
     while (menu->selected < menu->lines.size() && !menu->lines[menu->selected].choosable) menu->selected++;
-    // The levels page opens on the furthest level reached.
+    // The levels page opens on the furthest level the player has come to.
     if (page == MenuPage::Levels)
-        menu->selected = std::max<uint8_t>(1, std::min(game.progress.reached, furthest_open()));
+        menu->selected = std::max<uint8_t>(1, std::min(furthest_reached(), furthest_open()));
 }
 
 // The level the left card shows for the chosen line.

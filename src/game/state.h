@@ -8,6 +8,7 @@
 #include "game/assets.h"
 #include "game/front/attempt.h"
 #include "game/board/history.h"
+#include "game/board/level.h"
 #include "game/front/own_levels.h"
 #include "game/front/progress.h"
 #include "rules/code.h"
@@ -77,6 +78,9 @@ struct GameRecord {
     Progress progress = {};
     // The images and font of the lifetime (assets.h), set by game_load.
     GameAssets assets = {};
+    // The shipped levels' index (level.h), once it has been read.
+    LevelIndex levels;
+    bool levels_read = false;
     // The level the card speaks of and its par (0 when its par file is missing
     // or broken): the level being played, or the one the menu points at, which
     // shows no moves.

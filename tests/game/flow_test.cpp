@@ -105,6 +105,12 @@ protected:
         for (const char* part : {"img", "fonts", "videos", "sounds", "shaders", "manifest.txt"})
             fs::create_symlink(fs::path(VELMORA_BUILT_ASSETS) / part, dir / "assets" / part);
         for (int n = 1; n <= 7; n++) level(n, ONE_MOVE);
+        // Seven levels of one set, the last of them followed by the ending.
+        std::ofstream index(dir / "assets" / "levels" / "levels.txt");
+        index << "velmora levels 1\n";
+        for (int n = 1; n <= 7; n++) index << "level " << n << " 1 One Move\n";
+        index << "end\n";
+        index.close();
         fs::current_path(dir);
         state_dir = dir / "state";
         setenv("VELMORA_STATE_DIR", state_dir.c_str(), 1);
@@ -537,6 +543,7 @@ TEST_F(Flow, TheFirstStartReadsEachFileOnceAndTheEndingOnlyByItsHeader)
     ASSERT_GT(level, 0) << joined(result);
     uint64_t read = read_by_frame[(size_t)level] - before;
     uint64_t once = sizes(dir, KEPT_FILES) + sizes(dir, {"assets/videos/start.vid", "assets/levels/level1.tx",
+                                                          "assets/levels/levels.txt",
                                                           "assets/shaders/pixel.vs", "assets/shaders/pixel.fs"});
     // Besides: the headers and frame sizes of both videos, checked at the start.
     EXPECT_LE(read, once + video_check_bytes("start.vid") + video_check_bytes("end.vid")) << "each file at most once, and of the ending only its header";

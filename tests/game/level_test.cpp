@@ -95,11 +95,78 @@ TEST(LevelFile, TileNumberPicksItsCellInTheTileset)
     }
 }
 
-TEST(LevelTitle, TextByLevelNumber)
+// The index of two sets the tests play by, as the asset compiler writes it.
+LevelIndex two_sets()
 {
-    EXPECT_STREQ(level_title_text(1), "''Stay in line''");
-    EXPECT_STREQ(level_title_text(7), "''So Sensitive''");
-    for (uint8_t outside : {0, 8, 255}) EXPECT_STREQ(level_title_text(outside), "''Blank Title''");
+    LevelIndex index;
+    for (const char* title : {"Stay in line", "Normally a Smart Kid", "So Sensitive"}) index.levels.push_back({1, title});
+    for (const char* title : {"The Long Way Round", "Whole Again"}) index.levels.push_back({2, title});
+    return index;
+}
+
+TEST(LevelIndexFile, ReadsBackWhatItWritesWithTheSetsAndTheirEnds)
+{
+    LevelIndex read;
+    std::string why;
+    ASSERT_TRUE(level_index_parse(level_index_text(two_sets()), read, why)) << why;
+    ASSERT_EQ(read.levels.size(), 5u);
+    EXPECT_EQ(read.levels[3].set, 2);
+    EXPECT_EQ(read.levels[3].title, "The Long Way Round");
+    EXPECT_EQ(level_index_text(read), level_index_text(two_sets()));
+
+    level_index_use(read);
+    EXPECT_EQ(level_count(), 5);
+    EXPECT_EQ(level_set_last(1), 3);
+    EXPECT_EQ(level_set_last(2), 5);
+    EXPECT_EQ(level_set_last(3), 0);
+    EXPECT_EQ(level_set(4), 2);
+    EXPECT_EQ(level_set(0), 0);
+    EXPECT_EQ(level_set(6), 0);
+    EXPECT_EQ(level_title_text(1), "''Stay in line''");
+    EXPECT_EQ(level_title_text(5), "''Whole Again''");
+    for (uint8_t outside : {0, 6, 255}) EXPECT_EQ(level_title_text(outside), "''Blank Title''") << (int)outside;
+    game = GameRecord{};
+}
+
+TEST(LevelIndexFile, RefusesATextThatIsNotOneWithWhy)
+{
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "not a level index"},
+        {"velmora levels 2\nlevel 1 1 A\nend\n", "not a level index of version 1"},
+        {"velmora levels 1\nend\n", "lists no level"},
+        {"velmora levels 1\nlevel 1 1 A\n", "cut short"},
+        {"velmora levels 1\nlevel 1 1 A\nend\nlevel 2 1 B\n", "lines follow its end"},
+        {"velmora levels 1\nlevel 2 1 A\nend\n", "line 2: level 2 out of order"},
+        {"velmora levels 1\nlevel 1 1 A\nlevel 1 1 B\nend\n", "line 3: level 1 out of order"},
+        {"velmora levels 1\nlevel 1 2 A\nend\n", "line 2: set 2 after set 0"},
+        {"velmora levels 1\nlevel 1 1 A\nlevel 2 3 B\nend\n", "line 3: set 3 after set 1"},
+        {"velmora levels 1\nlevel 1 1 A\nlevel 2 2 B\nlevel 3 1 C\nend\n", "line 4: set 1 after set 2"},
+        {"velmora levels 1\nlevel 1 1\nend\n", "line 2: a title is 1 to 24"},
+        {"velmora levels 1\nlevel 1 1 A title far longer than any fits\nend\n", "line 2: a title"},
+        {"velmora levels 1\nlevel 1 1 Tab\there\nend\n", "line 2: a title"},
+        {"velmora levels 1\nlevel x 1 A\nend\n", "line 2 is not understood"},
+        {"velmora levels 1\nlevel 1111 1 A\nend\n", "line 2 is not understood"},
+        {"velmora levels 1\nlevels 1 1 A\nend\n", "line 2 is not understood"},
+    };
+    for (const Case& c : cases) {
+        LevelIndex index;
+        index.levels.push_back({1, "left from before"});
+        std::string why;
+        EXPECT_FALSE(level_index_parse(c.text, index, why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << " gave: " << why;
+        EXPECT_TRUE(index.levels.empty()) << c.text;
+    }
+    // One level past the most a level number allows.
+    std::string many = "velmora levels 1\n";
+    for (size_t n = 1; n <= LEVEL_INDEX_MAX + 1; n++) many += "level " + std::to_string(n) + " 1 A\n";
+    LevelIndex index;
+    std::string why;
+    EXPECT_FALSE(level_index_parse(many + "end\n", index, why));
+    EXPECT_NE(why.find("more than 250 levels"), std::string::npos) << why;
 }
 
 class LevelBuild : public EngineFrames {

@@ -1,6 +1,7 @@
-// The seven shipped levels: each is solved under the game's rules, and the whole
-// game is then played from the first start to the exit by those solutions, in
-// the real program on the headless host.
+// The shipped levels, both sets: each is solved under the game's rules, and the
+// whole game is then played from the first start through the ending and on
+// through the second set to the exit by those solutions, in the real program on
+// the headless host.
 #include "game/state.h"
 #include "game/board/tags.h"
 #include "level_io.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +37,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LEVELS = 7;
+// The levels that ship and where the first set ends, as the built index lists
+// them: what the game itself plays by.
+const LevelIndex& shipped_index()
+{
+    static LevelIndex index;
+    if (index.levels.empty()) {
+        std::ifstream in(fs::path(VELMORA_BUILT_ASSETS) / "levels" / "levels.txt");
+        std::string why;
+        EXPECT_TRUE(level_index_parse(std::string(std::istreambuf_iterator<char>(in), {}), index, why)) << why;
+    }
+    return index;
+}
+int shipped_count() { return (int)shipped_index().levels.size(); }
+int first_set_last()
+{
+    int last = 0;
+    for (int n = 1; n <= shipped_count(); n++)
+        if (shipped_index().levels[(size_t)n - 1].set == 1) last = n;
+    return last;
+}
 
 // A shipped level: its records in board coordinates and its first board.
 struct Shipped {
@@ -47,7 +68,7 @@ Shipped shipped(int n)
 {
     Shipped level;
     std::string error;
-    std::string path = std::string(VELMORA_CONTENT_DIR) + "/levels/level" + std::to_string(n) + ".txt";
+    std::string path = std::string(VELMORA_BUILT_ASSETS) + "/levels/level" + std::to_string(n) + ".tx";
     EXPECT_TRUE(load_level_records(path, level.records, error)) << error;
     EXPECT_TRUE(board_of_records(level.records, level.start)) << path;
     LevelData data = {BOARD_SIZE, BOARD_SIZE, (uint16_t)level.records.size(), level.records.data()};
@@ -64,33 +85,49 @@ const std::vector<std::string>& solutions()
         std::ifstream file(VELMORA_SHIPPED_SOLUTIONS);
         EXPECT_TRUE(file.good()) << "cannot read " << VELMORA_SHIPPED_SOLUTIONS;
         for (std::string line; std::getline(file, line);) found.push_back(line);
-        EXPECT_EQ(found.size(), (size_t)LEVELS) << VELMORA_SHIPPED_SOLUTIONS;
+        EXPECT_EQ(found.size(), (size_t)shipped_count()) << VELMORA_SHIPPED_SOLUTIONS;
         for (size_t n = 0; n < found.size(); n++) EXPECT_NE(found[n], "-") << "level " << n + 1 << " has no solution";
-        found.resize(LEVELS);
+        found.resize(shipped_count());
     }
     return found;
 }
 
-TEST(ShippedLevels, GrowFromAShortFirstLevelToALongLastOne)
+// Each set grows level by level; the first from a short first level, the
+// second from about 12 to 40 or more, and the pars of all the levels together
+// leave no wide gap.
+TEST(ShippedLevels, EachSetGrowsAndTogetherTheyLeaveNoGapInThePars)
 {
     const std::vector<std::string>& moves = solutions();
-    ASSERT_EQ(moves.size(), (size_t)LEVELS);
+    ASSERT_EQ(moves.size(), (size_t)shipped_count());
+    const int last = first_set_last();
+    ASSERT_EQ(last, 7);
+    ASSERT_GE(shipped_count(), 21);
     EXPECT_LE(moves[0].size(), 6u) << "level 1";
-    EXPECT_GE(moves[LEVELS - 1].size(), 18u) << "level 7";
-    for (int n = 1; n < LEVELS; n++)
+    EXPECT_GE(moves[last - 1].size(), 18u) << "level " << last;
+    EXPECT_LE(moves[last].size(), 15u) << "level " << last + 1 << ", the second set's first";
+    EXPECT_GE(moves[shipped_count() - 1].size(), 40u) << "level " << shipped_count();
+    for (int n = 1; n < shipped_count(); n++) {
+        if (n == last) continue;
         EXPECT_GT(moves[n].size(), moves[n - 1].size()) << "level " << n + 1 << " after level " << n;
+    }
+    std::vector<size_t> pars;
+    for (const std::string& m : moves) pars.push_back(m.size());
+    std::sort(pars.begin(), pars.end());
+    for (size_t i = 1; i < pars.size(); i++) EXPECT_LE(pars[i] - pars[i - 1], 5u) << "no level between par " << pars[i - 1] << " and " << pars[i];
 }
 
 TEST(ShippedLevels, NoneFallsToOneKeyOrToMashing)
 {
     const std::vector<std::string>& moves = solutions();
-    for (int n = 1; n <= LEVELS; n++) {
+    for (int n = 1; n <= shipped_count(); n++) {
         Board start = shipped(n).start;
         char key = one_key_win(start);
         EXPECT_EQ(key, 0) << "level " << n << " falls to " << key;
         if (n < 3) continue;
+        // The later sets are held to 2 %.
+        int limit = n > first_set_last() ? 20 : 50;
         int wins = mash_wins(start, 4 * moves[n - 1].size(), 1000, 2026);
-        EXPECT_LE(wins, 50) << "level " << n << ": " << wins << " of 1000 random sequences win";
+        EXPECT_LE(wins, limit) << "level " << n << ": " << wins << " of 1000 random sequences win";
     }
 }
 
@@ -101,7 +138,7 @@ TEST(ShippedLevels, AHalfDiesOnlyOnSpikesDrawnAsDeadly)
 {
     std::mt19937 random(7);
     int deaths = 0;
-    for (int n = 1; n <= LEVELS; n++) {
+    for (int n = 1; n <= shipped_count(); n++) {
         Board start = shipped(n).start;
         for (int run = 0; run < 200; run++) {
             Board board = start;
@@ -157,7 +194,7 @@ WrongMoves wrong_start(int n)
     return {"", false};
 }
 
-TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLevel)
+TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLevel)
 {
     fs::path dir = fs::temp_directory_path() / ("velmora-playthrough-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -167,7 +204,14 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
 
     std::ofstream script(dir / "script.txt");
     std::vector<WrongMoves> wrong;
-    for (int n = 1; n <= LEVELS; n++) {
+    const int last = first_set_last();
+    for (int n = 1; n <= shipped_count(); n++) {
+        // The ending's last picture stays until a key; then the menu, where
+        // level choice now offers the second set, open on its first level.
+        if (n == last + 1)
+            script << "until ending hold\n+120 key space\nuntil menu main 0\n+1 key down\n+1 key enter\n"
+                      "until menu levels "
+                   << n << "\n+1 key enter\n";
         wrong.push_back(wrong_start(n));
         ASSERT_FALSE(wrong.back().moves.empty()) << "level " << n << " has no wrong move";
         script << "until level " << n << "\n";
@@ -178,8 +222,8 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
         for (size_t i = 0; i < wrong.back().moves.size(); i++) script << "until rest\n+1 key z\n";
         for (char move : solutions()[n - 1]) script << "until rest\n+1 key " << key_name(move) << "\n";
     }
-    // The ending's last picture stays until a key; then the menu, and Escape.
-    script << "until ending hold\n+120 key space\nuntil menu\n+5 key escape\n";
+    // After the last level of the second set, the menu again, and Escape.
+    script << "until menu main 0\n+5 key escape\n";
     script.close();
 
     std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
@@ -205,8 +249,12 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
     }
     std::vector<std::string> want = {"intro", "sound assets/sounds/start.wav"};
     int deaths = 0;
-    for (int n = 1; n <= LEVELS; n++) {
+    for (int n = 1; n <= shipped_count(); n++) {
         std::string level = "level " + std::to_string(n);
+        // The ending, and in the menu the cue of the key down to level choice.
+        if (n == last + 1)
+            want.insert(want.end(), {"ending", "sound assets/sounds/end.wav", "ending hold", "menu",
+                                     "sound assets/sounds/move.wav"});
         want.insert(want.end(), {"sound assets/sounds/move.wav", level});
         if (wrong[n - 1].dies) {
             want.insert(want.end(), {"death", "sound assets/sounds/died.wav", "sound assets/sounds/move.wav", level});
@@ -215,18 +263,83 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
         want.insert(want.end(), wrong[n - 1].moves.size(), "sound assets/sounds/undo.wav");
         want.insert(want.end(), {"win", "sound assets/sounds/win.wav"});
     }
-    want.insert(want.end(), {"ending", "sound assets/sounds/end.wav", "ending hold", "menu", "stop quit", "exit"});
+    want.insert(want.end(), {"menu", "stop quit", "exit"});
     EXPECT_EQ(course, want);
     EXPECT_GE(deaths, 2) << "the levels with spikes can be lost within four moves";
 
     // Every level was won at its par after the undo, and the progress says so.
     std::ifstream saved(dir / "state" / "progress.txt");
     std::string progress((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    std::string best = "velmora progress 1\nreached 7\n";
-    for (int n = 1; n <= LEVELS; n++)
+    std::string best = "velmora progress 1\nreached " + std::to_string(shipped_count()) + "\n";
+    for (int n = 1; n <= shipped_count(); n++)
         best += "best " + std::to_string(n) + " " + std::to_string(solutions()[n - 1].size()) + "\n";
     EXPECT_EQ(progress, best + "end\n");
     fs::remove_all(dir);
+}
+
+// The game run on the built content from a progress file, by a script; the
+// notes of its log, without their frame numbers.
+std::vector<std::string> run_with_progress(const std::string& progress, const std::string& script,
+                                           const std::string& environment = "")
+{
+    fs::path dir = fs::temp_directory_path() / ("velmora-choice-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "state");
+    fs::create_directory_symlink(VELMORA_BUILT_ASSETS, dir / "assets");
+    std::ofstream(dir / "state" / "progress.txt") << progress;
+    std::ofstream(dir / "script.txt") << script;
+    std::string command = "cd '" + dir.string() + "' && " + environment + " VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
+                          VELMORA_HEADLESS_CLI + "' --frames 3000 --script script.txt --log log.txt";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::vector<std::string> notes;
+    std::ifstream log(dir / "log.txt");
+    for (std::string line; std::getline(log, line);) notes.push_back(line.substr(line.find(' ') + 1));
+    fs::remove_all(dir);
+    return notes;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+bool has(const std::vector<std::string>& notes, const std::string& note)
+{
+    return std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+// Level choice holds the second set back until the first is won, offers it
+// once it is (Continue then goes on to it), and offers every level with
+// VELMORA_ALL_LEVELS=1.
+TEST(LevelChoice, OffersTheSecondSetOnceTheFirstIsWonOrWhenAllLevelsAreOpen)
+{
+    // Reached 8 (as a try of level 8 leaves it) with level 7 not won yet.
+    std::string unfinished = "velmora progress 1\nreached 8\n";
+    for (int n = 1; n <= 6; n++) unfinished += "best " + std::to_string(n) + " 30\n";
+    unfinished += "end\n";
+    // The furthest level offered, then one line down and Enter.
+    const std::string down_from_furthest = "until menu main 0\n+1 key down\n+1 key enter\nuntil menu levels 7\n"
+                                           "+1 key down\n+1 key enter\n+5 key escape\n";
+    std::vector<std::string> held = run_with_progress(unfinished, down_from_furthest);
+    EXPECT_TRUE(has(held, "menu levels 8")) << joined(held);
+    EXPECT_TRUE(has(held, "menu main 1")) << "below level 7 is Back\n" << joined(held);
+    EXPECT_FALSE(has(held, "level 8")) << joined(held);
+
+    std::vector<std::string> open = run_with_progress(unfinished, down_from_furthest, "VELMORA_ALL_LEVELS=1");
+    EXPECT_TRUE(has(open, "menu level 8")) << joined(open);
+    EXPECT_TRUE(has(open, "level 8")) << joined(open);
+
+    // Every level of the first set won, with a progress from before the
+    // second set (reached 7): Continue goes on to level 8.
+    std::string finished = "velmora progress 1\nreached 7\n";
+    for (int n = 1; n <= 7; n++) finished += "best " + std::to_string(n) + " 30\n";
+    finished += "end\n";
+    std::vector<std::string> on = run_with_progress(finished, "until menu main 0\n+1 key enter\nuntil level 8\n+5 key escape\n");
+    EXPECT_TRUE(has(on, "menu level 8")) << joined(on);
+    EXPECT_TRUE(has(on, "level 8")) << joined(on);
 }
 
 // The toggling tiles' pictures while the halves rest, as drawn on the screen,
@@ -245,7 +358,7 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
     const uint8_t KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};  // L R U D, as SIM_MOVES
     int checked = 0;
     const std::vector<std::string>& moves = solutions();  // the solver uses a pool of its own
-    for (int n = 1; n <= LEVELS; n++) {
+    for (int n = 1; n <= shipped_count(); n++) {
         Shipped shipped_level = shipped(n);
         virtual_clock_install();
         engine.pool = pool_new();
@@ -328,7 +441,7 @@ TEST(ShippedLevels, SpikesAtRestShowTheStateTheNextMoveLandsOn)
 // The par beside each level file is its shortest solution, as the solver finds it.
 TEST(ShippedLevels, TheParBesideEachLevelIsItsShortestSolution)
 {
-    for (int n = 1; n <= LEVELS; n++) {
+    for (int n = 1; n <= shipped_count(); n++) {
         std::ifstream in(fs::path(VELMORA_BUILT_ASSETS) / "levels" / ("level" + std::to_string(n) + ".par"));
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, std::to_string(solutions()[n - 1].size()) + "\n") << "level " << n;

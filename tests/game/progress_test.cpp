@@ -36,6 +36,10 @@ protected:
         services.user_file = in_state_dir;
         platform_install(services);
         game.progress = Progress{}, game.progress_file = ProgressFileState{};
+        // Seven levels ship, as the content's index would say.
+        LevelIndex seven;
+        seven.levels.assign(7, ShippedLevel{1, "A level"});
+        level_index_use(seven);
     }
     void TearDown() override
     {
@@ -205,7 +209,7 @@ TEST_F(ProgressFile, ALevelBeyondTheLastIsBroughtBack)
 {
     put("velmora progress 1\nreached 40\nbest 3 11\nbest 9 5\nend\n");
     progress_load();
-    EXPECT_EQ(game.progress.reached, PROGRESS_LEVELS);
+    EXPECT_EQ(game.progress.reached, 7);
     EXPECT_EQ(game.progress.best[3], 11);
     EXPECT_TRUE(fs::exists(progress_path()));
 }

@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include "core/files.h"
+#include "game/board/level.h"
 #include "core/manifest.h"
 #include "graphics/canvas.h"
 #include "scene/video.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -80,10 +82,15 @@ TEST_F(BuiltContent, SheetsHaveTheSizesTheGameCutsThemBy)
         const char* path;
         uint32_t width, height;
     };
+    // The strip has a cell for every level the index lists.
+    std::ifstream listed(out() / "levels" / "levels.txt");
+    LevelIndex index;
+    std::string why;
+    ASSERT_TRUE(level_index_parse(std::string(std::istreambuf_iterator<char>(listed), {}), index, why)) << why;
     const Case cases[] = {
         {"img/heart_left.px", 20, 10},
         {"img/heart_right.px", 20, 10},
-        {"img/heart_broke.px", 434, 110},
+        {"img/heart_broke.px", 62 * (uint32_t)index.levels.size(), 110},
     };
     for (const Case& c : cases) {
         Canvas* canvas = load(c.path);
@@ -101,6 +108,72 @@ TEST_F(BuiltContent, SheetsHaveTheSizesTheGameCutsThemBy)
     for (uint32_t k = 0; k < 5; k++)
         EXPECT_TRUE(cell_has_ink(repair, k * repair->height, 0, repair->height, repair->height)) << "repair cell " << k;
     canvas_free(repair);
+}
+
+// Both sets ship in play order, each level titled by its file's first line.
+TEST_F(BuiltContent, LevelIndexListsBothSetsWithTheirTitles)
+{
+    std::ifstream listed(out() / "levels" / "levels.txt");
+    LevelIndex index;
+    std::string why;
+    ASSERT_TRUE(level_index_parse(std::string(std::istreambuf_iterator<char>(listed), {}), index, why)) << why;
+    ASSERT_EQ(index.levels.size(), 21u);
+    for (size_t n = 1; n <= index.levels.size(); n++) {
+        EXPECT_EQ(index.levels[n - 1].set, n <= 7 ? 1 : 2) << "level " << n;
+        EXPECT_TRUE(fs::is_regular_file(out() / "levels" / ("level" + std::to_string(n) + ".tx"))) << n;
+        EXPECT_TRUE(fs::is_regular_file(out() / "levels" / ("level" + std::to_string(n) + ".par"))) << n;
+    }
+    EXPECT_EQ(index.levels[0].title, "Stay in line");
+    EXPECT_EQ(index.levels[2].title, "What a Freak!");
+    EXPECT_EQ(index.levels[7].title, "The Long Way Round");
+    EXPECT_EQ(index.levels[20].title, "Whole Again");
+}
+
+// The levels step on a copy of the levels, each broken one way: the build
+// fails and says where.
+TEST(AssetCompiler, LevelsOutOfLineOrUntitledOrWonByOneKeyFailTheBuild)
+{
+    // A wall holds the right half while the left one walks up to it.
+    std::string one_key = "# One Key: left twice.\ngrid\n#R.L.......\n";
+    for (int row = 1; row < 11; row++) one_key += "...........\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a gap", [](const fs::path& l) { fs::remove(l / "set2" / "level12.txt"); },
+         "levels: 20 level files, but only levels 1 to 11 follow"},
+        {"one in two places", [](const fs::path& l) { fs::copy_file(l / "level7.txt", l / "set2" / "level7.txt"); },
+         "levels: 22 level files"},
+        {"a set skipped", [](const fs::path& l) { fs::rename(l / "set2", l / "set3"); },
+         "levels: 21 level files, but only levels 1 to 7"},
+        {"no first level", [](const fs::path& l) { fs::remove(l / "level1.txt"); }, "levels/level1.txt: missing"},
+        {"no title", [](const fs::path& l) {
+             std::ifstream in(l / "level3.txt");
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             in.close();
+             std::ofstream(l / "level3.txt") << "# walls and slides\n" << text;
+         },
+         "levels/level3.txt: the first line is not \"# Title: what the level is about\""},
+        {"won by one key", [one_key](const fs::path& l) { std::ofstream(l / "set2" / "level9.txt") << one_key; },
+         "levels/set2/level9.txt: pressing "},
+    };
+    for (const Case& c : cases) {
+        TempDir temp;
+        fs::path content = temp.path() / "content";
+        fs::create_directories(content);
+        fs::copy(fs::path(VELMORA_CONTENT_DIR) / "levels", content / "levels", fs::copy_options::recursive);
+        c.spoil(content / "levels");
+        ContentBuild build;
+        build.content = content;
+        build.out = temp.path() / "out";
+        build_levels(build);
+        std::string said;
+        for (const std::string& e : build.errors) said += e + "\n";
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.name << " gave: " << said;
+        EXPECT_FALSE(fs::exists(build.out / "levels" / "levels.txt")) << c.name;
+    }
 }
 
 TEST_F(BuiltContent, TilesetHoldsEveryTileWithTheTogglesSideBySide)

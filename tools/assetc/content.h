@@ -51,6 +51,19 @@ Canvas* content_picture_sized(ContentBuild& build, const std::string& stem, uint
 bool content_exists(const ContentBuild& build, const std::string& relative);
 std::string content_read_text(ContentBuild& build, const std::string& relative);
 
+// The shipped levels as the content holds them, numbered on from 1 (levels.cpp):
+// levels/levelN.txt for the first set, levels/setK/levelN.txt for the K-th.
+// A gap, a set out of order or a level file left over fails the build.
+struct ContentLevel {
+    int number;
+    int set;
+    std::string source;  // relative to the content folder
+};
+std::vector<ContentLevel> content_levels(ContentBuild& build);
+// A level's title from its text's first line, "# Title: what it is about";
+// empty, with why, for a text that does not start so.
+std::string level_title_of(const std::string& text, std::string& error);
+
 // The .px bytes of a canvas: 16-bit little-endian width and height, then RGBA.
 std::vector<uint8_t> px_encode(const Canvas* canvas);
 // Writes a runtime file under out, making its folder.

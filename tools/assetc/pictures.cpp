@@ -6,7 +6,9 @@
 #include "heart_art.h"
 #include "steps.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,23 +206,44 @@ Canvas* frame_draw(ContentBuild& build)
 Canvas* strip_draw(ContentBuild& build)
 {
     const Palette& pal = build.palette;
-    Canvas* strip = canvas_new(size_make(STRIP_CELL_W * STRIP_LEVELS, STRIP_CELL_H));
-    for (int level = 1; level <= STRIP_LEVELS; level++) {
+    std::vector<ContentLevel> levels = content_levels(build);
+    Canvas* strip = canvas_new(size_make(STRIP_CELL_W * (uint32_t)(levels.empty() ? 1 : levels.size()), STRIP_CELL_H));
+    for (const ContentLevel& shipped : levels) {
+        int level = shipped.number;
+        // Where the level stands in its set: each set mends a heart of its own.
+        int first = level, size = 0;
+        for (const ContentLevel& other : levels)
+            if (other.set == shipped.set) {
+                first = std::min(first, other.number);
+                size++;
+            }
+        int at = level - first;  // levels of the set before this one
         int x0 = (level - 1) * STRIP_CELL_W;
         draw_card(strip, pal, x0, 0, STRIP_CELL_W, STRIP_CELL_H);
         // One more stretch of the crack sealed in gold for every level reached.
         HeartPose pose;
         pose.crack = 1.0f;
-        pose.sealed = (float)(level - 1) / STRIP_LEVELS;
+        pose.sealed = (float)at / (float)size;
         int heart_w = 44;
         heart_paint(strip, pal, x0 + (STRIP_CELL_W - heart_w) / 2, 5, heart_w, pose);
         std::string label = "Level " + std::to_string(level);
         text_draw_centred(strip, build.font, label, x0 + STRIP_CELL_W / 2, 47, palette_colour(pal, 'l'));
-        int pips_x = x0 + (STRIP_CELL_W - (STRIP_LEVELS * 8 - 1)) / 2;
-        for (int i = 0; i < STRIP_LEVELS; i++) {
-            char body = i < level - 1 ? 'g' : i == level - 1 ? 'R' : 'd';
-            char rim = i < level - 1 ? 'G' : i == level - 1 ? 'P' : 'p';
-            draw_pip(strip, pal, pips_x + i * 8, 60, body, rim);
+        // A pip for each level of the set, in one row, or two for a long set.
+        int rows = size > STRIP_PIPS_PER_ROW ? 2 : 1;
+        int per_row = (size + rows - 1) / rows;
+        if (per_row > STRIP_PIPS_PER_ROW) {
+            content_fail(build, shipped.source + ": its set has more levels than the strip has pips for (" +
+                                    std::to_string(2 * STRIP_PIPS_PER_ROW) + ")");
+            break;
+        }
+        for (int i = 0; i < size; i++) {
+            int row = i / per_row, col = i % per_row;
+            int in_row = row == rows - 1 ? size - row * per_row : per_row;
+            int pips_x = x0 + (STRIP_CELL_W - (in_row * 8 - 1)) / 2;
+            int pips_y = rows == 1 ? 60 : 56 + row * 7;
+            char body = i < at ? 'g' : i == at ? 'R' : 'd';
+            char rim = i < at ? 'G' : i == at ? 'P' : 'p';
+            draw_pip(strip, pal, pips_x + col * 8, pips_y, body, rim);
         }
         // A sunk panel for the moves, the par and the best: the labels here,
         // the numbers drawn by the game on its right half.
@@ -271,8 +294,11 @@ void build_pictures(ContentBuild& build)
 
     Canvas* strip = content_picture(build, "img/heart_broke");
     if (!strip) strip = strip_draw(build);
-    if (strip->width != STRIP_CELL_W * STRIP_LEVELS || strip->height != STRIP_CELL_H)
-        content_fail(build, "img/heart_broke: the game needs 434 x 110");
+    // A cell for every level.
+    uint32_t strip_w = STRIP_CELL_W * (uint32_t)content_levels(build).size();
+    if (strip->width != strip_w || strip->height != STRIP_CELL_H)
+        content_fail(build, "img/heart_broke: the game needs " + std::to_string(strip_w) + " x " +
+                                std::to_string(STRIP_CELL_H) + ", a cell for each level");
     write_sheet(build, "heart_broke", strip);
 
     Canvas* frame = content_picture(build, "img/frame");

@@ -12,12 +12,13 @@ void draw_card(Canvas* dst, const Palette& palette, int x, int y, int w, int h);
 void draw_bevel(Canvas* dst, const Palette& palette, int x, int y, int w, int h);
 void fill_rect(Canvas* dst, int x, int y, int w, int h, uint32_t colour);
 
-// The board's frame and the per-level heart strip, as the game shows them.
+// The board's frame and the per-level heart strip, as the game shows them: a
+// cell for each level the content holds, its pips those of the level's set.
 Canvas* frame_draw(ContentBuild& build);
 Canvas* strip_draw(ContentBuild& build);
 
 // Sizes the game assumes.
 constexpr int FRAME_W = 280, FRAME_H = 160;  // covers a 274 x 154 screen as well as 256 x 144
-constexpr int STRIP_CELL_W = 62, STRIP_CELL_H = 110, STRIP_LEVELS = 7;
+constexpr int STRIP_CELL_W = 62, STRIP_CELL_H = 110, STRIP_PIPS_PER_ROW = 7;
 constexpr int HALF_SHEET_W = 20, HALF_SHEET_H = 10;
 constexpr int TILE_PX = 10;

@@ -7,9 +7,11 @@
 #include "game/board/board.h"
 #include "game/board/heart.h"
 #include "game/board/tiles.h"
+#include "core/files.h"
 #include "rules/level_text.h"
 #include "scene/title.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,20 +87,130 @@ Board level_build()
     return board;
 }
 
-const char* level_title_text(uint8_t level)
+std::string level_index_text(const LevelIndex& index)
 {
-    static const char* const TITLES[] = {
-        "''Stay in line''",         "''Normally a Smart Kid''", "''What a Freak!''",
-        "''Borderline Hurtful''",   "''Stay Friends''",         "''Sadness is but a Wall''",
-        "''So Sensitive''",
-    };
-    if (level >= 1 && level <= 7) return TITLES[level - 1];
-    return "''Blank Title''";
+    std::string text = "velmora levels " + std::to_string(LEVEL_INDEX_VERSION) + "\n";
+    for (size_t n = 0; n < index.levels.size(); n++)
+        text += "level " + std::to_string(n + 1) + " " + std::to_string((int)index.levels[n].set) + " " +
+                index.levels[n].title + "\n";
+    return text + "end\n";
+}
+
+// A whole decimal number of one to three digits.
+static bool small_number(const std::string& word, unsigned& value)
+{
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = (unsigned)std::stoul(word);
+    return true;
+}
+
+// Parses into a fresh index; the caller's is left empty on any fault.
+static bool parse_index(const std::string& text, LevelIndex& index, std::string& why)
+{
+    std::vector<std::string> lines = text_lines(text);
+    if (lines.empty() || lines[0] != "velmora levels " + std::to_string(LEVEL_INDEX_VERSION)) {
+        why = "it is not a level index of version " + std::to_string(LEVEL_INDEX_VERSION);
+        return false;
+    }
+    bool ended = false;
+    for (size_t i = 1; i < lines.size() && !ended; i++) {
+        const std::string& line = lines[i];
+        std::string at = "line " + std::to_string(i + 1);
+        if (line == "end") {
+            ended = i + 1 == lines.size();
+            if (!ended) {
+                why = "lines follow its end";
+                return false;
+            }
+            continue;
+        }
+        std::istringstream words(line);
+        std::string key, number, set;
+        words >> key >> number >> set;
+        unsigned n = 0, s = 0;
+        if (key != "level" || !small_number(number, n) || !small_number(set, s)) {
+            why = at + " is not understood";
+            return false;
+        }
+        if (n != index.levels.size() + 1) {
+            why = at + ": level " + number + " out of order";
+            return false;
+        }
+        if (n > LEVEL_INDEX_MAX) {
+            why = at + ": more than " + std::to_string(LEVEL_INDEX_MAX) + " levels";
+            return false;
+        }
+        uint8_t last_set = index.levels.empty() ? 0 : index.levels.back().set;
+        if (s != last_set && s != last_set + 1u) {
+            why = at + ": set " + set + " after set " + std::to_string((int)last_set);
+            return false;
+        }
+        std::string title;
+        std::getline(words >> std::ws, title);
+        bool printable = !title.empty() && title.size() <= LEVEL_NAME_MAX;
+        for (char c : title) printable = printable && c >= ' ' && c < 127;
+        if (!printable) {
+            why = at + ": a title is 1 to " + std::to_string(LEVEL_NAME_MAX) + " printable characters";
+            return false;
+        }
+        index.levels.push_back(ShippedLevel{(uint8_t)s, title});
+    }
+    if (!ended || index.levels.empty()) {
+        why = ended ? "it lists no level" : "it is cut short";
+        return false;
+    }
+    return true;
+}
+
+bool level_index_parse(const std::string& text, LevelIndex& index, std::string& why)
+{
+    LevelIndex read;
+    bool parsed = parse_index(text, read, why);
+    index = parsed ? read : LevelIndex{};
+    return parsed;
+}
+
+const LevelIndex& level_index()
+{
+    if (!game.levels_read) {
+        game.levels_read = true;
+        FileRead read = file_read_bounded(LEVEL_INDEX_FILE, LEVEL_INDEX_LIMIT);
+        std::string why;
+        if (read.status != FileReadStatus::ok || !level_index_parse(read.bytes, game.levels, why)) game.levels = LevelIndex{};
+    }
+    return game.levels;
+}
+
+void level_index_use(const LevelIndex& index)
+{
+    game.levels = index;
+    game.levels_read = true;
+}
+
+uint8_t level_count() { return (uint8_t)level_index().levels.size(); }
+
+uint8_t level_set(uint8_t level)
+{
+    const LevelIndex& index = level_index();
+    return level >= 1 && level <= index.levels.size() ? index.levels[level - 1].set : 0;
+}
+
+uint8_t level_set_last(uint8_t set)
+{
+    uint8_t last = 0;
+    for (uint8_t n = 1; n <= level_count(); n++)
+        if (level_set(n) == set) last = n;
+    return last;
+}
+
+std::string level_title_text(uint8_t level)
+{
+    if (level < 1 || level > level_count()) return "''Blank Title''";
+    return "''" + level_index().levels[level - 1].title + "''";
 }
 
 void level_title_add()
 {
-    std::string own_title = "''" + game.own.level.name + "''";
-    const char* text = game.own.on ? own_title.c_str() : level_title_text(game.level);
-    title_add(game.assets.font, text, Vec3{0.0f, 56.0f, 0.0f});
+    std::string text = game.own.on ? "''" + game.own.level.name + "''" : level_title_text(game.level);
+    title_add(game.assets.font, text.c_str(), Vec3{0.0f, 56.0f, 0.0f});
 }

@@ -6,10 +6,54 @@
 #include "core/types.h"
 #include "rules/board.h"
 #include "rules/level_file.h"
+#include "rules/level_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The shipped levels in the order they are played, as the asset compiler lists
+// them from the content: each level's set and title. A set is played through
+// from its first level to its last; the first set ends with the ending.
+//
+//   velmora levels 1
+//   level 1 1 Stay in line
+//   level 8 2 The Long Way Round
+//   end
+struct ShippedLevel {
+    uint8_t set;
+    std::string title;  // without the quotes the title card puts round it
+};
+struct LevelIndex {
+    std::vector<ShippedLevel> levels;  // levels[n - 1] is level n
+};
+
+constexpr const char* LEVEL_INDEX_FILE = "assets/levels/levels.txt";
+constexpr int LEVEL_INDEX_VERSION = 1;
+// Levels are numbered in one byte, and the number after the last must fit too.
+constexpr size_t LEVEL_INDEX_MAX = 250;
+// An index of 250 levels is a few kilobytes; one far larger is not one.
+constexpr size_t LEVEL_INDEX_LIMIT = 64 * 1024;
+
+std::string level_index_text(const LevelIndex& index);
+// False, and why, for a text that is not an index of at least one level, its
+// numbers 1, 2, ... in order, its sets starting at 1 and never going back or
+// skipping one, its titles 1 to LEVEL_NAME_MAX printable characters.
+bool level_index_parse(const std::string& text, LevelIndex& index, std::string& why);
+
+// The index the game plays by: read from LEVEL_INDEX_FILE when first asked
+// for (no levels when it cannot be read; the data check at start-up has made
+// sure it is there).
+const LevelIndex& level_index();
+// Puts an index in place of the file's (a test's stand-in for the content).
+void level_index_use(const LevelIndex& index);
+// How many levels ship.
+uint8_t level_count();
+// The set of a level, 0 outside 1..level_count().
+uint8_t level_set(uint8_t level);
+// The last level of a set, 0 for a set with none.
+uint8_t level_set_last(uint8_t set);
 
 
 // The tileset cell of tile number n: the n-th 10 x 10 cell counting left to
@@ -33,7 +77,8 @@ void level_use_shipped();
 bool level_is_own();
 uint16_t level_own_par();
 
-// The title text of a level; "''Blank Title''" outside 1..7.
-const char* level_title_text(uint8_t level);
+// The title text of a level, in quotes as the card shows it; "''Blank Title''"
+// outside 1..level_count().
+std::string level_title_text(uint8_t level);
 // Adds the current level's title, centred 56 pixels above the screen's centre.
 void level_title_add();

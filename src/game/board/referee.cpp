@@ -318,10 +318,20 @@ void repair_add(const Canvas* image, Vec3 position, const std::string& line)
     entity_add(repair, TAG_REPAIR, repair_update, repair_draw, repair_free);
 }
 
+// Where a shipped level won goes on to: the next level of its set, the ending
+// after the first set, the menu after any other.
+static Action after_win()
+{
+    uint8_t won = (uint8_t)(game.level - 1);
+    if (won == level_set_last(1)) return ending_start;
+    if (won >= level_count() || level_set(game.level) != level_set(won)) return level_leave_for_menu;
+    return level_start;
+}
+
 void repair_update(void* object)
 {
     RepairAnim* repair = (RepairAnim*)object;
-    Action next = game.level <= LAST_LEVEL ? level_start : ending_start;
+    Action next = after_win();
     // A replay watched, or a level of the player's own, goes back to the menu.
     if (replay_playing() || level_is_own()) next = replay_watched;
     // A player who has seen enough goes on at once, during the repair or the

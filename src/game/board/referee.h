@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint8_t LAST_LEVEL = 7;
 constexpr float REPAIR_MS = 1200.0f;
 // Commands that come while a move is shown wait, first in first out, this many
 // at the most; a death, a win or the restart key forgets them.

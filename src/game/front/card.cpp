@@ -80,7 +80,7 @@ void card_draw(void* object)
 {
     Card* card = (Card*)object;
     uint8_t level = game.card_level;
-    uint32_t best = level >= 1 && level <= PROGRESS_LEVELS ? game.progress.best[level] : 0;
+    uint32_t best = level >= 1 && level <= level_count() ? game.progress.best[level] : 0;
     uint32_t values[3] = {game.card_shows_moves ? game.moves : 0u, game.card_par, best};
     if (!card->drawn || card->shown_moves != game.card_shows_moves || memcmp(values, card->shown, sizeof values) != 0) render(card, values);
     draw_cell(card->image, CARD_NUMBERS_AT, Rect{0, 0, (float)CARD_NUMBERS_W, (float)CARD_NUMBERS_H});

@@ -3,6 +3,7 @@
 #include "game/state.h"
 
 #include "core/clock.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -21,6 +22,8 @@
 #include "scene/title.h"
 #include "scene/transition.h"
 
+#include "core/files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +35,9 @@ static constexpr float LINE_PITCH = 12.0f;
 static constexpr float WINDOW_HEIGHT = 110.0f;
 static constexpr float WINDOW_MIDDLE_Y = -11.0f;
 static constexpr float BAR_LEFT = -52.0f, BAR_RIGHT = 52.0f;
+// A page of more lines shows this many around the chosen one.
+static constexpr size_t LINES_SHOWN = 8;
+static const char* const MENU_TITLE = "''Velmora''";
 static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
 static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
@@ -41,21 +47,47 @@ static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 // The player's own levels as the page lists them.
 
-// Every level won.
-static bool game_finished() { return game.progress.best[PROGRESS_LEVELS] > 0 && game.progress.reached >= PROGRESS_LEVELS; }
+// Every level of the first set and more won, up to the level given.
+static bool won_up_to(uint8_t last)
+{
+    for (uint8_t level = 1; level <= last; level++)
+        if (!game.progress.best[level]) return false;
+    return last > 0;
+}
 
-// The whole game's best moves against the pars.
+// The game is finished: every level of the first set won. The later sets are
+// open from then on.
+static bool game_finished() { return won_up_to(level_set_last(1)); }
+
+// Every level there is, open from the start (for trying them out).
+static bool all_levels_open() { return env_utf8("VELMORA_ALL_LEVELS") == "1"; }
+
+// The furthest level the player has come to: the furthest reached, within the
+// first set until the game is finished, and at least the first of the next set
+// once it is.
+static uint8_t furthest_reached()
+{
+    uint8_t first_set = level_set_last(1), furthest = game.progress.reached;
+    if (!game_finished()) return std::min(furthest, first_set);
+    return std::min<uint8_t>(std::max<uint8_t>(furthest, (uint8_t)(first_set + 1)), level_count());
+}
+
+// The furthest level level choice offers.
+static uint8_t furthest_open() { return all_levels_open() ? level_count() : furthest_reached(); }
+
+// The best moves of the levels won against their pars.
 static std::string totals_text()
 {
     uint32_t moves = 0, par = 0;
-    for (uint8_t level = 1; level <= PROGRESS_LEVELS; level++) {
+    for (uint8_t level = 1; level <= level_count(); level++) {
+        if (!game.progress.best[level]) continue;
         moves += game.progress.best[level];
         par += par_read(level);
     }
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
 }
 
-static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : game.progress.reached; }
+static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : furthest_reached(); }
 
 static Canvas* render_text(const char* text)
 {
@@ -111,7 +143,7 @@ static void build_page(Menu* menu, MenuPage page)
         break;
     case MenuPage::Levels:
         add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
-        for (int level = 1; level <= game.progress.reached; level++)
+        for (int level = 1; level <= furthest_open(); level++)
             add_line(menu, {{std::to_string(level), -28}, {number_text(par_read((uint8_t)level)), 10},
                             {number_text(game.progress.best[level]), 34}},
                      true);
@@ -150,14 +182,15 @@ static void build_page(Menu* menu, MenuPage page)
     }
     menu->selected = 0;
     while (menu->selected < menu->lines.size() && !menu->lines[menu->selected].choosable) menu->selected++;
-    // The levels page opens on the furthest level.
-    if (page == MenuPage::Levels) menu->selected = game.progress.reached;
+    // The levels page opens on the furthest level the player has come to.
+    if (page == MenuPage::Levels)
+        menu->selected = std::max<uint8_t>(1, std::min(furthest_reached(), furthest_open()));
 }
 
 // The level the left card shows for the chosen line.
 static uint8_t pointed_level(const Menu* menu)
 {
-    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= game.progress.reached)
+    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= furthest_open())
         return menu->selected;
     return game.progress.reached;
 }
@@ -214,13 +247,13 @@ static void menu_new_game()
 static std::string continue_text()
 {
     // A player who has finished the game goes on to any level they like.
-    if (!game.menu.has_kept && game_finished()) return "Levels: all won";
+    if (!game.menu.has_kept && won_up_to(level_count())) return "Levels: all won";
     return "Continue: level " + std::to_string(continue_level());
 }
 
 static bool take_continue(Menu* menu)
 {
-    if (!game.menu.has_kept && game_finished()) {
+    if (!game.menu.has_kept && won_up_to(level_count())) {
         build_page(menu, MenuPage::Levels);
         return false;
     }
@@ -228,7 +261,7 @@ static bool take_continue(Menu* menu)
         leave_menu("menu level " + std::to_string(game.menu.kept.level));
         level_resume(game.menu.kept);
     } else {
-        menu_leave_to_level(game.progress.reached);
+        menu_leave_to_level(continue_level());
     }
     return true;
 }
@@ -303,7 +336,7 @@ static bool take(Menu* menu)
         break;
     }
     case MenuPage::Levels:
-        if (menu->selected >= 1 && menu->selected <= game.progress.reached) {
+        if (menu->selected >= 1 && menu->selected <= furthest_open()) {
             menu_leave_to_level(menu->selected);
             return false;
         }
@@ -343,17 +376,34 @@ void menu_start()
     card_show_level(game.progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
     frame_add();
-    title_add(game.assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
+    title_add(game.assets.font, MENU_TITLE, Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
+    menu->title = MENU_TITLE;
+    menu->opened_ms = engine.last_update_ms;
     build_page(menu, MenuPage::Main);
     entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free);
     transition_add(nullptr, true);
     note_page(menu);
 }
 
+// Level choice names the chosen level on the title's ribbon; every other page
+// the game.
+static void show_title(Menu* menu)
+{
+    bool on_level = menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= furthest_open();
+    std::string title = on_level ? level_title_text(menu->selected) : MENU_TITLE;
+    if (title == menu->title) return;
+    if (Title* shown = (Title*)entity_find(TAG_TITLE)) title_free(shown);
+    title_add(game.assets.font, title.c_str(), Vec3{0.0f, 56.0f, 0.0f});
+    menu->title = title;
+}
+
 void menu_update(void* object)
 {
     Menu* menu = (Menu*)object;
+    // The key that opened the menu (the one that ended the ending) is not
+    // taken again by it in the same update pass.
+    if (engine.last_update_ms == menu->opened_ms) return;
     replay_copy_if_asked();
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;
@@ -369,14 +419,15 @@ void menu_update(void* object)
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
+    show_title(menu);
 }
 
 // A page of more lines than the window holds at the usual pitch sets them
 // closer together.
-static float pitch_of(const Menu* menu)
+static float pitch_of(size_t shown)
 {
-    if (menu->lines.empty()) return LINE_PITCH;
-    return std::min(LINE_PITCH, std::floor(WINDOW_HEIGHT / (float)menu->lines.size()));
+    if (shown == 0) return LINE_PITCH;
+    return std::min(LINE_PITCH, std::floor(WINDOW_HEIGHT / (float)shown));
 }
 
 static void draw_bar(float top, float pitch)
@@ -397,14 +448,32 @@ static void draw_markers(float top)
         }
 }
 
+// A small gold arrow in the middle, pointing up or down, its tip on row y.
+static void draw_more_arrow(float y, bool up)
+{
+    for (int i = 0; i < 3; i++)
+        for (int d = -i; d <= i; d++) screen_plot(Vec3{(float)d, up ? y - (float)i : y + (float)i, 0.0f}, MARKER_COLOUR);
+}
+
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
-    float count = (float)menu->lines.size(), pitch = pitch_of(menu);
-    float top = WINDOW_MIDDLE_Y + count * pitch / 2.0f;
-    for (size_t i = 0; i < menu->lines.size(); i++) {
+    // A long page scrolls: the lines around the chosen one, with an arrow on
+    // the side where more are hidden.
+    size_t shown = menu->lines.size(), first = 0;
+    if (menu->page == MenuPage::Levels && shown > LINES_SHOWN) {
+        shown = LINES_SHOWN;
+        size_t before = LINES_SHOWN / 2;
+        first = menu->selected > before ? menu->selected - before : 0;
+        first = std::min(first, menu->lines.size() - shown);
+    }
+    float pitch = pitch_of(shown);
+    float top = WINDOW_MIDDLE_Y + (float)shown * pitch / 2.0f;
+    if (first > 0) draw_more_arrow(top + 4.0f, true);
+    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)shown * pitch - 3.0f, false);
+    for (size_t i = first; i < first + shown; i++) {
         const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)i * pitch;
+        float line_top = top - (float)(i - first) * pitch;
         if (i == menu->selected) {
             draw_bar(line_top, pitch);
             draw_markers(line_top);

@@ -10,6 +10,7 @@
 #include "graphics/canvas.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr EntityTag TAG_MENU = 10;
@@ -27,6 +28,8 @@ struct Menu {
     uint8_t selected;  // index among the page's lines
     uint8_t opened_from = 0;  // the main page's line that opened this page
     std::vector<MenuLine> lines;
+    std::string title;  // the text on the title's ribbon
+    double opened_ms;   // the update pass it opened in (engine.last_update_ms)
 };
 
 

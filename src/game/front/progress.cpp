@@ -16,13 +16,21 @@ namespace fs = std::filesystem;
 
 static void say(const std::string& line) { warning(line.c_str()); }
 
+// The levels a progress keeps: those that ship, or while the game cannot say
+// how many those are, as many as a progress holds, so none is forgotten.
+static uint8_t levels_kept()
+{
+    uint8_t count = level_count();
+    return count ? count : (uint8_t)LEVEL_INDEX_MAX;
+}
+
 std::string progress_path() { return user_file(PROGRESS_SAVE_NAME); }
 
 std::string progress_text(const Progress& p)
 {
     std::string text = "velmora progress " + std::to_string(PROGRESS_VERSION) + "\n";
     text += "reached " + std::to_string(p.reached) + "\n";
-    for (int level = 1; level <= PROGRESS_LEVELS; level++)
+    for (int level = 1; level <= levels_kept(); level++)
         if (p.best[level]) text += "best " + std::to_string(level) + " " + std::to_string(p.best[level]) + "\n";
     return text + "end\n";
 }
@@ -66,12 +74,12 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
             fine = false;
         } else if (key == "reached" && second.empty()) {
             fine = whole_number(first, 255, level) && level >= 1;
-            p.reached = (uint8_t)(level > PROGRESS_LEVELS ? PROGRESS_LEVELS : level);
+            p.reached = (uint8_t)(level > levels_kept() ? levels_kept() : level);
             reached = fine;
         } else if (key == "best" && extra.empty()) {
             fine = whole_number(first, 255, level) && level >= 1 && whole_number(second, 65535, moves) && moves >= 1;
             // A level this game does not have keeps no best.
-            if (fine && level <= PROGRESS_LEVELS) p.best[level] = (uint16_t)moves;
+            if (fine && level <= levels_kept()) p.best[level] = (uint16_t)moves;
         } else if (key == "end" && first.empty()) {
             fine = ended = true;
         }
@@ -154,7 +162,7 @@ static bool writes_unblocked(const std::string& path)
     } else if (read.status == FileReadStatus::ok && why.empty()) {
         game.progress_file.blocked = false;
         if (kept.reached > game.progress.reached) game.progress.reached = kept.reached;
-        for (int level = 1; level <= PROGRESS_LEVELS; level++)
+        for (int level = 1; level <= levels_kept(); level++)
             if (kept.best[level] && (!game.progress.best[level] || kept.best[level] < game.progress.best[level]))
                 game.progress.best[level] = kept.best[level];
     }
@@ -181,7 +189,7 @@ bool progress_write()
 void progress_level_reached(uint8_t level)
 {
     progress_load();
-    if (level < 1 || level > PROGRESS_LEVELS || level <= game.progress.reached) return;
+    if (level < 1 || level > levels_kept() || level <= game.progress.reached) return;
     game.progress.reached = level;
     progress_write();
 }
@@ -189,13 +197,13 @@ void progress_level_reached(uint8_t level)
 void progress_level_won(uint8_t level, uint16_t moves)
 {
     progress_load();
-    if (level < 1 || level > PROGRESS_LEVELS) return;
+    if (level < 1 || level > levels_kept()) return;
     bool changed = false;
     if (moves > 0 && (game.progress.best[level] == 0 || moves < game.progress.best[level])) {
         game.progress.best[level] = moves;
         changed = true;
     }
-    uint8_t next = level < PROGRESS_LEVELS ? (uint8_t)(level + 1) : level;
+    uint8_t next = level < levels_kept() ? (uint8_t)(level + 1) : level;
     if (next > game.progress.reached) {
         game.progress.reached = next;
         changed = true;

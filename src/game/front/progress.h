@@ -11,20 +11,22 @@
 //   end
 #pragma once
 
+#include "game/board/level.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 constexpr const char* PROGRESS_SAVE_NAME = "progress.txt";
 constexpr int PROGRESS_VERSION = 1;
-constexpr uint8_t PROGRESS_LEVELS = 7;
 // A progress file is a hundred-odd bytes; one far larger is not one, and is
 // not read.
 constexpr size_t PROGRESS_FILE_LIMIT = 16 * 1024;
 
 struct Progress {
     uint8_t reached;                       // 0: nothing saved yet
-    uint16_t best[PROGRESS_LEVELS + 1];    // by level, 1-based; 0: not won yet
+    // By level, 1-based, for the levels that ship (level_count()); 0: not won yet.
+    uint16_t best[LEVEL_INDEX_MAX + 1];
 };
 
 

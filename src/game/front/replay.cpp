@@ -34,7 +34,7 @@ void replay_copy_if_asked()
 bool replay_check(const std::string& code, Replay& replay, std::string& why)
 {
     if (!replay_parse(code, replay, why)) return false;
-    if (replay.level < 1 || replay.level > LAST_LEVEL) {
+    if (replay.level < 1 || replay.level > level_count()) {
         why = "level " + std::to_string(replay.level) + " is not a level of the game";
         return false;
     }

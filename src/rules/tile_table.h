@@ -36,9 +36,9 @@ inline constexpr TileKindRules TILE_KINDS[] = {
     {TileKind::SlideY,     "slide along y",    false, 0,                         false, true,  TileKind::SlideY},
     // The toggling spikes kill by the number they showed before the last
     // toggle: the 16s until the second toggle, from then on the 15s.
-    {TileKind::ToggleLow,  "toggling spikes, safe until the second toggle", false, KILLS_EVEN, false, false,
+    {TileKind::ToggleLow,  "toggling spikes, safe at first", false, KILLS_EVEN, false, false,
      TileKind::ToggleHigh},
-    {TileKind::ToggleHigh, "toggling spikes, deadly until the second toggle", false, KILLS_UNTOGGLED | KILLS_ODD,
+    {TileKind::ToggleHigh, "toggling spikes, deadly at first", false, KILLS_UNTOGGLED | KILLS_ODD,
      false, false, TileKind::ToggleLow},
     {TileKind::Spikes,     "fixed spikes",     false, KILLS_ALWAYS,              false, false, TileKind::Spikes},
 };

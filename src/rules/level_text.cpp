@@ -194,6 +194,8 @@ bool level_text_from_records(const std::vector<LevelRecord>& records, std::strin
             continue;
         }
         if (!symbol_of.count(r.number)) {
+            // A spare character is one the default legend leaves free.
+            while (next_spare < spare.size() && level.legend.count(spare[next_spare])) next_spare++;
             if (next_spare == spare.size()) {
                 error = "too many different tile numbers";
                 return false;

@@ -1,5 +1,6 @@
 // The tile table as others read it: the docs' copy, and the level text that
 // writes a level back in the default legend.
+#include "rules/code.h"
 #include "rules/level_text.h"
 #include "rules/tile_table.h"
 
@@ -41,6 +42,24 @@ TEST(TileTable, WritingALevelKeepsWhatEveryCellDoes)
     LevelText back;
     ASSERT_TRUE(level_text_parse(written, back, error)) << error << "\n" << written;
     EXPECT_EQ(level_text_board(back), level_text_board(level)) << written;
+}
+
+TEST(TileTable, EveryNumberOfTheTableKeepsItsCellThroughALevelCode)
+{
+    // One cell of each number of the table, in a row from the top-left.
+    std::string text = "grid\n";
+    std::string first;
+    for (const TileNumber& row : TILE_NUMBERS) first += row.legend;
+    ASSERT_LE(first.size(), 11u);
+    text += first + std::string(11 - first.size(), '.') + "\n";
+    for (int row = 1; row < 10; row++) text += "...........\n";
+    text += "R.........L\n";
+    LevelText level, back;
+    std::string why;
+    ASSERT_TRUE(level_text_parse(text, level, why)) << why;
+    ASSERT_TRUE(level_code_parse(level_code(level), back, why)) << why;
+    EXPECT_EQ(back.grid, level.grid);
+    EXPECT_EQ(level_text_board(back), level_text_board(level));
 }
 
 }  // namespace

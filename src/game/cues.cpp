@@ -14,7 +14,8 @@ constexpr bool cues_in_order()
         if ((size_t)CUES[i].cue != i || CUES[i].longest_seconds <= 0) return false;
     return true;
 }
-static_assert(cues_in_order(), "CUES lists every cue once, in the order of SoundCue, with a length");
+static_assert(cues_in_order() && CUE_COUNT == (size_t)SoundCue::Count,
+              "CUES lists every cue once, in the order of SoundCue, with a length");
 
 }  // namespace
 

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class SoundCue : uint8_t { Move, Wall, Slide, Win, Died, Undo, Start, End };
+// Count stays last: it is how many cues there are.
+enum class SoundCue : uint8_t { Move, Wall, Slide, Win, Died, Undo, Start, End, Count };
 
 struct CueRow {
     SoundCue cue;

@@ -9,7 +9,8 @@ constexpr bool kinds_in_order()
         if ((size_t)TILE_KINDS[i].kind != i) return false;
     return true;
 }
-static_assert(kinds_in_order(), "TILE_KINDS lists the kinds in the order of TileKind");
+static_assert(kinds_in_order() && TILE_KIND_COUNT == (size_t)TileKind::Count,
+              "TILE_KINDS lists every kind once, in the order of TileKind");
 
 constexpr bool numbers_sound()
 {

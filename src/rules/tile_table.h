@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-// What a cell does. The order is that of TILE_KINDS below.
-enum class TileKind : uint8_t { Floor, Wall, SlideX, SlideXY, SlideY, ToggleLow, ToggleHigh, Spikes };
+// What a cell does. The order is that of TILE_KINDS below; Count stays last, it
+// is how many kinds there are.
+enum class TileKind : uint8_t { Floor, Wall, SlideX, SlideXY, SlideY, ToggleLow, ToggleHigh, Spikes, Count };
 
 // The spikes' phases a kind kills in (Board::spikes: 0 not yet toggled, 1 after
 // an odd count of toggles, 2 after an even count > 0), one bit each.

@@ -1,19 +1,6 @@
 // Cells, tiles and building a board from a level's records.
 #include "rules/board.h"
 
-TileKind tile_kind_of(uint16_t number)
-{
-    switch ((uint8_t)number) {
-    case TILE_SLIDE_X: return TileKind::SlideX;
-    case TILE_SLIDE_XY: return TileKind::SlideXY;
-    case TILE_SLIDE_Y: return TileKind::SlideY;
-    case TILE_TOGGLE_LOW: return TileKind::ToggleLow;
-    case TILE_TOGGLE_HIGH: return TileKind::ToggleHigh;
-    case TILE_DEADLY: return TileKind::Spikes;
-    default: return TileKind::Wall;
-    }
-}
-
 Cell cell_step(Cell c, uint8_t direction)
 {
     switch (direction) {
@@ -76,32 +63,17 @@ TileKind board_tile(const Board& board, Cell c)
 
 bool board_spikes_swapped(const Board& board) { return board.spikes == 1; }
 
-bool board_blocks(const Board& board, Cell c) { return board_tile(board, c) == TileKind::Wall; }
+bool board_blocks(const Board& board, Cell c) { return tile_rules(board_tile(board, c)).blocks; }
 
 bool board_deadly(const Board& board, Cell c)
 {
-    // The deadly cells follow the number a toggling tile had before the last
-    // toggle: until the second toggle the 16s kill, then the 15s, and so on.
-    switch (board_tile(board, c)) {
-    case TileKind::Spikes: return true;
-    case TileKind::ToggleHigh: return board.spikes != 2;
-    case TileKind::ToggleLow: return board.spikes == 2;
-    default: return false;
-    }
+    // Any count other than "not yet" and "even" reads as odd, as the toggle writes only 1 and 2.
+    uint8_t phase = board.spikes == 0 ? KILLS_UNTOGGLED : board.spikes == 2 ? KILLS_EVEN : KILLS_ODD;
+    return (tile_rules(board_tile(board, c)).kills & phase) != 0;
 }
 
 uint8_t board_shown_number(const Board& board, Cell c)
 {
-    bool swapped = board_spikes_swapped(board);
-    switch (board_tile(board, c)) {
-    case TileKind::Floor: return 0;
-    case TileKind::SlideX: return TILE_SLIDE_X;
-    case TileKind::SlideXY: return TILE_SLIDE_XY;
-    case TileKind::SlideY: return TILE_SLIDE_Y;
-    case TileKind::ToggleLow: return swapped ? TILE_TOGGLE_HIGH : TILE_TOGGLE_LOW;
-    case TileKind::ToggleHigh: return swapped ? TILE_TOGGLE_LOW : TILE_TOGGLE_HIGH;
-    case TileKind::Spikes: return TILE_DEADLY;
-    case TileKind::Wall: return 2;
-    }
-    return 0;
+    const TileKindRules& rules = tile_rules(board_tile(board, c));
+    return tile_kind_number(board_spikes_swapped(board) ? rules.toggled : rules.kind);
 }

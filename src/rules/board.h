@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rules/level_file.h"
+#include "rules/tile_table.h"
 
 #include <array>
 #include <cstddef>
@@ -21,24 +22,6 @@ enum : uint8_t {
     DIR_UP = 3,
     DIR_DOWN = 4,
 };
-
-// Tile numbers of the level files with a meaning of their own; every other
-// number is a wall.
-enum : uint8_t {
-    TILE_SLIDE_X = 5,
-    TILE_SLIDE_XY = 6,
-    TILE_SLIDE_Y = 7,
-    TILE_TOGGLE_LOW = 15,   // toggling; safe until the first toggle
-    TILE_TOGGLE_HIGH = 16,  // toggling; deadly until the first toggle
-    TILE_DEADLY = 17,
-};
-
-// What a cell does.
-enum class TileKind : uint8_t { Floor, Wall, SlideX, SlideXY, SlideY, ToggleLow, ToggleHigh, Spikes };
-
-// The kind a level file's tile number stands for; as the board reads numbers in
-// one byte, 256 is a wall like 2.
-TileKind tile_kind_of(uint16_t number);
 
 struct Cell {
     int8_t x = 0, y = 0;

@@ -1,15 +1,23 @@
 // Replay codes.
 #include "rules/code.h"
+#include "rules/tile_table.h"
 
+#include <array>
 #include <vector>
 
 namespace {
 
 constexpr uint8_t KIND_REPLAY = 1;
 constexpr uint8_t KIND_LEVEL = 2;
-// A cell of a level code: floor, the two halves, then the default legend's
-// tiles in this order.
-const char CELLS[] = ".RL#=%>+^oux";
+// A cell of a level code, in four bits: floor, the two halves, then the tile
+// table's numbers in its order (so a code made before a row was added still
+// reads the same).
+constexpr auto CELLS = [] {
+    std::array<char, 3 + TILE_NUMBER_COUNT> cells{'.', 'R', 'L'};
+    for (size_t i = 0; i < TILE_NUMBER_COUNT; i++) cells[3 + i] = TILE_NUMBERS[i].legend;
+    return cells;
+}();
+static_assert(CELLS.size() <= 16, "a level code holds a cell in four bits: at most 13 tile numbers");
 const char* const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // FNV-1a folded to 16 bits: enough to catch a character typed wrong.
@@ -145,7 +153,7 @@ std::string level_code(const LevelText& level)
         size_t run = 1;
         while (i + run < cells.size() && cells[i + run] == cells[i] && run < 16) run++;
         uint8_t value = 0;
-        for (uint8_t v = 0; CELLS[v]; v++)
+        for (uint8_t v = 0; v < CELLS.size(); v++)
             if (CELLS[v] == cells[i]) value = v;
         bytes.push_back((uint8_t)(value << 4 | (run - 1)));
         i += run;
@@ -173,7 +181,7 @@ bool level_code_parse(const std::string& code, LevelText& level, std::string& wh
     std::string cells;
     for (size_t i = 3 + name_size; i < bytes.size(); i++) {
         uint8_t value = bytes[i] >> 4;
-        if (value >= sizeof CELLS - 1 || cells.size() + (bytes[i] & 15) + 1 > BOARD_CELLS) {
+        if (value >= CELLS.size() || cells.size() + (bytes[i] & 15) + 1 > BOARD_CELLS) {
             why = "its cells are not a board";
             return false;
         }

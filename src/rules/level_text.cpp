@@ -5,13 +5,10 @@
 
 #include <sstream>
 
-static const char* const DEFAULT_TILES = "#=%>+^oux";
-static const uint16_t DEFAULT_NUMBERS[] = {2, 3, 4, 5, 6, 7, 15, 16, 17};
-
 LevelText level_text_default()
 {
     LevelText level;
-    for (int i = 0; DEFAULT_TILES[i]; i++) level.legend[DEFAULT_TILES[i]] = DEFAULT_NUMBERS[i];
+    for (const TileNumber& row : TILE_NUMBERS) level.legend[row.legend] = row.number;
     return level;
 }
 
@@ -197,6 +194,8 @@ bool level_text_from_records(const std::vector<LevelRecord>& records, std::strin
             continue;
         }
         if (!symbol_of.count(r.number)) {
+            // A spare character is one the default legend leaves free.
+            while (next_spare < spare.size() && level.legend.count(spare[next_spare])) next_spare++;
             if (next_spare == spare.size()) {
                 error = "too many different tile numbers";
                 return false;
@@ -225,7 +224,7 @@ std::string level_text_write(const LevelText& level)
             else if (c == level.left) text += defaults.left;
             else if (c == level.floor || !level.legend.count(c)) text += defaults.floor;
             else if (symbol_of.count(level.legend.at(c))) text += symbol_of[level.legend.at(c)];
-            else text += tile_kind_of(level.legend.at(c)) == TileKind::Wall ? '#' : defaults.floor;
+            else text += tile_number_row(tile_kind_number(tile_kind_of(level.legend.at(c))))->legend;
         }
         text += "\n";
     }

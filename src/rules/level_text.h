@@ -9,10 +9,8 @@
 //   name Some Name       optional: what the level is called where it is listed
 //   grid                 then 11 lines of 11 characters, the top row first
 //
-// Default legend: '.' floor, 'R' the right half, 'L' the left half, '#' wall 2,
-// '=' wall 3, '%' wall 4, '>' slide along x (5), '+' slide both ways (6),
-// '^' slide along y (7), 'o' toggling spikes 15, 'u' toggling spikes 16,
-// 'x' fixed spikes (17).
+// Default legend: '.' floor, 'R' the right half, 'L' the left half, and one
+// character for each tile number of the tile table (rules/tile_table.h).
 //
 // Records come out in reading order, row by row, with every tile first and then
 // the right half and the left half: the first heart record is the right half.
@@ -42,7 +40,8 @@ constexpr size_t LEVEL_NAME_MAX = 24;
 Board level_text_board(const LevelText& level);
 
 // The text of a level in the default legend, with its name: what a kept level
-// file holds. Cells of numbers the default legend does not have are walls.
+// file holds. A cell of a number the default legend does not have takes the
+// character of the number its kind shows (a wall '#', 256 + 17 'x').
 std::string level_text_write(const LevelText& level);
 
 LevelText level_text_default();

@@ -102,9 +102,8 @@ struct Move {
         }
         bool changed = false;
         for (int h : order) {
-            TileKind kind = board_tile(board, pos[h]);
-            bool slides_x = kind == TileKind::SlideX || kind == TileKind::SlideXY;
-            bool slides_y = kind == TileKind::SlideY || kind == TileKind::SlideXY;
+            const TileKindRules& tile = tile_rules(board_tile(board, pos[h]));
+            bool slides_x = tile.slides_x, slides_y = tile.slides_y;
             if (!slides_x && !slides_y) continue;
             uint8_t d = dir[h];
             bool along_x = d == DIR_LEFT || d == DIR_RIGHT;

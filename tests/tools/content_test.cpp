@@ -2,6 +2,7 @@
 // formats and sizes the game reads, two builds give the same bytes, and a
 // hand-drawn PNG goes through unchanged.
 #include "content.h"
+#include "pictures.h"
 #include "manifest_write.h"
 #include "png.h"
 #include "sounds.h"
@@ -10,6 +11,8 @@
 
 #include "core/files.h"
 #include "game/board/level.h"
+#include "game/cues.h"
+#include "rules/tile_table.h"
 #include "core/manifest.h"
 #include "graphics/canvas.h"
 #include "scene/video.h"
@@ -310,15 +313,9 @@ TEST_F(BuiltContent, FontHasAGlyphForEveryPrintableCharacter)
 
 TEST_F(BuiltContent, CuesAreShortUnclippedAndDistinct)
 {
-    struct Case {
-        const char* name;
-        double max_seconds;
-    };
-    const Case cases[] = {{"move", 0.6}, {"wall", 0.6}, {"slide", 0.6}, {"win", 0.6},
-                          {"died", 0.6}, {"undo", 0.6}, {"start", 4.0}, {"end", 4.0}};
     const int ceiling = (int)std::floor(32768.0 * std::pow(10.0, -1.0 / 20.0));  // -1 dBFS
     std::set<std::vector<uint8_t>> seen;
-    for (const Case& c : cases) {
+    for (const CueRow& c : CUES) {
         std::vector<uint8_t> wav = read_bytes(out() / "sounds" / (std::string(c.name) + ".wav"));
         ASSERT_GE(wav.size(), 44u) << c.name;
         EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF") << c.name;
@@ -330,7 +327,7 @@ TEST_F(BuiltContent, CuesAreShortUnclippedAndDistinct)
         uint32_t rate = le32(wav, 24), data = le32(wav, 40);
         ASSERT_EQ(wav.size(), 44u + data) << c.name;
         double seconds = data / 2.0 / rate;
-        EXPECT_LE(seconds, c.max_seconds) << c.name;
+        EXPECT_LE(seconds, c.longest_seconds) << c.name;
         EXPECT_GT(seconds, 0.05) << c.name;
         int peak = 0;
         for (size_t at = 44; at < wav.size(); at += 2) peak = std::max(peak, std::abs((int)(int16_t)le16(wav, at)));
@@ -499,6 +496,62 @@ TEST(AssetCompiler, PictureOfTheWrongSizeFailsTheBuild)
     std::vector<uint8_t> rgba(8 * 8 * 4, 255);
     ASSERT_NE(stbi_write_png((content / "img" / "heart_right.png").string().c_str(), 8, 8, 4, rgba.data(), 32), 0);
     EXPECT_NE(run_assetc(content, temp.path() / "out"), 0);
+}
+
+TEST(AssetCompiler, EveryCueOfTheTableNeedsItsRecipeAndEveryRecipeACue)
+{
+    struct Case {
+        const char* what;
+        const char* file;  // under content/sounds/
+        const char* text;  // null: the file removed
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a cue without its recipe", "slide.txt", nullptr, "sounds/slide.txt: missing"},
+        {"an empty recipe", "undo.txt", "", "sounds/undo.txt: no tone"},
+        {"a recipe no cue plays", "chime.txt", "tone freq=880\n", "sounds/chime.txt: no cue of that name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        fs::path content = temp.path() / "content";
+        fs::copy(VELMORA_CONTENT_DIR, content, fs::copy_options::recursive);
+        fs::path file = content / "sounds" / c.file;
+        if (c.text) {
+            std::ofstream(file, std::ios::binary) << c.text;
+        } else {
+            fs::remove(file);
+        }
+        ContentBuild build;
+        build.content = content;
+        build.out = temp.path() / "out";
+        build.desktop = temp.path() / "desktop";
+        build_sounds(build);
+        ASSERT_FALSE(build.errors.empty());
+        EXPECT_NE(build.errors[0].find(c.expected), std::string::npos) << build.errors[0];
+        EXPECT_NE(run_assetc(content, temp.path() / "out"), 0) << "the build goes on";
+    }
+}
+
+TEST(AssetCompiler, TilesetMustHoldEveryTileOfTheTable)
+{
+    struct Case {
+        uint32_t width, height;
+        const char* expected;  // empty: fits
+    };
+    const Case cases[] = {
+        {200, 20, ""},   {200, 40, ""},   {180, 20, ""},  // 18 columns still hold 15 and 16 side by side
+        {200, 25, "10 x 10"},  {0, 20, "10 x 10"},
+        {200, 10, "row below"},                    // no pictures at rest
+        {160, 20, "side by side"},                 // 15 ends a row, 16 starts the next
+        {2560, 20, "at most 255"},
+        {60, 20, "tile 15 needs cell 15"},         // 12 cells
+    };
+    for (const Case& c : cases) {
+        std::string fault = tileset_fault(c.width, c.height);
+        if (!*c.expected) EXPECT_EQ(fault, "") << c.width << " x " << c.height;
+        else EXPECT_NE(fault.find(c.expected), std::string::npos) << c.width << " x " << c.height << ": " << fault;
+    }
 }
 
 TEST(PixelMap, CellsArePlacedByNumber)

@@ -6,6 +6,8 @@
 #include "heart_art.h"
 #include "steps.h"
 
+#include "rules/tile_table.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -72,6 +74,24 @@ void write_sheet(ContentBuild& build, const std::string& name, Canvas* canvas)
 }
 
 }  // namespace
+
+std::string tileset_fault(uint32_t width, uint32_t height)
+{
+    uint32_t columns = width / TILE_PX, rows = height / TILE_PX;
+    if (width % TILE_PX || height % TILE_PX || columns == 0 || rows == 0) return "needs 10 x 10 cells";
+    if (columns > 255) return "at most 255 cells in a row";
+    for (const TileNumber& n : TILE_NUMBERS) {
+        std::string tile = "tile " + std::to_string(n.number);
+        if (n.picture >= columns * rows) return tile + " needs cell " + std::to_string(n.picture) + " on the sheet";
+        const TileKindRules& rules = tile_rules(n.kind);
+        if (rules.toggled == n.kind) continue;
+        uint32_t partner = tile_picture(tile_kind_number(rules.toggled));
+        if (partner / columns != n.picture / columns || (partner > n.picture ? partner - n.picture : n.picture - partner) != 1)
+            return tile + " and its toggle's partner need their cells side by side in one row";
+        if (n.picture / columns + 1 >= rows) return tile + " needs its picture at rest in the row below";
+    }
+    return "";
+}
 
 void fill_rect(Canvas* dst, int x, int y, int w, int h, uint32_t colour)
 {
@@ -275,15 +295,9 @@ void build_pictures(ContentBuild& build)
     }
 
     if (Canvas* tiles = content_picture(build, "img/tileset")) {
-        uint32_t columns = tiles->width / TILE_PX;
-        // A toggle moves a tile's picture one cell sideways between 15 and 16,
-        // and at rest the game shows the cells one row below them.
-        bool toggles_share_row = columns > 0 && (15 / columns) == (16 / columns);
-        bool telegraph_row = columns > 0 && (tiles->height / TILE_PX) > 16 / columns + 1;
-        if (tiles->width % TILE_PX || tiles->height % TILE_PX || columns > 255 || !toggles_share_row ||
-            !telegraph_row || columns * (tiles->height / TILE_PX) <= 17) {
-            content_fail(build, "img/tileset: needs 10 x 10 cells up to tile 17, with 15 and 16 in one row "
-                                "and their pictures at rest in the row below");
+        std::string fault = tileset_fault(tiles->width, tiles->height);
+        if (!fault.empty()) {
+            content_fail(build, "img/tileset: " + fault);
             canvas_free(tiles);
         } else {
             write_sheet(build, "tileset", tiles);

@@ -4,6 +4,8 @@
 
 #include "content.h"
 
+#include <string>
+
 // The night backdrop with its faint lattice, over the rectangle.
 void draw_backdrop(Canvas* dst, const Palette& palette, int x, int y, int w, int h);
 // A card: dark face, lit rim, rounded corners left transparent.
@@ -11,6 +13,12 @@ void draw_card(Canvas* dst, const Palette& palette, int x, int y, int w, int h);
 // A bevel three pixels wide just outside the rectangle, gold studs on its corners.
 void draw_bevel(Canvas* dst, const Palette& palette, int x, int y, int w, int h);
 void fill_rect(Canvas* dst, int x, int y, int w, int h, uint32_t colour);
+
+// What keeps a tileset of this size from drawing every tile of the tile table,
+// or empty: cells of 10 x 10, every listed number's picture on the sheet, and a
+// toggling tile's picture beside its partner's (a toggle moves the picture one
+// cell sideways) with a row below them for how they look at rest.
+std::string tileset_fault(uint32_t width, uint32_t height);
 
 // The board's frame and the per-level heart strip, as the game shows them: a
 // cell for each level the content holds, its pips those of the level's set.

@@ -3,10 +3,12 @@
 #include "core/bytes.h"
 
 #include "content.h"
+#include "game/cues.h"
 #include "steps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -173,18 +175,13 @@ std::vector<uint8_t> wave_encode(const SoundClip& clip)
 
 void build_sounds(ContentBuild& build)
 {
-    // The cues the game plays, and the longest each may run: the six played
-    // in play must stay short, the two with the videos may last as long as them.
-    struct Cue {
-        const char* name;
-        double max_seconds;
-    };
-    static const Cue CUES[] = {{"move", 0.6}, {"wall", 0.6}, {"slide", 0.6}, {"win", 0.6},
-                               {"died", 0.6}, {"undo", 0.6}, {"start", 4.0}, {"end", 4.0}};
-    for (const Cue& cue : CUES) {
+    // Every cue of the table from its recipe: a recipe missing or empty fails
+    // the build, and so does a recipe no cue plays.
+    for (const CueRow& cue : CUES) {
         std::string source = std::string("sounds/") + cue.name + ".txt";
+        size_t errors = build.errors.size();
         std::string recipe = content_read_text(build, source);
-        if (recipe.empty()) continue;
+        if (build.errors.size() > errors) continue;
         SoundClip clip;
         std::string error;
         if (!sound_synthesise(recipe, clip, error)) {
@@ -192,11 +189,20 @@ void build_sounds(ContentBuild& build)
             continue;
         }
         double seconds = (double)clip.samples.size() / clip.rate;
-        if (seconds > cue.max_seconds) {
+        if (seconds > cue.longest_seconds) {
             content_fail(build, source + ": lasts " + std::to_string(seconds) + " s, at most " +
-                                    std::to_string(cue.max_seconds) + " s allowed");
+                                    std::to_string(cue.longest_seconds) + " s allowed");
             continue;
         }
         content_write(build, std::string("sounds/") + cue.name + ".wav", wave_encode(clip));
+    }
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(build.content / "sounds", ignored)) {
+        std::string stem = entry.path().stem().string();
+        bool listed = false;
+        for (const CueRow& cue : CUES) listed = listed || stem == cue.name;
+        if (entry.path().extension() == ".txt" && !listed)
+            content_fail(build, "sounds/" + entry.path().filename().string() +
+                                    ": no cue of that name in the cue table (src/game/cues.h)");
     }
 }

@@ -59,7 +59,7 @@ void level_place(const LevelData* level)
             heart_add(first ? game.assets.heart_right : game.assets.heart_left, position);
             continue;
         }
-        tile_add(tileset, position, level_tile_source(record.number, tileset_width), (uint8_t)record.number);
+        tile_add(tileset, position, level_tile_source(tile_picture(record.number), tileset_width), (uint8_t)record.number);
     }
 }
 

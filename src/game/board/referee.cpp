@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/cues.h"
 #include "game/front/attempt.h"
 #include "game/front/banner.h"
 #include "game/board/board.h"
@@ -29,13 +30,9 @@
 
 static const uint8_t REPAIR_FRAMES[] = {0, 1, 2, 3, 4, 4, 4, 4, 4, 4};
 
-static const char* const CUE_PATHS[] = {
-    "assets/sounds/wall.wav",
-    "assets/sounds/slide.wav",
-    "assets/sounds/win.wav",
-    "assets/sounds/died.wav",
-};
-static const char* const UNDO_CUE = "assets/sounds/undo.wav";
+// The sound of each of the rules' cues, by Cue.
+static const SoundCue STEP_SOUNDS[] = {SoundCue::Wall, SoundCue::Slide, SoundCue::Win, SoundCue::Died};
+static_assert(sizeof STEP_SOUNDS / sizeof STEP_SOUNDS[0] == (size_t)Cue::Died + 1, "a sound for every cue of a step");
 
 static Referee* the_referee() { return (Referee*)entity_find(TAG_REFEREE); }
 
@@ -157,8 +154,8 @@ static void show_beat(Referee* referee, HeartPiece* pieces[2], const StepBeat& b
     bool died = last && referee->step.outcome == Outcome::Died;
     if (won) game_note("win");
     if (died) game_note("death");
-    for (uint8_t i = 0; i < beat.cue_count; i++) sound_play(CUE_PATHS[(int)beat.cues[i]]);
-    if (died && beat.cue_count == 0) sound_play(CUE_PATHS[(int)Cue::Died]);  // a move that never settled
+    for (uint8_t i = 0; i < beat.cue_count; i++) cue_play(STEP_SOUNDS[(int)beat.cues[i]]);
+    if (died && beat.cue_count == 0) cue_play(SoundCue::Died);  // a move that never settled
     referee->last_beat_pass = referee->passes;
 }
 
@@ -251,7 +248,7 @@ static bool play_command(Referee* referee, HeartPiece* pieces[2], Command comman
         if (done) {
             referee_show_board(back);
             game_note(undo ? "undo" : "redo");
-            sound_play(UNDO_CUE);
+            cue_play(SoundCue::Undo);
         }
         return true;
     }

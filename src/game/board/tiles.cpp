@@ -21,15 +21,19 @@ void tile_add(const Canvas* sheet, Vec3 position, Rect source, uint8_t number)
 
 bool tile_toggles(const Tile* tile)
 {
-    return tile->number == TILE_TOGGLE_LOW || tile->number == TILE_TOGGLE_HIGH;
+    const TileKindRules& rules = tile_rules(tile_kind_of(tile->number));
+    return rules.toggled != rules.kind;
 }
 
 Rect tile_shown_source(const Tile* tile, bool swapped, bool telegraph)
 {
     Rect source = tile->source;
     if (!tile_toggles(tile)) return source;
-    // The 15 and the 16 sit side by side in the tileset.
-    if (swapped) source.x += tile->number == TILE_TOGGLE_HIGH ? -BOARD_CELL_PX : BOARD_CELL_PX;
+    // A toggling tile and its partner sit side by side in the tileset.
+    if (swapped) {
+        int partner = tile_picture(tile_kind_number(tile_rules(tile_kind_of(tile->number)).toggled));
+        source.x += (float)(partner - (int)tile_picture(tile->number)) * BOARD_CELL_PX;
+    }
     if (telegraph && tile->sheet &&
         source.y + (1 + TILE_TELEGRAPH_ROWS) * BOARD_CELL_PX <= (float)tile->sheet->height)
         source.y += TILE_TELEGRAPH_ROWS * BOARD_CELL_PX;

@@ -17,7 +17,7 @@ struct Tile {
 };
 
 void tile_add(const Canvas* sheet, Vec3 position, Rect source, uint8_t number);
-// 15 or 16: its picture switches with the spikes.
+// A toggling kind (15 or 16): its picture switches with the spikes.
 bool tile_toggles(const Tile* tile);
 // The picture a tile shows now: a toggling one shows its partner's cell while
 // the spikes stand swapped, and while both halves rest, what the next move will

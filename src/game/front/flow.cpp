@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/cues.h"
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
@@ -167,7 +168,7 @@ static void resume_attempt(const Board& start)
 
 void level_start()
 {
-    sound_play("assets/sounds/move.wav");
+    cue_play(SoundCue::Move);
     // A replay watched, or a level of the player's own, is no level reached.
     bool watching = replay_playing() || level_is_own();
     if (!watching) progress_save();
@@ -240,7 +241,7 @@ void intro_start()
     entity_destroy_all();
     game_note("intro");
     screen_add();
-    sound_play("assets/sounds/start.wav");
+    cue_play(SoundCue::Start);
     video_add(INTRO_VIDEO, intro_hold);
     video_skip_add(level_start);
 }
@@ -266,7 +267,7 @@ void ending_start()
     game_note("ending");
     screen_add();
     progress_delete();
-    sound_play("assets/sounds/end.wav");
+    cue_play(SoundCue::End);
     game.course.ending_held = false;
     video_add(ENDING_VIDEO, ending_hold);
     video_skip_add(ending_leave);

@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
+#include "game/cues.h"
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
@@ -40,7 +41,6 @@ static constexpr size_t LINES_SHOWN = 8;
 static const char* const MENU_TITLE = "''Velmora''";
 static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
 static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
-static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 
 // The attempt Continue resumes, read when the main page is built.
@@ -305,7 +305,7 @@ static void step_selection(Menu* menu, int step)
         at = (at + step + count) % count;
         if (menu->lines[(size_t)at].choosable) break;
     }
-    if (at != menu->selected) sound_play(MOVE_CUE);
+    if (at != menu->selected) cue_play(SoundCue::Move);
     menu->selected = (uint8_t)at;
 }
 

@@ -75,6 +75,8 @@ struct GameRecord {
     uint16_t moves = 0;
     History history;
     Progress progress = {};
+    // The time of play, for the records and the run timer.
+    RunClock run;
     // The images and font of the lifetime (assets.h), set by game_load.
     GameAssets assets = {};
     // The level the card speaks of and its par (0 when its par file is missing

@@ -66,15 +66,19 @@ TEST_F(ProgressFile, WinsAndLevelStartsRoundTripThroughTheFile)
     progress_level_won(1, 12);  // worse: kept at 7
     progress_level_won(2, 8);
     progress_level_reached(2);  // behind: nothing changes
-    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 3\nbest 1 7\nbest 2 8\nend\n");
+    // No par file here: the wins earn clean and unaided, not par. Level 1 was
+    // started, so its win is timed (no time passed: the least there is) and
+    // begins a run.
+    EXPECT_EQ(read(progress_path()), "velmora progress 2\nreached 3\nlevel 1 best 7 time 1 attempts 1 marks cu split 1\n"
+                                     "level 2 best 8 attempts 1 marks cu\nend\n");
     EXPECT_FALSE(fs::exists(progress_path() + ".tmp")) << "the temporary file is renamed over it";
 
     game.progress = Progress{}, game.progress_file = ProgressFileState{};
     progress_load();
     EXPECT_EQ(game.progress.reached, 3);
-    EXPECT_EQ(game.progress.best[1], 7);
-    EXPECT_EQ(game.progress.best[2], 8);
-    EXPECT_EQ(game.progress.best[3], 0);
+    EXPECT_EQ(progress_level(game.progress, 1).best, 7);
+    EXPECT_EQ(progress_level(game.progress, 2).best, 8);
+    EXPECT_EQ(progress_level(game.progress, 3).best, 0);
 
     // The last level stays the furthest once it is won.
     progress_level_won(7, 30);
@@ -91,7 +95,14 @@ TEST_F(ProgressFile, AFileThatCannotBeTrustedIsSetAsideAndTheGameStartsFresh)
         {"empty", ""},
         {"cut short", "velmora progress 1\nreached 4\nbest 1 "},
         {"without its end", "velmora progress 1\nreached 4\n"},
-        {"newer", "velmora progress 2\nreached 4\nend\n"},
+        {"newer", "velmora progress 3\nreached 4\nend\n"},
+        {"a level twice", "velmora progress 2\nreached 4\nlevel 1 best 5\nlevel 1 best 4\nend\n"},
+        {"a name twice", "velmora progress 2\nreached 4\nlevel 1 best 5 best 4\nend\n"},
+        {"an unknown name", "velmora progress 2\nreached 4\nlevel 1 stars 5\nend\n"},
+        {"a name without its number", "velmora progress 2\nreached 4\nlevel 1 best\nend\n"},
+        {"an unknown mark", "velmora progress 2\nreached 4\nlevel 1 marks px\nend\n"},
+        {"a mark twice", "velmora progress 2\nreached 4\nlevel 1 marks pp\nend\n"},
+        {"a best line in version 2", "velmora progress 2\nreached 4\nbest 1 5\nend\n"},
         {"garbage", "\x89PNG\r\n\x1a\n\x01\x02"},
         {"a bad number", "velmora progress 1\nreached four\nend\n"},
         {"no level reached", "velmora progress 1\nbest 1 6\nend\n"},
@@ -123,7 +134,7 @@ TEST_F(ProgressFile, WindowsLineEndsAndNoLastLineEndAreRead)
         put(text);
         progress_load();
         EXPECT_EQ(game.progress.reached, 3);
-        EXPECT_EQ(game.progress.best[2], 6);
+        EXPECT_EQ(progress_level(game.progress, 2).best, 6);
         EXPECT_EQ(read(progress_path()), text) << "left as it is";
     }
 }
@@ -152,7 +163,7 @@ TEST_F(ProgressFile, EveryFileSetAsideIsKept)
     EXPECT_EQ(fs::file_size(progress_path() + ".bad.3"), 1ull << 30);
     EXPECT_FALSE(fs::exists(progress_path()));
     progress_level_reached(1);
-    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(read(progress_path()), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n");
 }
 
 // A file that is there but cannot be read says nothing of what it holds: it is
@@ -183,7 +194,8 @@ TEST_F(ProgressFile, AFileThatCannotBeReadIsLeftAsItIsUntilItCanBe)
     progress_level_won(3, 20);
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("can be read again"), std::string::npos) << said;
-    EXPECT_EQ(read(progress_path()), "velmora progress 1\nreached 4\nbest 1 5\nbest 3 20\nend\n");
+    EXPECT_EQ(read(progress_path()),
+              "velmora progress 2\nreached 4\nlevel 1 best 5 marks cu\nlevel 3 best 20 marks cu\nend\n");
 }
 
 TEST_F(ProgressFile, AFileWithoutPermissionIsNotTakenForABadOne)
@@ -205,8 +217,9 @@ TEST_F(ProgressFile, ALevelBeyondTheLastIsBroughtBack)
 {
     put("velmora progress 1\nreached 40\nbest 3 11\nbest 9 5\nend\n");
     progress_load();
-    EXPECT_EQ(game.progress.reached, PROGRESS_LEVELS);
-    EXPECT_EQ(game.progress.best[3], 11);
+    EXPECT_EQ(game.progress.reached, progress_levels());
+    EXPECT_EQ(progress_level(game.progress, 3).best, 11);
+    EXPECT_EQ(progress_level(game.progress, 9).best, 5) << "kept for a game with more levels";
     EXPECT_TRUE(fs::exists(progress_path()));
 }
 

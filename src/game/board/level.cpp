@@ -96,6 +96,16 @@ const char* level_title_text(uint8_t level)
     return "''Blank Title''";
 }
 
+std::string level_title(uint8_t level)
+{
+    if (level < 1 || level > 7) return "";
+    std::string title = level_title_text(level);
+    // The title band's text is quoted with doubled apostrophes.
+    if (title.size() >= 4 && title.rfind("''", 0) == 0 && title.compare(title.size() - 2, 2, "''") == 0)
+        title = title.substr(2, title.size() - 4);
+    return title;
+}
+
 void level_title_add()
 {
     std::string own_title = "''" + game.own.level.name + "''";

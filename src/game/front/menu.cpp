@@ -21,6 +21,7 @@
 #include "scene/title.h"
 #include "scene/transition.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -37,18 +38,33 @@ static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
 // The player's own levels as the page lists them.
 
-// Every level won.
-static bool game_finished() { return game.progress.best[PROGRESS_LEVELS] > 0 && game.progress.reached >= PROGRESS_LEVELS; }
+static bool game_finished() { return progress_finished(); }
 
-// The whole game's best moves against the pars.
-static std::string totals_text()
+// The whole game's records: the best moves against the pars, then the best
+// times added up (none while a level has no time) and the marks earned.
+static std::string totals_moves_text()
 {
     uint32_t moves = 0, par = 0;
-    for (uint8_t level = 1; level <= PROGRESS_LEVELS; level++) {
-        moves += game.progress.best[level];
+    for (uint8_t level = 1; level <= progress_levels(); level++) {
+        moves += progress_level(game.progress, level).best;
         par += par_read(level);
     }
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
+}
+
+static std::string totals_time_text()
+{
+    uint64_t time = 0;
+    bool all_timed = true;
+    unsigned marks = 0;
+    for (uint8_t level = 1; level <= progress_levels(); level++) {
+        const LevelStats& r = progress_level(game.progress, level);
+        time += r.time_ms;
+        all_timed = all_timed && r.time_ms > 0;
+        marks += (unsigned)r.par + (unsigned)r.clean + (unsigned)r.unaided;
+    }
+    std::string shown = all_timed ? progress_time_text(time > PROGRESS_TIME_LIMIT ? PROGRESS_TIME_LIMIT : (uint32_t)time) : "-";
+    return "Time " + shown + ", marks " + std::to_string(marks) + "/" + std::to_string(3 * progress_levels());
 }
 
 static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : game.progress.reached; }
@@ -84,6 +100,8 @@ static std::string number_text(uint32_t value)
     return card_number_text(value, true, buffer);
 }
 
+static void build_levels_page(Menu* menu);
+
 static void build_page(Menu* menu, MenuPage page)
 {
     free_lines(menu);
@@ -103,15 +121,13 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Your levels", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
-        else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
+        else if (game_finished()) {
+            add_line(menu, {{totals_moves_text(), 0}}, false);
+            add_line(menu, {{totals_time_text(), 0}}, false);
+        }
         break;
     case MenuPage::Levels:
-        add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
-        for (int level = 1; level <= game.progress.reached; level++)
-            add_line(menu, {{std::to_string(level), -28}, {number_text(par_read((uint8_t)level)), 10},
-                            {number_text(game.progress.best[level]), 34}},
-                     true);
-        add_line(menu, {{"Back", 0}}, true);
+        build_levels_page(menu);
         break;
     case MenuPage::Help: {
         // Every key of the game, as this keyboard labels it.
@@ -148,6 +164,101 @@ static void build_page(Menu* menu, MenuPage page)
     while (menu->selected < menu->lines.size() && !menu->lines[menu->selected].choosable) menu->selected++;
     // The levels page opens on the furthest level.
     if (page == MenuPage::Levels) menu->selected = game.progress.reached;
+}
+
+// The level choice: a line a level reached, with its number and title, its
+// best against its par and its marks as the letters P, C and U, gold when
+// earned. A page longer than the window scrolls with the choice.
+static constexpr float LEVELS_PITCH = 10.0f;
+static constexpr size_t LEVELS_SHOWN = 11;
+static constexpr float NUMBER_RIGHT = -38.0f, TITLE_LEFT = -35.0f, TITLE_RIGHT = 2.0f;
+static constexpr float SCORE_RIGHT = 27.0f, MARKS_LEFT = 29.0f;
+static constexpr uint32_t MARK_UNEARNED = 0xFF6E4E5Au;
+
+static float width_of(const Canvas* cell) { return cell ? (float)cell->width : 0.0f; }
+
+static void put_cell(MenuLine& line, Canvas* cell, float left)
+{
+    line.cells.push_back(cell);
+    line.centres.push_back(left + (float)(cell->width >> 1));
+}
+
+static void tint(Canvas* cell, uint32_t ink)
+{
+    for (uint32_t i = 0; i < cell->pixel_count; i++)
+        if (cell->pixels[i] >> 24) cell->pixels[i] = ink;
+}
+
+// The title cut to fit between left and right, a dot where it was cut.
+static Canvas* title_cell(std::string title, float room)
+{
+    Canvas* cell = render_text(title.c_str());
+    while (width_of(cell) > room && title.size() > 1) {
+        canvas_free(cell);
+        title.pop_back();
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        cell = render_text((title + ".").c_str());
+        if (width_of(cell) <= room) break;
+    }
+    return cell;
+}
+
+static Canvas* marks_cell(const LevelStats& r, bool header)
+{
+    const char* letters[3] = {"P", "C", "U"};
+    bool earned[3] = {r.par, r.clean, r.unaided};
+    Canvas* parts[3];
+    uint32_t width = 0, height = 0;
+    for (int i = 0; i < 3; i++) {
+        parts[i] = render_text(letters[i]);
+        if (!header) tint(parts[i], earned[i] ? CARD_GOLD : MARK_UNEARNED);
+        width += parts[i]->width;
+        if (parts[i]->height > height) height = parts[i]->height;
+    }
+    Canvas* cell = canvas_new(size_make(width, height));
+    float x = 0;
+    for (Canvas* part : parts) {
+        canvas_blit(cell, part, Rect{0, 0, (float)part->width, (float)part->height}, Vec2{x, 0});
+        x += (float)part->width;
+        canvas_free(part);
+    }
+    return cell;
+}
+
+static void build_levels_page(Menu* menu)
+{
+    MenuLine header;
+    Canvas* level = render_text("Level");
+    put_cell(header, level, NUMBER_RIGHT - 8.0f);
+    Canvas* score = render_text("Best/Par");
+    put_cell(header, score, SCORE_RIGHT - width_of(score));
+    put_cell(header, marks_cell(LevelStats{}, true), MARKS_LEFT);
+    header.choosable = false;
+    menu->lines.push_back(std::move(header));
+    for (uint8_t n = 1; n <= game.progress.reached; n++) {
+        const LevelStats& r = progress_level(game.progress, n);
+        MenuLine line;
+        Canvas* number = render_text(std::to_string(n).c_str());
+        put_cell(line, number, NUMBER_RIGHT - width_of(number));
+        std::string title = level_title(n);
+        if (!title.empty()) put_cell(line, title_cell(title, TITLE_RIGHT - TITLE_LEFT), TITLE_LEFT);
+        Canvas* numbers = render_text((number_text(r.best) + "/" + number_text(par_read(n))).c_str());
+        put_cell(line, numbers, SCORE_RIGHT - width_of(numbers));
+        put_cell(line, marks_cell(r, false), MARKS_LEFT);
+        line.choosable = true;
+        menu->lines.push_back(std::move(line));
+    }
+    add_line(menu, {{"Back", 0}}, true);
+}
+
+// The first line a page shows: a long levels page keeps the choice in view.
+static size_t first_shown(const Menu* menu)
+{
+    size_t count = menu->lines.size();
+    if (menu->page != MenuPage::Levels || count <= LEVELS_SHOWN) return 0;
+    size_t half = LEVELS_SHOWN / 2, at = menu->selected;
+    size_t first = at > half ? at - half : 0;
+    return first + LEVELS_SHOWN > count ? count - LEVELS_SHOWN : first;
 }
 
 // The level the left card shows for the chosen line.
@@ -332,8 +443,11 @@ void menu_update(void* object)
     show_level_on_card(pointed_level(menu));
 }
 
-// The help page holds more lines than the others, closer together.
-static float pitch_of(const Menu* menu) { return menu->page == MenuPage::Help ? 10.0f : LINE_PITCH; }
+// The help and levels pages hold more lines than the others, closer together.
+static float pitch_of(const Menu* menu)
+{
+    return menu->page == MenuPage::Help ? 10.0f : menu->page == MenuPage::Levels ? LEVELS_PITCH : LINE_PITCH;
+}
 
 static void draw_bar(float top, float pitch)
 {
@@ -356,11 +470,14 @@ static void draw_markers(float top)
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
-    float count = (float)menu->lines.size(), pitch = pitch_of(menu);
+    size_t first = first_shown(menu), last = menu->lines.size();
+    if (first > 0 || last > LEVELS_SHOWN) last = std::min(last, first + LEVELS_SHOWN);
+    if (menu->page != MenuPage::Levels) last = menu->lines.size();
+    float count = (float)(last - first), pitch = pitch_of(menu);
     float top = WINDOW_MIDDLE_Y + count * pitch / 2.0f;
-    for (size_t i = 0; i < menu->lines.size(); i++) {
+    for (size_t i = first; i < last; i++) {
         const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)i * pitch;
+        float line_top = top - (float)(i - first) * pitch;
         if (i == menu->selected) {
             draw_bar(line_top, pitch);
             draw_markers(line_top);

@@ -225,6 +225,7 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     // starts from the defaults, so runs repeat exactly.
     const Settings saved_settings = engine.settings;
     settings_init("");
+    engine.settings = options.settings;
     GlFunctions saved_gl = gl;
     gl = headless_gl_table();
 

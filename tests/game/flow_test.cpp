@@ -423,7 +423,8 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     std::vector<std::string> steps = events(fresh);
     EXPECT_EQ(count_of(steps, "progress forgotten"), 1) << joined(fresh);
     EXPECT_EQ(count_of(steps, "level 1"), 1) << joined(fresh);
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n")
+        << "a fresh progress from level 1 on";
 
     // The restart key in the menu brings the menu back.
     game = GameRecord{};  // a new start of the program
@@ -453,7 +454,7 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     EXPECT_EQ(count_of(got, "attempt resumed 1"), 1) << joined(first);
     EXPECT_EQ(count_of(got, "undo"), 1) << joined(first);
     EXPECT_EQ(state_by_frame.at((size_t)menu), "none") << "no level is on in the menu";
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n") << "a resumed attempt is no new one";
 
     // Level 3 played again with level 5 reached: the menu continues at 5 and
     // the progress file still says so.
@@ -465,7 +466,7 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0",
                                 "+1 key enter", "until level 5", "+5 key escape"});
     EXPECT_EQ(count_of(events(again), "menu level 5"), 1) << joined(again);
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 5\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 5\nlevel 1 attempts 1\nlevel 3 attempts 1\nlevel 5 attempts 2\nend\n");
 
     // Enter does nothing while a death's curtain closes or the mended heart shows.
     struct Case {
@@ -785,7 +786,7 @@ TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove
             std::vector<std::string> got = events(result);
             EXPECT_EQ(count_of(got, "win"), 1) << joined(result);
             size_t moves = (mistake ? 1 : 0) + presses;
-            EXPECT_NE(progress_saved().find("best " + std::to_string(n) + " " + std::to_string(moves) + "\n"),
+            EXPECT_NE(progress_saved().find("level " + std::to_string(n) + " best " + std::to_string(moves) + " "),
                       std::string::npos)
                 << progress_saved();
         }
@@ -798,7 +799,7 @@ TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
     game_start_at_level(1);
     HeadlessResult held = run({"until level 1", "+40 down h", "+400 up h", "+60 key escape"});
     EXPECT_EQ(count_of(events(held), "win"), 1) << joined(held);
-    EXPECT_NE(progress_saved().find("best 1 6\n"), std::string::npos) << progress_saved();
+    EXPECT_NE(progress_saved().find("level 1 best 6 "), std::string::npos) << progress_saved();
     // Two moves a second: the six moves take about three seconds.
     long first = frame_of(held, "hint L"), won = frame_of(held, "win");
     EXPECT_GE(won - first, 5 * 30) << joined(held);
@@ -958,7 +959,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     // Nothing in the folder was touched, and the player's progress is as it was.
     EXPECT_EQ(file_bytes(folder / "a.txt"), text);
     EXPECT_TRUE(fs::exists(folder / "b.txt"));
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n");
 }
 
 }  // namespace

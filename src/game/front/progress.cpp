@@ -372,7 +372,8 @@ void progress_level_reached(uint8_t level)
     if (level < 1 || level > progress_levels()) return;
     clock_level_started(level);
     if (level > game.progress.reached) game.progress.reached = level;
-    progress_level_for_change(game.progress, level).attempts++;
+    // A kept attempt resumed is the same attempt, going on.
+    if (!game.course.resume_pending) progress_level_for_change(game.progress, level).attempts++;
     progress_write();
 }
 

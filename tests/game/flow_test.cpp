@@ -280,6 +280,71 @@ TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
     EXPECT_EQ(state_file(), "none");
 }
 
+// The heart strip's red pixels, in a level and in the menu; the menu's lines.
+struct StripSeen {
+    int level_red = -1, menu_red = -1, menu_gold = -1;
+    size_t menu_lines = 0;
+} strip_seen;
+int strip_pixels(bool red)
+{
+    const Canvas* strip = game.assets.heart_strip;
+    int count = 0;
+    for (uint32_t i = 0; strip && i < strip->pixel_count; i++) {
+        uint32_t p = strip->pixels[i], r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        if (!(p >> 24)) continue;
+        if (red ? r > g + 60 && r > b + 30 : r > 150 && g > 100 && b < 90 && r > b + 80) count++;
+    }
+    return count;
+}
+void look_at_strip(uint64_t)
+{
+    if (entity_find(TAG_REFEREE)) strip_seen.level_red = std::max(strip_seen.level_red, strip_pixels(true));
+    if (const Menu* menu = (const Menu*)entity_find(TAG_MENU)) {
+        strip_seen.menu_red = strip_pixels(true);
+        strip_seen.menu_gold = strip_pixels(false);
+        strip_seen.menu_lines = menu->lines.size();
+    }
+}
+
+// The last level won after the others: its record is kept with its time and
+// marks, the ending leads to the menu of a finished game, with the totals
+// under its lines, and the heart strip there is gold.
+TEST_F(Flow, AWinKeepsItsRecordAndTheFinishedGameHasAGoldHeartAndItsTotals)
+{
+    std::string before = "velmora progress 2\nreached 7\n";
+    for (int n = 1; n <= 6; n++) before += "level " + std::to_string(n) + " best 1 time 900 attempts 1 marks pcu\n";
+    fs::create_directories(state_dir);
+    std::ofstream(state_dir / PROGRESS_SAVE_NAME) << before << "end\n";
+    std::ofstream(dir / "assets" / "levels" / "level7.par") << "1\n";
+    game.first_start = false;
+    game.level = 7;
+    strip_seen = StripSeen{};
+    probe = look_at_strip;
+    HeadlessResult result = run({"until level 7", "+60 key up", "until rest", "+1 key z", "until rest", "+1 key right", "until ending hold",
+                                 "+10 key left", "until menu", "+30 key escape"});
+    probe = nullptr;
+    ASSERT_EQ(count_of(events(result), "menu"), 1) << joined(result);
+
+    Progress after;
+    std::string why;
+    ASSERT_TRUE(progress_parse(progress_saved(), after, why)) << why << "\n" << progress_saved();
+    const LevelStats& seven = progress_level(after, 7);
+    EXPECT_EQ(seven.best, 1);
+    EXPECT_EQ(seven.attempts, 1u);
+    EXPECT_EQ(progress_marks_text(seven), "pu") << "won at par with no hint, after an undo";
+    EXPECT_EQ(seven.undos, 1u);
+    // From the level's start to the win: the wait, the key and the glide.
+    double played_ms = (double)(frame_of(result, "win") - frame_of(result, "level 7")) * 1000.0 / 60.0;
+    EXPECT_NEAR((double)seven.time_ms, played_ms, 40.0) << joined(result);
+    EXPECT_EQ(seven.split_ms, 0u) << "no run: the game was not played from level 1";
+    EXPECT_EQ(progress_level(after, 3), progress_level(game.progress, 3)) << "the other records stay";
+
+    EXPECT_GT(strip_seen.level_red, 100) << "a red heart while the game is not finished";
+    EXPECT_EQ(strip_seen.menu_red, 0) << "no red left after the finish";
+    EXPECT_GT(strip_seen.menu_gold, 100);
+    EXPECT_EQ(strip_seen.menu_lines, 8u) << "six lines and the two of the totals";
+}
+
 TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
 {
     game.first_start = false;

@@ -59,7 +59,7 @@ void card_gild(Canvas* picture)
         if (a == 0 || r < g + 60 || r < b + 30) continue;
         // Gold ramp: from a deep amber to a pale gold, by the red's lightness.
         uint32_t light = (r * 2 + g + b) / 4;
-        uint32_t gr = light + 40 > 255 ? 255 : light + 40, gg = light * 3 / 4 + 30, gb = light / 4;
+        uint32_t gr = light + 50 > 255 ? 255 : light + 50, gg = light * 4 / 5 + 40, gb = light / 4;
         picture->pixels[i] = (a << 24) | (gb << 16) | (gg << 8) | gr;
     }
 }

@@ -171,7 +171,7 @@ static void build_page(Menu* menu, MenuPage page)
 // earned. A page longer than the window scrolls with the choice.
 static constexpr float LEVELS_PITCH = 10.0f;
 static constexpr size_t LEVELS_SHOWN = 11;
-static constexpr float NUMBER_RIGHT = -38.0f, TITLE_LEFT = -35.0f, TITLE_RIGHT = 2.0f;
+static constexpr float NUMBER_RIGHT = -38.0f, TITLE_LEFT = -35.0f, TITLE_RIGHT = 0.0f;
 static constexpr float SCORE_RIGHT = 27.0f, MARKS_LEFT = 29.0f;
 static constexpr uint32_t MARK_UNEARNED = 0xFF6E4E5Au;
 
@@ -225,6 +225,29 @@ static Canvas* marks_cell(const LevelStats& r, bool header)
     return cell;
 }
 
+// "P par C clean U no hint", the letters gold as the earned marks are.
+static Canvas* legend_cell()
+{
+    const std::pair<const char*, bool> PARTS[] = {{"P", true},  {" par ", false},  {"C", true},
+                                                 {" clean ", false}, {"U", true}, {" no hint", false}};
+    std::vector<Canvas*> parts;
+    uint32_t width = 0, height = 0;
+    for (const auto& [text, gold] : PARTS) {
+        parts.push_back(render_text(text));
+        if (gold) tint(parts.back(), CARD_GOLD);
+        width += parts.back()->width;
+        height = std::max(height, parts.back()->height);
+    }
+    Canvas* cell = canvas_new(size_make(width, height));
+    float x = 0;
+    for (Canvas* part : parts) {
+        canvas_blit(cell, part, Rect{0, 0, (float)part->width, (float)part->height}, Vec2{x, 0});
+        x += (float)part->width;
+        canvas_free(part);
+    }
+    return cell;
+}
+
 static void build_levels_page(Menu* menu)
 {
     MenuLine header;
@@ -249,6 +272,17 @@ static void build_levels_page(Menu* menu)
         menu->lines.push_back(std::move(line));
     }
     add_line(menu, {{"Back", 0}}, true);
+    // What the letters stand for, where the window has room for it.
+    Canvas* legend = legend_cell();
+    if (width_of(legend) <= BAR_RIGHT - BAR_LEFT) {
+        MenuLine line;
+        line.cells.push_back(legend);
+        line.centres.push_back(0);
+        line.choosable = false;
+        menu->lines.push_back(std::move(line));
+    } else {
+        canvas_free(legend);
+    }
 }
 
 // The first line a page shows: a long levels page keeps the choice in view.
@@ -272,6 +306,26 @@ static uint8_t pointed_level(const Menu* menu)
 static void show_level_on_card(uint8_t level)
 {
     if (level != game.card_level) card_show_level(level, false);
+}
+
+static const char* const GAME_TITLE = "''Velmora''";
+
+// The title band names the level chosen on the levels page in full, its
+// number when it has no title; the game's name elsewhere.
+static void show_title(Menu* menu)
+{
+    std::string text = GAME_TITLE;
+    if (menu->page == MenuPage::Levels && menu->selected >= 1 && menu->selected <= game.progress.reached) {
+        std::string title = level_title(menu->selected);
+        text = "''" + (title.empty() ? "Level " + std::to_string(menu->selected) : title) + "''";
+    }
+    if (text == menu->title) return;
+    Title* band = (Title*)entity_find(TAG_TITLE);
+    if (!band || !game.assets.font) return;
+    Canvas* image = render_text(text.c_str());
+    canvas_free(band->image);
+    band->image = image;
+    menu->title = text;
 }
 
 // The menu hands over to a level, a replay or a new game: the first start is
@@ -413,8 +467,9 @@ void menu_start()
     card_show_level(game.progress.reached, false);
     // The frame's controls card is whole here too, and the mute mark honest.
     frame_add();
-    title_add(game.assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
+    title_add(game.assets.font, GAME_TITLE, Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
+    menu->title = GAME_TITLE;
     build_page(menu, MenuPage::Main);
     entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free, nullptr);
     transition_add(nullptr, true);
@@ -441,6 +496,7 @@ void menu_update(void* object)
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
+    show_title(menu);
 }
 
 // The help and levels pages hold more lines than the others, closer together.

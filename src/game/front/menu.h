@@ -10,6 +10,7 @@
 #include "graphics/canvas.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr EntityTag TAG_MENU = 10;
@@ -26,6 +27,7 @@ struct Menu {
     MenuPage page;
     uint8_t selected;  // index among the page's lines
     std::vector<MenuLine> lines;
+    std::string title;  // what the title band says: the chosen level's title on the levels page
 };
 
 

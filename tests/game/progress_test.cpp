@@ -263,7 +263,7 @@ protected:
     void TearDown() override
     {
         fs::current_path(home);
-        game.history = History{}, game.run = RunClock{}, game.replays = Replays{};
+        game.history = History{}, game.run = RunClock{}, game.replays = Replays{}, game.course = Course{};
         ProgressFile::TearDown();
     }
     // A start of the level, play for ms, and a win in moves after the undos
@@ -376,6 +376,17 @@ TEST_F(ProgressRecords, ARunsSplitsAreMeasuredAgainstTheBestAndKept)
     game.progress = Progress{}, game.progress_file = ProgressFileState{};
     progress_load();
     EXPECT_EQ(progress_level(game.progress, 2).split_ms, 1500u) << "kept in the file";
+
+    // An attempt kept by an earlier program and resumed: how long it took
+    // before is not known, so it sets no time, and starts no run.
+    game.run = RunClock{};
+    game.course.resume_pending = true;
+    progress_level_reached(1);
+    game.course.resume_pending = false;
+    progress_clock_tick(10);
+    progress_level_won(1, 6);
+    EXPECT_EQ(progress_level(game.progress, 1).time_ms, 800u);
+    EXPECT_FALSE(game.run.run_on);
 }
 
 }  // namespace

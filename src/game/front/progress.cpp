@@ -353,12 +353,16 @@ static void clock_level_started(uint8_t level)
     if (!same_attempt) {
         run.level = level;
         run.level_ms = 0;
-        if (level == 1) {
+        // A kept attempt from an earlier program: the time it took so far is
+        // not known, so neither its time nor a run counts.
+        bool resumed = game.course.resume_pending;
+        run.level_whole = !resumed;
+        if (level == 1 && !resumed) {
             run.run_on = true;
             run.run_ms = 0;
             run.run_next = 1;
             run.split_level = 0;
-        } else if (!run.run_on || run.run_next != level) {
+        } else if (resumed || !run.run_on || run.run_next != level) {
             run.run_on = false;
         }
     }
@@ -397,7 +401,7 @@ void progress_level_won(uint8_t level, uint16_t moves)
     // Someone else's win, watched, is no record of the player's.
     if (level < 1 || level > progress_levels() || replay_playing()) return;
     RunClock& run = game.run;
-    bool timed = run.ticking && run.level == level;
+    bool timed = run.ticking && run.level == level && run.level_whole;
     run.ticking = false;
     LevelStats& r = progress_level_for_change(game.progress, level);
     if (moves > 0 && (r.best == 0 || moves < r.best)) r.best = moves;

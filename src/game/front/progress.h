@@ -65,6 +65,7 @@ struct RunClock {
     bool ticking = false;
     uint8_t level = 0;       // the level level_ms belongs to
     double level_ms = 0;
+    bool level_whole = false;  // level_ms is the whole attempt's (not one resumed from an earlier program)
     bool run_on = false;     // the levels so far were played in turn from level 1
     uint8_t run_next = 0;    // the level the run goes on with
     double run_ms = 0;

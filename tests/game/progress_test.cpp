@@ -1,5 +1,6 @@
 // The progress file: its text both ways, the files it refuses, and its writes.
 #include "game/front/progress.h"
+#include "game/front/card.h"
 #include "game/state.h"
 
 #include "core/files.h"
@@ -387,6 +388,16 @@ TEST_F(ProgressRecords, ARunsSplitsAreMeasuredAgainstTheBestAndKept)
     progress_level_won(1, 6);
     EXPECT_EQ(progress_level(game.progress, 1).time_ms, 800u);
     EXPECT_FALSE(game.run.run_on);
+}
+
+TEST(ProgressTimes, TimesAndSplitsReadAsAClockDoes)
+{
+    const std::pair<uint32_t, const char*> TIMES[] = {
+        {0, "-"}, {99, "0.0"}, {12345, "12.3"}, {59999, "59.9"}, {245600, "4:05.6"}, {3723000, "1:02:03"},
+    };
+    for (const auto& [ms, text] : TIMES) EXPECT_EQ(progress_time_text(ms), text) << ms;
+    const std::pair<int64_t, const char*> SPLITS[] = {{-1234, "-1.2"}, {400, "+0.4"}, {0, "+0.0"}, {-61000, "-61.0"}};
+    for (const auto& [gain, text] : SPLITS) EXPECT_EQ(card_split_text(gain), text) << gain;
 }
 
 }  // namespace

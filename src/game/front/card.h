@@ -2,7 +2,10 @@
 // shortest solution, found by the level solver when the content is built and
 // written beside the level file) and the player's best. An entity (TAG_CARD)
 // that draws them over the heart strip, beside the labels the strip's art
-// carries; it owns the picture it renders them into.
+// carries; it owns the picture it renders them into. With the run timer on
+// (the setting run_timer) it also shows, top right, the run's time and the
+// last split against the best one; its update runs the clock of play. Once
+// every level is won the strip's heart is gold.
 #pragma once
 
 #include "core/types.h"

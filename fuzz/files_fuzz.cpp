@@ -50,13 +50,19 @@ static void check_parsers(const std::string& text)
     std::string why;
     if (progress_parse(text, progress_read, why)) {
         if (!progress_parse(progress_text(progress_read), again, why)) abort();
-        if (memcmp(&again, &progress_read, sizeof again) != 0) abort();
+        // What it says is what it read: the same text again, level by level.
+        if (again.reached != progress_read.reached || again.seen != progress_read.seen) abort();
+        if (progress_text(again) != progress_text(progress_read)) abort();
+        for (size_t level = 1; level <= 255; level++)
+            if (!(progress_level(again, (uint8_t)level) == progress_level(progress_read, (uint8_t)level))) abort();
     }
     Settings settings_read, settings_again;
     bool newer = false;
     if (settings_parse(text, &settings_read, &newer)) {
         if (!settings_parse(settings_text(settings_read), &settings_again, &newer)) abort();
-        if (settings_again.muted != settings_read.muted || settings_again.windowed != settings_read.windowed) abort();
+        if (settings_again.muted != settings_read.muted || settings_again.windowed != settings_read.windowed ||
+            settings_again.run_timer != settings_read.run_timer)
+            abort();
     }
     std::vector<ManifestEntry> entries, entries_again;
     if (manifest_parse(text, &entries, &why)) {

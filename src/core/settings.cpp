@@ -26,6 +26,7 @@ std::string settings_text(const Settings& values)
     std::string text = "velmora settings " + std::to_string(SETTINGS_VERSION) + "\n";
     text += std::string("muted ") + yes_no(values.muted) + "\n";
     text += std::string("windowed ") + yes_no(values.windowed) + "\n";
+    text += std::string("run_timer ") + yes_no(values.run_timer) + "\n";
     return text;
 }
 
@@ -55,6 +56,7 @@ bool settings_parse(const std::string& text, Settings* values, bool* newer)
         bool on = value == "yes";
         if (name == "muted") read.muted = on;
         else if (name == "windowed") read.windowed = on;
+        else if (name == "run_timer") read.run_timer = on;
         else return false;
     }
     *values = read;

@@ -11,6 +11,8 @@
 struct Settings {
     bool muted = false;     // all sound off
     bool windowed = false;  // a window instead of full screen
+    // The run timer: the run's time and each level's split on screen.
+    bool run_timer = false;
 };
 
 constexpr int SETTINGS_VERSION = 1;

@@ -76,6 +76,8 @@ struct GameRecord {
     uint16_t moves = 0;
     History history;
     Progress progress = {};
+    // The time of play, for the records and the run timer.
+    RunClock run;
     // The images and font of the lifetime (assets.h), set by game_load.
     GameAssets assets = {};
     // The shipped levels' index (level.h), once it has been read.

@@ -44,6 +44,20 @@ TEST(SettingsParse, ReadsItsOwnTextAndRefusesWhatItCannotTrust)
     EXPECT_TRUE(back.muted && back.windowed);
 }
 
+// The run timer: off in a file that does not name it (one written before it
+// existed), on when it says so, and written back.
+TEST(SettingsParse, TheRunTimerIsOffUnlessTheFileTurnsItOn)
+{
+    Settings read;
+    ASSERT_TRUE(settings_parse("velmora settings 1\nmuted yes\nwindowed no\n", &read, nullptr));
+    EXPECT_FALSE(read.run_timer);
+    ASSERT_TRUE(settings_parse("velmora settings 1\nrun_timer yes\n", &read, nullptr));
+    EXPECT_TRUE(read.run_timer);
+    Settings back;
+    ASSERT_TRUE(settings_parse(settings_text(read), &back, nullptr));
+    EXPECT_TRUE(back.run_timer);
+}
+
 std::string read_text(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

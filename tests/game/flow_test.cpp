@@ -286,6 +286,71 @@ TEST_F(Flow, TheEndingsLastPictureStaysUntilAKeyAndTheMenuFollows)
     EXPECT_EQ(state_file(), "none");
 }
 
+// The heart strip's red pixels, in a level and in the menu; the menu's lines.
+struct StripSeen {
+    int level_red = -1, menu_red = -1, menu_gold = -1;
+    size_t menu_lines = 0;
+} strip_seen;
+int strip_pixels(bool red)
+{
+    const Canvas* strip = game.assets.heart_strip;
+    int count = 0;
+    for (uint32_t i = 0; strip && i < strip->pixel_count; i++) {
+        uint32_t p = strip->pixels[i], r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        if (!(p >> 24)) continue;
+        if (red ? r > g + 60 && r > b + 30 : r > 150 && g > 100 && b < 90 && r > b + 80) count++;
+    }
+    return count;
+}
+void look_at_strip(uint64_t)
+{
+    if (entity_find(TAG_REFEREE)) strip_seen.level_red = std::max(strip_seen.level_red, strip_pixels(true));
+    if (const Menu* menu = (const Menu*)entity_find(TAG_MENU)) {
+        strip_seen.menu_red = strip_pixels(true);
+        strip_seen.menu_gold = strip_pixels(false);
+        strip_seen.menu_lines = menu->lines.size();
+    }
+}
+
+// The last level won after the others: its record is kept with its time and
+// marks, the ending leads to the menu of a finished game, with the totals
+// under its lines, and the heart strip there is gold.
+TEST_F(Flow, AWinKeepsItsRecordAndTheFinishedGameHasAGoldHeartAndItsTotals)
+{
+    std::string before = "velmora progress 2\nreached 7\n";
+    for (int n = 1; n <= 6; n++) before += "level " + std::to_string(n) + " best 1 time 900 attempts 1 marks pcu\n";
+    fs::create_directories(state_dir);
+    std::ofstream(state_dir / PROGRESS_SAVE_NAME) << before << "end\n";
+    std::ofstream(dir / "assets" / "levels" / "level7.par") << "1\n";
+    game.first_start = false;
+    game.level = 7;
+    strip_seen = StripSeen{};
+    probe = look_at_strip;
+    HeadlessResult result = run({"until level 7", "+60 key up", "until rest", "+1 key z", "until rest", "+1 key right", "until ending hold",
+                                 "+10 key left", "until menu", "+30 key escape"});
+    probe = nullptr;
+    ASSERT_EQ(count_of(events(result), "menu"), 1) << joined(result);
+
+    Progress after;
+    std::string why;
+    ASSERT_TRUE(progress_parse(progress_saved(), after, why)) << why << "\n" << progress_saved();
+    const LevelStats& seven = progress_level(after, 7);
+    EXPECT_EQ(seven.best, 1);
+    EXPECT_EQ(seven.attempts, 1u);
+    EXPECT_EQ(progress_marks_text(seven), "pu") << "won at par with no hint, after an undo";
+    EXPECT_EQ(seven.undos, 1u);
+    // From the level's start to the win: the wait, the key and the glide.
+    double played_ms = (double)(frame_of(result, "win") - frame_of(result, "level 7")) * 1000.0 / 60.0;
+    EXPECT_NEAR((double)seven.time_ms, played_ms, 40.0) << joined(result);
+    EXPECT_EQ(seven.split_ms, 0u) << "no run: the game was not played from level 1";
+    EXPECT_EQ(progress_level(after, 3), progress_level(game.progress, 3)) << "the other records stay";
+
+    EXPECT_GT(strip_seen.level_red, 100) << "a red heart while the game is not finished";
+    EXPECT_EQ(strip_seen.menu_red, 0) << "no red left after the finish";
+    EXPECT_GT(strip_seen.menu_gold, 100);
+    EXPECT_EQ(strip_seen.menu_lines, 8u) << "six lines and the two of the totals";
+}
+
 TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
 {
     game.first_start = false;
@@ -429,7 +494,8 @@ TEST_F(Flow, TheMenuContinuesChoosesAndStartsAgainByKeys)
     std::vector<std::string> steps = events(fresh);
     EXPECT_EQ(count_of(steps, "progress forgotten"), 1) << joined(fresh);
     EXPECT_EQ(count_of(steps, "level 1"), 1) << joined(fresh);
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n") << "a fresh progress from level 1 on";
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n")
+        << "a fresh progress from level 1 on";
 
     // The restart key in the menu brings the menu back.
     game = GameRecord{};  // a new start of the program
@@ -459,7 +525,7 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     EXPECT_EQ(count_of(got, "attempt resumed 1"), 1) << joined(first);
     EXPECT_EQ(count_of(got, "undo"), 1) << joined(first);
     EXPECT_EQ(state_by_frame.at((size_t)menu), "none") << "no level is on in the menu";
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n") << "a resumed attempt is no new one";
 
     // Level 3 played again with level 5 reached: the menu continues at 5 and
     // the progress file still says so.
@@ -471,7 +537,7 @@ TEST_F(Flow, EnterInALevelOpensTheMenuKeepingTheProgress)
     HeadlessResult again = run({"until level 3", "until rest", "+1 key enter", "until menu main 0",
                                 "+1 key enter", "until level 5", "+5 key escape"});
     EXPECT_EQ(count_of(events(again), "menu level 5"), 1) << joined(again);
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 5\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 5\nlevel 1 attempts 1\nlevel 3 attempts 1\nlevel 5 attempts 2\nend\n");
 
     // Enter does nothing while a death's curtain closes or the mended heart shows.
     struct Case {
@@ -792,7 +858,7 @@ TEST_F(Flow, PressingOnlyTheHintKeyWinsEveryShippedLevelAtParAlsoAfterAWrongMove
             std::vector<std::string> got = events(result);
             EXPECT_EQ(count_of(got, "win"), 1) << joined(result);
             size_t moves = (mistake ? 1 : 0) + presses;
-            EXPECT_NE(progress_saved().find("best " + std::to_string(n) + " " + std::to_string(moves) + "\n"),
+            EXPECT_NE(progress_saved().find("level " + std::to_string(n) + " best " + std::to_string(moves) + " "),
                       std::string::npos)
                 << progress_saved();
         }
@@ -805,7 +871,7 @@ TEST_F(Flow, HoldingTheHintKeyPlaysTheSolutionOnAndAnotherKeyTakesOver)
     game_start_at_level(1);
     HeadlessResult held = run({"until level 1", "+40 down h", "+400 up h", "+60 key escape"});
     EXPECT_EQ(count_of(events(held), "win"), 1) << joined(held);
-    EXPECT_NE(progress_saved().find("best 1 6\n"), std::string::npos) << progress_saved();
+    EXPECT_NE(progress_saved().find("level 1 best 6 "), std::string::npos) << progress_saved();
     // Two moves a second: the six moves take about three seconds.
     long first = frame_of(held, "hint L"), won = frame_of(held, "win");
     EXPECT_GE(won - first, 5 * 30) << joined(held);
@@ -965,7 +1031,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     // Nothing in the folder was touched, and the player's progress is as it was.
     EXPECT_EQ(file_bytes(folder / "a.txt"), text);
     EXPECT_TRUE(fs::exists(folder / "b.txt"));
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n");
 }
 
 }  // namespace

@@ -270,10 +270,16 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
     // Every level was won at its par after the undo, and the progress says so.
     std::ifstream saved(dir / "state" / "progress.txt");
     std::string progress((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    std::string best = "velmora progress 1\nreached " + std::to_string(shipped_count()) + "\n";
-    for (int n = 1; n <= shipped_count(); n++)
-        best += "best " + std::to_string(n) + " " + std::to_string(solutions()[n - 1].size()) + "\n";
-    EXPECT_EQ(progress, best + "end\n");
+    // Each level: won at par, with the undo (so not clean) and no hint.
+    EXPECT_EQ(progress.rfind("velmora progress 2\nreached " + std::to_string(shipped_count()) + "\n", 0), 0u) << progress;
+    for (int n = 1; n <= shipped_count(); n++) {
+        std::string line = "level " + std::to_string(n) + " best " + std::to_string(solutions()[n - 1].size()) + " ";
+        size_t at = progress.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << progress;
+        std::string rest = progress.substr(at, progress.find('\n', at) - at);
+        EXPECT_NE(rest.find(" undos " + std::to_string(wrong[n - 1].moves.size()) + " "), std::string::npos) << rest;
+        EXPECT_NE(rest.find(" marks pu"), std::string::npos) << rest;
+    }
     fs::remove_all(dir);
 }
 

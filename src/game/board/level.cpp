@@ -209,6 +209,12 @@ std::string level_title_text(uint8_t level)
     return "''" + level_index().levels[level - 1].title + "''";
 }
 
+std::string level_title(uint8_t level)
+{
+    if (level < 1 || level > level_count()) return "";
+    return level_index().levels[level - 1].title;
+}
+
 void level_title_add()
 {
     std::string text = game.own.on ? "''" + game.own.level.name + "''" : level_title_text(game.level);

@@ -80,5 +80,8 @@ uint16_t level_own_par();
 // The title text of a level, in quotes as the card shows it; "''Blank Title''"
 // outside 1..level_count().
 std::string level_title_text(uint8_t level);
+// The title of a shipped level as the player reads it, without the title
+// band's quotes; "" when the level has none.
+std::string level_title(uint8_t level);
 // Adds the current level's title, centred 56 pixels above the screen's centre.
 void level_title_add();

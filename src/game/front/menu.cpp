@@ -51,13 +51,13 @@ static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 static bool won_up_to(uint8_t last)
 {
     for (uint8_t level = 1; level <= last; level++)
-        if (!game.progress.best[level]) return false;
+        if (!progress_level(game.progress, level).best) return false;
     return last > 0;
 }
 
 // The game is finished: every level of the first set won. The later sets are
 // open from then on.
-static bool game_finished() { return won_up_to(level_set_last(1)); }
+static bool game_finished() { return progress_finished(); }
 
 // Every level there is, open from the start (for trying them out).
 static bool all_levels_open() { return env_utf8("VELMORA_ALL_LEVELS") == "1"; }
@@ -75,16 +75,31 @@ static uint8_t furthest_reached()
 // The furthest level level choice offers.
 static uint8_t furthest_open() { return all_levels_open() ? level_count() : furthest_reached(); }
 
-// The best moves of the levels won against their pars.
-static std::string totals_text()
+// The whole game's records: the best moves against the pars, then the best
+// times added up (none while a level has no time) and the marks earned.
+static std::string totals_moves_text()
 {
     uint32_t moves = 0, par = 0;
-    for (uint8_t level = 1; level <= level_count(); level++) {
-        if (!game.progress.best[level]) continue;
-        moves += game.progress.best[level];
+    for (uint8_t level = 1; level <= progress_levels(); level++) {
+        moves += progress_level(game.progress, level).best;
         par += par_read(level);
     }
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
+}
+
+static std::string totals_time_text()
+{
+    uint64_t time = 0;
+    bool all_timed = true;
+    unsigned marks = 0;
+    for (uint8_t level = 1; level <= progress_levels(); level++) {
+        const LevelStats& r = progress_level(game.progress, level);
+        time += r.time_ms;
+        all_timed = all_timed && r.time_ms > 0;
+        marks += (unsigned)r.par + (unsigned)r.clean + (unsigned)r.unaided;
+    }
+    std::string shown = all_timed ? progress_time_text(time > PROGRESS_TIME_LIMIT ? PROGRESS_TIME_LIMIT : (uint32_t)time) : "-";
+    return "Time " + shown + ", marks " + std::to_string(marks) + "/" + std::to_string(3 * progress_levels());
 }
 
 static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : furthest_reached(); }
@@ -128,6 +143,7 @@ struct MainLine {
     bool (*take)(Menu* menu);
 };
 static std::span<const MainLine> main_lines();
+static void build_levels_page(Menu* menu);
 
 static void build_page(Menu* menu, MenuPage page)
 {
@@ -139,15 +155,13 @@ static void build_page(Menu* menu, MenuPage page)
         for (const MainLine& line : main_lines()) add_line(menu, {{line.text(), 0}}, true);
         // Why the clipboard's text could not be used, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
-        else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
+        else if (game_finished()) {
+            add_line(menu, {{totals_moves_text(), 0}}, false);
+            add_line(menu, {{totals_time_text(), 0}}, false);
+        }
         break;
     case MenuPage::Levels:
-        add_line(menu, {{"Level", -28}, {"Par", 10}, {"Best", 34}}, false);
-        for (int level = 1; level <= furthest_open(); level++)
-            add_line(menu, {{std::to_string(level), -28}, {number_text(par_read((uint8_t)level)), 10},
-                            {number_text(game.progress.best[level]), 34}},
-                     true);
-        add_line(menu, {{"Back", 0}}, true);
+        build_levels_page(menu);
         break;
     case MenuPage::Help: {
         // Every key of the game, as this keyboard labels it.
@@ -185,6 +199,123 @@ static void build_page(Menu* menu, MenuPage page)
     // The levels page opens on the furthest level the player has come to.
     if (page == MenuPage::Levels)
         menu->selected = std::max<uint8_t>(1, std::min(furthest_reached(), furthest_open()));
+}
+
+// The level choice: a line a level reached, with its number and title, its
+// best against its par and its marks as the letters P, C and U, gold when
+// earned. A page longer than the window scrolls with the choice.
+static constexpr float NUMBER_RIGHT = -38.0f, TITLE_LEFT = -35.0f, TITLE_RIGHT = 0.0f;
+static constexpr float SCORE_RIGHT = 27.0f, MARKS_LEFT = 29.0f;
+static constexpr uint32_t MARK_UNEARNED = 0xFF6E4E5Au;
+
+static float width_of(const Canvas* cell) { return cell ? (float)cell->width : 0.0f; }
+
+static void put_cell(MenuLine& line, Canvas* cell, float left)
+{
+    line.cells.push_back(cell);
+    line.centres.push_back(left + (float)(cell->width >> 1));
+}
+
+static void tint(Canvas* cell, uint32_t ink)
+{
+    for (uint32_t i = 0; i < cell->pixel_count; i++)
+        if (cell->pixels[i] >> 24) cell->pixels[i] = ink;
+}
+
+// The title cut to fit between left and right, a dot where it was cut.
+static Canvas* title_cell(std::string title, float room)
+{
+    Canvas* cell = render_text(title.c_str());
+    while (width_of(cell) > room && title.size() > 1) {
+        canvas_free(cell);
+        title.pop_back();
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        cell = render_text((title + ".").c_str());
+        if (width_of(cell) <= room) break;
+    }
+    return cell;
+}
+
+static Canvas* marks_cell(const LevelStats& r, bool header)
+{
+    const char* letters[3] = {"P", "C", "U"};
+    bool earned[3] = {r.par, r.clean, r.unaided};
+    Canvas* parts[3];
+    uint32_t width = 0, height = 0;
+    for (int i = 0; i < 3; i++) {
+        parts[i] = render_text(letters[i]);
+        if (!header) tint(parts[i], earned[i] ? CARD_GOLD : MARK_UNEARNED);
+        width += parts[i]->width;
+        if (parts[i]->height > height) height = parts[i]->height;
+    }
+    Canvas* cell = canvas_new(size_make(width, height));
+    float x = 0;
+    for (Canvas* part : parts) {
+        canvas_blit(cell, part, Rect{0, 0, (float)part->width, (float)part->height}, Vec2{x, 0});
+        x += (float)part->width;
+        canvas_free(part);
+    }
+    return cell;
+}
+
+// "P par C clean U no hint", the letters gold as the earned marks are.
+static Canvas* legend_cell()
+{
+    const std::pair<const char*, bool> PARTS[] = {{"P", true},  {" par ", false},  {"C", true},
+                                                 {" clean ", false}, {"U", true}, {" no hint", false}};
+    std::vector<Canvas*> parts;
+    uint32_t width = 0, height = 0;
+    for (const auto& [text, gold] : PARTS) {
+        parts.push_back(render_text(text));
+        if (gold) tint(parts.back(), CARD_GOLD);
+        width += parts.back()->width;
+        height = std::max(height, parts.back()->height);
+    }
+    Canvas* cell = canvas_new(size_make(width, height));
+    float x = 0;
+    for (Canvas* part : parts) {
+        canvas_blit(cell, part, Rect{0, 0, (float)part->width, (float)part->height}, Vec2{x, 0});
+        x += (float)part->width;
+        canvas_free(part);
+    }
+    return cell;
+}
+
+static void build_levels_page(Menu* menu)
+{
+    MenuLine header;
+    Canvas* level = render_text("Level");
+    put_cell(header, level, NUMBER_RIGHT - 8.0f);
+    Canvas* score = render_text("Best/Par");
+    put_cell(header, score, SCORE_RIGHT - width_of(score));
+    put_cell(header, marks_cell(LevelStats{}, true), MARKS_LEFT);
+    header.choosable = false;
+    menu->lines.push_back(std::move(header));
+    for (uint8_t n = 1; n <= furthest_open(); n++) {
+        const LevelStats& r = progress_level(game.progress, n);
+        MenuLine line;
+        Canvas* number = render_text(std::to_string(n).c_str());
+        put_cell(line, number, NUMBER_RIGHT - width_of(number));
+        std::string title = level_title(n);
+        if (!title.empty()) put_cell(line, title_cell(title, TITLE_RIGHT - TITLE_LEFT), TITLE_LEFT);
+        Canvas* numbers = render_text((number_text(r.best) + "/" + number_text(par_read(n))).c_str());
+        put_cell(line, numbers, SCORE_RIGHT - width_of(numbers));
+        put_cell(line, marks_cell(r, false), MARKS_LEFT);
+        line.choosable = true;
+        menu->lines.push_back(std::move(line));
+    }
+    add_line(menu, {{"Back", 0}}, true);
+    // What the letters stand for, where the window has room for it.
+    Canvas* legend = legend_cell();
+    if (width_of(legend) <= BAR_RIGHT - BAR_LEFT) {
+        MenuLine line;
+        line.cells.push_back(legend);
+        line.centres.push_back(0);
+        line.choosable = false;
+        menu->lines.push_back(std::move(line));
+    } else {
+        canvas_free(legend);
+    }
 }
 
 // The level the left card shows for the chosen line.

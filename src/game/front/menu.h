@@ -1,5 +1,7 @@
 // The menu the game opens on once progress is saved: continue at the furthest
-// level, choose any level reached (its par and best on the left card), or start
+// level, choose any level reached (a line each with its title, best, par and
+// marks; its full title in the title band, its par and best on the left card;
+// the totals of moves, time and marks under the main page once all are won), or start
 // a new game, which asks once before it forgets the progress. Drawn in the
 // board's window of the frame; up and down (arrows, W, S) choose, Enter or
 // Space takes, left or Backspace goes back. An entity (TAG_MENU) that owns the

@@ -10,6 +10,8 @@
 // arguments. New verbs and events add lines, they never change old ones.
 #pragma once
 
+#include "core/settings.h"
+
 #include "graphics/canvas.h"
 
 #include <cstdint>
@@ -71,6 +73,8 @@ struct HeadlessOptions {
     // border of clear colour where the display shows one; else one PNG pixel
     // per canvas pixel.
     bool capture_display = false;
+    // The settings the run starts from (never the player's own file).
+    Settings settings;
     FILE* log = nullptr;  // the event log as it happens, besides the result's copy
     // Called after each frame with its number, for tests.
     void (*after_frame)(uint64_t frame) = nullptr;

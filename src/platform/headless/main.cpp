@@ -19,6 +19,7 @@ static const char USAGE[] =
     "  --script FILE      script lines from FILE\n"
     "  -e LINE            one script line, after those of --script (repeatable)\n"
     "  --log FILE         event log to FILE (default: standard output)\n"
+    "  --run-timer        the run timer on, as the setting run_timer yes does\n"
     "  --display-size     captures at display size instead of one pixel per canvas pixel\n"
     "  --level N          start at level N, with no intro (to try a level)\n"
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
@@ -71,6 +72,9 @@ int main(int argc, char** argv)
             return 0;
         } else if (strcmp(arg, "--display-size") == 0) {
             options.capture_display = true;
+            continue;
+        } else if (strcmp(arg, "--run-timer") == 0) {
+            options.settings.run_timer = true;
             continue;
         } else if (strcmp(arg, "--no-data-check") == 0) {
             check_data = false;

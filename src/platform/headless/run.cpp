@@ -223,6 +223,8 @@ HostServices headless_services()
 // The level code or replay the options name, once the data is in place.
 static bool headless_first_level(int* exit_code)
 {
+    // The settings the run names, in place of the defaults the start-up read.
+    engine.settings = run_options->settings;
     std::string why;
     if (!run_options->level_code.empty() && !game_start_level_code(run_options->level_code.c_str(), &why)) {
         fprintf(stderr, "velmora-headless: cannot play the level code %s: %s\n", run_options->level_code.c_str(),

@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -24,6 +25,11 @@ std::string progress_text(const Progress& p)
     text += "reached " + std::to_string(p.reached) + "\n";
     for (int level = 1; level <= PROGRESS_LEVELS; level++)
         if (p.best[level]) text += "best " + std::to_string(level) + " " + std::to_string(p.best[level]) + "\n";
+    if (!p.seen.empty()) {
+        text += "seen";
+        for (const std::string& name : p.seen) text += " " + name;
+        text += "\n";
+    }
     return text + "end\n";
 }
 
@@ -35,6 +41,22 @@ static bool whole_number(const std::string& word, unsigned long limit, unsigned 
         if (c < '0' || c > '9') return false;
     value = strtoul(word.c_str(), nullptr, 10);
     return value <= limit;
+}
+
+// The names of a "seen" line: lower-case words, each kept once.
+static bool seen_names(const std::string& rest, std::vector<std::string>& seen)
+{
+    std::istringstream words(rest);
+    std::string name;
+    bool any = false;
+    while (words >> name) {
+        if (name.size() > 32) return false;
+        for (char c : name)
+            if (c < 'a' || c > 'z') return false;
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+        any = true;
+    }
+    return any;
 }
 
 bool progress_parse(const std::string& text, Progress& p, std::string& why)
@@ -72,6 +94,8 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
             fine = whole_number(first, 255, level) && level >= 1 && whole_number(second, 65535, moves) && moves >= 1;
             // A level this game does not have keeps no best.
             if (fine && level <= PROGRESS_LEVELS) p.best[level] = (uint16_t)moves;
+        } else if (key == "seen") {
+            fine = seen_names(lines[index].substr(4), p.seen);
         } else if (key == "end" && first.empty()) {
             fine = ended = true;
         }
@@ -157,6 +181,8 @@ static bool writes_unblocked(const std::string& path)
         for (int level = 1; level <= PROGRESS_LEVELS; level++)
             if (kept.best[level] && (!game.progress.best[level] || kept.best[level] < game.progress.best[level]))
                 game.progress.best[level] = kept.best[level];
+        for (const std::string& name : kept.seen)
+            if (!progress_seen(name)) game.progress.seen.push_back(name);
     }
     if (!game.progress_file.blocked) say("the progress file " + path + " can be read again; progress is kept from now on");
     return !game.progress_file.blocked;
@@ -201,6 +227,20 @@ void progress_level_won(uint8_t level, uint16_t moves)
         changed = true;
     }
     if (changed) progress_write();
+}
+
+bool progress_seen(const std::string& name)
+{
+    const std::vector<std::string>& seen = game.progress.seen;
+    return std::find(seen.begin(), seen.end(), name) != seen.end();
+}
+
+void progress_mark_seen(const std::string& name)
+{
+    progress_load();
+    if (progress_seen(name)) return;
+    game.progress.seen.push_back(name);
+    progress_write();
 }
 
 void progress_forget()

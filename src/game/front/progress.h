@@ -8,12 +8,14 @@
 //   reached 5
 //   best 1 6
 //   best 2 9
+//   seen wrap slide
 //   end
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* PROGRESS_SAVE_NAME = "progress.txt";
 constexpr int PROGRESS_VERSION = 1;
@@ -25,6 +27,9 @@ constexpr size_t PROGRESS_FILE_LIMIT = 16 * 1024;
 struct Progress {
     uint8_t reached;                       // 0: nothing saved yet
     uint16_t best[PROGRESS_LEVELS + 1];    // by level, 1-based; 0: not won yet
+    // The things of the board already explained to the player, by name (one
+    // lower-case word each); a name this game does not know is kept as it is.
+    std::vector<std::string> seen;
 };
 
 
@@ -51,5 +56,9 @@ bool progress_write();
 // A level start and a win, as the course of the game sees them.
 void progress_level_reached(uint8_t level);
 void progress_level_won(uint8_t level, uint16_t moves);
+// Whether a thing of the board has been explained; marking one keeps it in the
+// file at once.
+bool progress_seen(const std::string& name);
+void progress_mark_seen(const std::string& name);
 // A new game: the progress and its file are forgotten.
 void progress_forget();

@@ -27,7 +27,9 @@
 // The right card's inside, in world coordinates: the words cover its keys
 // while they are up, on the card's own colour.
 static constexpr float PANEL_LEFT = 60.0f, PANEL_RIGHT = 119.0f, PANEL_TOP = 42.0f;
-static constexpr float PANEL_LOWEST = -30.0f;  // at least down to the last key line
+// At least down to the last key line; words that reach the card's small heart
+// cover it whole, down to the card's bottom.
+static constexpr float PANEL_LOWEST = -30.0f, HEART_TOP = -35.0f, PANEL_BOTTOM = -63.0f;
 static constexpr uint32_t PANEL_WIDTH = 56;    // of the words
 static constexpr uint32_t PANEL_COLOUR = 0xFF401C26u;
 // Over the card's lettering (0.5), under the curtain's black (1).
@@ -42,15 +44,15 @@ static constexpr uint32_t ROW_PITCH = 10;
 const LessonText& lesson_text(Lesson lesson)
 {
     static const LessonText TEXTS[] = {
-        {"wrap", nullptr, {{0, false, "Off one edge, in at the other side."}}},
-        {"slide", nullptr, {{TILE_SLIDE_X, false, "Carries a half on along its arrows."}}},
-        {"spikes", nullptr, {{TILE_DEADLY, false, "A half that stops here breaks."}}},
+        {"wrap", nullptr, {{0, false, "Off one edge, in at the other side.", nullptr}}},
+        {"slide", nullptr, {{TILE_SLIDE_X, false, "Carries a half on along its arrows.", nullptr}}},
+        {"spikes", nullptr, {{TILE_DEADLY, false, "A half that stops here breaks.", nullptr}}},
         // At rest a toggling tile shows what the next move makes of it: a 16
         // turns deadly, a 15 safe (rules/board.h).
         {"toggle",
-         "These switch at every move:",
-         {{TILE_TOGGLE_HIGH, true, "Up after your move: deadly"},
-          {TILE_TOGGLE_LOW, true, "Down after your move: safe"}}},
+         "These switch at every move.",
+         {{TILE_TOGGLE_HIGH, true, "deadly after it", "Switches: deadly after your next move"},
+          {TILE_TOGGLE_LOW, true, "safe after it", "Switches: safe after your next move"}}},
     };
     return TEXTS[(int)lesson];
 }
@@ -306,7 +308,7 @@ static void explain_draw(void* object)
     Explain* explain = (Explain*)object;
     if (!explain->showing || !explain->card) return;
     explain->drawn = true;
-    float bottom = std::min(PANEL_LOWEST, explain->card_bottom - 2.0f);
+    float bottom = explain->card_bottom - 2.0f < HEART_TOP ? PANEL_BOTTOM : PANEL_LOWEST;
     for (float y = PANEL_TOP; y > bottom; y--)
         for (float x = PANEL_LEFT; x < PANEL_RIGHT; x++) screen_plot(Vec3{x, y, PANEL_Z}, PANEL_COLOUR);
     const Canvas* card = explain->card;

@@ -28,6 +28,7 @@ struct LessonPart {
     uint8_t tile;  // 0: the edge
     bool at_rest;
     const char* words;
+    const char* help_words;  // on the Help page, where no heading goes before; null: words
 };
 
 struct LessonText {

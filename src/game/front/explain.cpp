@@ -132,7 +132,7 @@ Canvas* lesson_picture(const LessonPart& part)
     return picture;
 }
 
-Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch)
+Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch, bool centred)
 {
     const BitmapFont* font = game.assets.font;
     if (!font || words.empty()) return nullptr;
@@ -147,11 +147,11 @@ Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch)
     uint32_t widest = 0;
     for (const std::string& row : rows) widest = std::max(widest, width_of(row));
     Canvas* canvas = canvas_new(size_make(widest, (uint32_t)(rows.size() - 1) * pitch + font->line_height));
-    // Each row centred, drawn on its own so the rows keep the pitch asked for.
+    // Each row drawn on its own, so the rows keep the pitch asked for.
     for (size_t i = 0; i < rows.size(); i++) {
         Canvas* row = canvas_new(font_measure(font, rows[i].c_str()));
         font_render(font, rows[i].c_str(), row);
-        float left = (float)((widest - row->width) / 2);
+        float left = centred ? (float)((widest - row->width) / 2) : 0.0f;
         canvas_blit(canvas, row, Rect{0, 0, (float)row->width, (float)row->height}, Vec2{left, (float)(i * pitch)});
         canvas_free(row);
     }

@@ -52,5 +52,6 @@ void explain_add(const Board& board);
 // the edge drawn by the game.
 Canvas* lesson_picture(const LessonPart& part);
 // Words in the game's font, broken into rows no wider than width, one row
-// every pitch pixels (the caller frees it); null without a font.
-Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch);
+// every pitch pixels, each centred or from the left (the caller frees it);
+// null without a font.
+Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch, bool centred = true);

@@ -9,6 +9,7 @@
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
+#include "game/front/explain.h"
 #include "game/front/flow.h"
 #include "game/board/history.h"
 #include "game/front/key_hints.h"
@@ -78,6 +79,25 @@ static void free_lines(Menu* menu)
     menu->lines.clear();
 }
 
+// What each thing of the board does, as its first explanation in a level
+// says it: its picture, and beside it its words in two rows at the most.
+static void add_board_lines(Menu* menu)
+{
+    constexpr float PICTURE_AT = -46.0f, WORDS_LEFT = -38.0f;
+    constexpr uint32_t WORDS_WIDTH = 92;
+    for (Lesson lesson : LESSONS)
+        for (const LessonPart& part : lesson_text(lesson).parts) {
+            Canvas* words = explain_words(part.help_words ? part.help_words : part.words, WORDS_WIDTH, 10, false);
+            if (!words) continue;
+            MenuLine line;
+            line.cells = {lesson_picture(part), words};
+            line.centres = {PICTURE_AT, WORDS_LEFT + (float)(words->width >> 1)};
+            line.choosable = false;
+            line.rows = (uint8_t)((words->height + 9) / 10);
+            menu->lines.push_back(std::move(line));
+        }
+}
+
 static std::string number_text(uint32_t value)
 {
     char buffer[8];
@@ -123,9 +143,13 @@ static void build_page(Menu* menu, MenuPage page)
             {"C", "copy code"},         {"Esc", key_hints_escape_word()},
         };
         for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
-        add_line(menu, {{"Back", 0}}, true);
+        add_line(menu, {{"Back", -24}, {"Board >", 24}}, true);
         break;
     }
+    case MenuPage::HelpBoard:
+        add_board_lines(menu);
+        add_line(menu, {{"Back", 0}}, true);
+        break;
     case MenuPage::Yours:
         game.menu.yours = own_levels_list();
         game_note(("your levels " + std::to_string(game.menu.yours.size()) + " in " + levels_dir()).c_str());
@@ -221,8 +245,14 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "help board"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
+}
+
+static void back_to_help(Menu* menu)
+{
+    build_page(menu, MenuPage::Help);
+    menu->selected = (uint8_t)(menu->lines.size() - 1);
 }
 
 // Returns false once the menu has handed over to another scene.
@@ -268,6 +298,9 @@ static bool take(Menu* menu)
     case MenuPage::Help:
         build_page(menu, MenuPage::Main);
         menu->selected = 4;
+        break;
+    case MenuPage::HelpBoard:
+        back_to_help(menu);
         break;
     case MenuPage::Yours:
         if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
@@ -323,6 +356,10 @@ void menu_update(void* object)
         step_selection(menu, -1);
     } else if (command == CMD_DOWN) {
         step_selection(menu, 1);
+    } else if (command == CMD_RIGHT && menu->page == MenuPage::Help) {
+        build_page(menu, MenuPage::HelpBoard);
+    } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page == MenuPage::HelpBoard) {
+        back_to_help(menu);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
@@ -332,8 +369,11 @@ void menu_update(void* object)
     show_level_on_card(pointed_level(menu));
 }
 
-// The help page holds more lines than the others, closer together.
-static float pitch_of(const Menu* menu) { return menu->page == MenuPage::Help ? 10.0f : LINE_PITCH; }
+// The help pages hold more lines than the others, closer together.
+static float pitch_of(const Menu* menu)
+{
+    return menu->page == MenuPage::Help || menu->page == MenuPage::HelpBoard ? 10.0f : LINE_PITCH;
+}
 
 static void draw_bar(float top, float pitch)
 {
@@ -356,11 +396,12 @@ static void draw_markers(float top)
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
-    float count = (float)menu->lines.size(), pitch = pitch_of(menu);
-    float top = WINDOW_MIDDLE_Y + count * pitch / 2.0f;
+    float rows = 0, pitch = pitch_of(menu);
+    for (const MenuLine& line : menu->lines) rows += (float)line.rows;
+    float line_top = WINDOW_MIDDLE_Y + rows * pitch / 2.0f + pitch;
     for (size_t i = 0; i < menu->lines.size(); i++) {
         const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)i * pitch;
+        line_top -= (float)(i == 0 ? 1 : menu->lines[i - 1].rows) * pitch;
         if (i == menu->selected) {
             draw_bar(line_top, pitch);
             draw_markers(line_top);
@@ -370,6 +411,8 @@ void menu_draw(void* object)
             // The cell's top row on line_top - 1.
             float x = line.centres[c];
             float y = line_top - 1.0f - (float)(cell->height >> 1);
+            // A picture beside words of two rows sits between them.
+            if (line.rows > 1 && cell->height < pitch) y -= (float)(line.rows - 1) * pitch / 2.0f;
             draw_image(cell, Vec3{x, y, 0.0f});
         }
     }

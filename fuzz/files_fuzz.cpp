@@ -50,7 +50,7 @@ static void check_parsers(const std::string& text)
     std::string why;
     if (progress_parse(text, progress_read, why)) {
         if (!progress_parse(progress_text(progress_read), again, why)) abort();
-        if (memcmp(&again, &progress_read, sizeof again) != 0) abort();
+        if (!(again == progress_read)) abort();
     }
     Settings settings_read, settings_again;
     bool newer = false;

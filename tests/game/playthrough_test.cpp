@@ -224,7 +224,8 @@ TEST(Playthrough, TheWholeGameFromTheFirstStartToTheExitWithAMistakeUndoneOnEver
     std::string best = "velmora progress 1\nreached 7\n";
     for (int n = 1; n <= LEVELS; n++)
         best += "best " + std::to_string(n) + " " + std::to_string(solutions()[n - 1].size()) + "\n";
-    EXPECT_EQ(progress, best + "end\n");
+    // Each thing of the board was explained once, in the order the levels bring them.
+    EXPECT_EQ(progress, best + "seen wrap slide spikes toggle\nend\n");
     fs::remove_all(dir);
 }
 

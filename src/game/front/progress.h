@@ -30,6 +30,8 @@ struct Progress {
     // The things of the board already explained to the player, by name (one
     // lower-case word each); a name this game does not know is kept as it is.
     std::vector<std::string> seen;
+
+    bool operator==(const Progress&) const = default;
 };
 
 

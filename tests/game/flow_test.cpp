@@ -989,15 +989,20 @@ TEST_F(Flow, ANewThingIsExplainedAtItsFirstStartUntilTheFirstMoveAndNeverAgain)
 {
     level(2, wrap_needed());
     game_start_at_level(2);
-    HeadlessResult first = run({"until level 2", "until explain wrap", "+10 key up", "until explain wrap done",
-                                "until rest", "+5 key r", "until level 2", "until rest", "+20 key escape"});
+    // A key while the curtain still opens moves the halves but leaves the words;
+    // the first move with them in view puts them away.
+    HeadlessResult first = run({"until level 2", "until explain wrap", "+2 key up", "until rest", "+3 key down",
+                                "until explain wrap done", "until rest", "+5 key r", "until level 2", "until rest",
+                                "+20 key escape"});
     std::vector<std::string> got = events(first);
     EXPECT_EQ(count_of(got, "explain wrap"), 1) << joined(first);
     EXPECT_EQ(count_of(got, "explain wrap done"), 1) << "not again after the restart key\n" << joined(first);
     EXPECT_EQ(count_of(got, "level 2"), 2);
     long shown = frame_of(first, "explain wrap"), done = frame_of(first, "explain wrap done");
     EXPECT_LE(shown, frame_of(first, "level 2") + 1) << "up as the level starts";
-    EXPECT_EQ(done, key_up_after(first, shown)) << "put away by the move's key, in the frame it is released";
+    long early_key = key_up_after(first, shown);
+    EXPECT_LT(early_key, frame_of(first, "level 2") + 10) << "pressed under the curtain";
+    EXPECT_EQ(done, key_up_after(first, early_key + 1)) << "put away by the next move's key, in the frame it is released";
     EXPECT_NE(progress_saved().find("\nseen wrap\n"), std::string::npos) << progress_saved();
 
     // The next run of the program remembers it from the progress file.

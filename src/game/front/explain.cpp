@@ -18,6 +18,7 @@
 #include "game/front/replay.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
+#include "scene/transition.h"
 
 #include <algorithm>
 #include <array>
@@ -161,7 +162,7 @@ Canvas* explain_words(const std::string& words, uint32_t width, uint32_t pitch, 
 struct Explain {
     std::vector<Lesson> pending;  // not yet seen, in order
     bool showing;
-    bool drawn;                   // the player has had it in front of them
+    bool drawn;                   // drawn over a board at rest, no curtain over it
     Lesson current;
     float ms;
     Canvas* card;                 // what the right card says now
@@ -273,8 +274,8 @@ static void explain_update(void* object)
     Explain* explain = (Explain*)object;
     if (explain->showing) {
         explain->ms = (float)((double)explain->ms + frame_step_ms());
-        // A move once the words have been up puts them away: a key, the hint's
-        // move, or halves that glide.
+        // A move once the words have been in view puts them away: a key, the
+        // hint's move, or halves that glide.
         bool moved = controls_move_released() != DIR_NONE || referee_showing() || !hearts_still();
         if (!explain->drawn || !moved) return;
         explain->showing = false;
@@ -307,7 +308,9 @@ static void explain_draw(void* object)
 {
     Explain* explain = (Explain*)object;
     if (!explain->showing || !explain->card) return;
-    explain->drawn = true;
+    // Keys pressed on through the curtain, as from a win's repair to the next
+    // level, must not put away what was never in view.
+    if (!entity_find(TAG_TRANSITION) && hearts_rest() && !referee_showing()) explain->drawn = true;
     float bottom = explain->card_bottom - 2.0f < HEART_TOP ? PANEL_BOTTOM : PANEL_LOWEST;
     for (float y = PANEL_TOP; y > bottom; y--)
         for (float x = PANEL_LEFT; x < PANEL_RIGHT; x++) screen_plot(Vec3{x, y, PANEL_Z}, PANEL_COLOUR);

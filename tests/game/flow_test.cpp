@@ -1073,4 +1073,27 @@ TEST_F(Flow, ADeathShowsTheHalfBreakingBeforeTheCurtainAndAnyKeyClosesItAtOnce)
     EXPECT_EQ(count_of(events(skipped), "level 1"), 2) << joined(skipped);
 }
 
+TEST_F(Flow, TheHelpPagesBoardLinesAreReachedByRightAndLeftBackToTheKeys)
+{
+    game_start_at_level(1);
+    run({"until level 1", "+5 key escape"});  // progress saved: the next start opens on the menu
+    game = GameRecord{};
+    static size_t board_lines;
+    board_lines = 0;
+    probe = [](uint64_t) {
+        const Menu* menu = (const Menu*)entity_find(TAG_MENU);
+        if (menu && menu->page == MenuPage::HelpBoard) board_lines = menu->lines.size();
+    };
+    HeadlessResult result = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key down",
+                                 "+1 key enter", "until menu help 10", "+1 key right", "+5 key left",
+                                 "until menu help 10", "+1 key right", "+5 key enter", "+5 key enter",
+                                 "until menu main 4", "+1 key escape"});
+    // One line for every picture an explanation has, then Back.
+    size_t parts = 0;
+    for (Lesson lesson : LESSONS) parts += lesson_text(lesson).parts.size();
+    EXPECT_EQ(board_lines, parts + 1);
+    EXPECT_EQ(count_of(events(result), "menu help board " + std::to_string(parts)), 2) << joined(result);
+    EXPECT_EQ(count_of(events(result), "menu help 10"), 3) << joined(result);
+}
+
 }  // namespace

@@ -18,10 +18,14 @@
 #include "game/board/history.h"
 #include "game/board/level.h"
 #include "game/front/menu.h"
+#include "game/front/explain.h"
 #include "game/front/progress.h"
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
 #include "scene/title.h"
+#include "scene/transition.h"
+#include "graphics/renderer_state.h"
+#include "graphics/screen.h"
 #include "scene/video.h"
 #include "game/state.h"
 
@@ -1032,6 +1036,137 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     EXPECT_EQ(file_bytes(folder / "a.txt"), text);
     EXPECT_TRUE(fs::exists(folder / "b.txt"));
     EXPECT_EQ(progress_saved(), "velmora progress 2\nreached 1\nlevel 1 attempts 1\nend\n");
+}
+
+// A wall from top to bottom between the halves: they meet only over the edge.
+std::vector<Record> wrap_needed()
+{
+    std::vector<Record> records;
+    for (uint16_t row = 0; row <= 10; row++) records.push_back({2, 5, row});
+    records.push_back({1, 3, 5});
+    records.push_back({1, 7, 5});
+    return records;
+}
+
+// The frame of the first key released from a frame on.
+long key_up_after(const HeadlessResult& result, long from)
+{
+    for (const std::string& line : result.log) {
+        long frame = std::stol(line);
+        if (frame >= from && line.find(" key-up ") != std::string::npos) return frame;
+    }
+    return -1;
+}
+
+TEST_F(Flow, ANewThingIsExplainedAtItsFirstStartUntilTheFirstMoveAndNeverAgain)
+{
+    level(2, wrap_needed());
+    game_start_at_level(2);
+    // A key while the curtain still opens moves the halves but leaves the words;
+    // the first move with them in view puts them away.
+    HeadlessResult first = run({"until level 2", "until explain wrap", "+2 key up", "until rest", "+3 key down",
+                                "until explain wrap done", "until rest", "+5 key r", "until level 2", "until rest",
+                                "+20 key escape"});
+    std::vector<std::string> got = events(first);
+    EXPECT_EQ(count_of(got, "explain wrap"), 1) << joined(first);
+    EXPECT_EQ(count_of(got, "explain wrap done"), 1) << "not again after the restart key\n" << joined(first);
+    EXPECT_EQ(count_of(got, "level 2"), 2);
+    long shown = frame_of(first, "explain wrap"), done = frame_of(first, "explain wrap done");
+    EXPECT_LE(shown, frame_of(first, "level 2") + 1) << "up as the level starts";
+    long early_key = key_up_after(first, shown);
+    EXPECT_LT(early_key, frame_of(first, "level 2") + 10) << "pressed under the curtain";
+    EXPECT_EQ(done, key_up_after(first, early_key + 1)) << "put away by the next move's key, in the frame it is released";
+    EXPECT_NE(progress_saved().find("\nseen wrap\n"), std::string::npos) << progress_saved();
+
+    // The next run of the program remembers it from the progress file.
+    game = GameRecord{};
+    game_start_at_level(2);
+    HeadlessResult again = run({"until level 2", "until rest", "+20 key escape"});
+    EXPECT_EQ(count_of(events(again), "explain wrap"), 0) << joined(again);
+}
+
+// Frame by frame around a death: a half breaking, the closing curtain, and
+// the white pixels of the picture drawn.
+struct DeathFrame {
+    bool cracked, closing;
+    int white;
+};
+std::map<uint64_t, DeathFrame> death_frames;
+void record_death_frame(uint64_t frame)
+{
+    DeathFrame seen{false, false, 0};
+    PtrList* hearts = entity_list(TAG_HEART);
+    for (uint32_t i = 0; i < hearts->count; i++) seen.cracked = seen.cracked || ((const HeartPiece*)hearts->items[i])->cracked;
+    ptrlist_free(hearts);
+    const Transition* curtain = (const Transition*)entity_find(TAG_TRANSITION);
+    seen.closing = curtain && !curtain->opening;
+    if (renderer.current_screen)
+        for (uint32_t i = 0; i < renderer.current_screen->canvas->pixel_count; i++)
+            seen.white += renderer.current_screen->canvas->pixels[i] == 0xFFFFFFFFu;
+    death_frames[frame] = seen;
+}
+
+long first_closing(long from)
+{
+    for (const auto& [frame, seen] : death_frames)
+        if ((long)frame >= from && seen.closing) return (long)frame;
+    return -1;
+}
+
+TEST_F(Flow, ADeathShowsTheHalfBreakingBeforeTheCurtainAndAnyKeyClosesItAtOnce)
+{
+    level(1, SPIKES_BELOW);
+    game_start_at_level(1);
+    death_frames.clear();
+    probe = record_death_frame;
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key down", "until death", "until level 1", "+5 key escape"});
+    long death = frame_of(result, "death"), curtain = first_closing(death);
+    ASSERT_GT(death, 0) << joined(result);
+    // 400 ms of the half breaking at 60 Hz, then the curtain.
+    EXPECT_NEAR(curtain - death, 24, 1) << joined(result);
+    int before = death_frames.at((uint64_t)death - 1).white, flashes = 0;
+    for (long frame = death; frame < curtain; frame++) {
+        const DeathFrame& seen = death_frames.at((uint64_t)frame);
+        EXPECT_TRUE(seen.cracked) << "frame " << frame;
+        EXPECT_FALSE(seen.closing) << "frame " << frame;
+        flashes += seen.white > before + 20;
+    }
+    EXPECT_GT(flashes, 0) << "the breaking half flashes white";
+    EXPECT_EQ(death_frames.at((uint64_t)curtain - 1).white, before) << "and no longer as the curtain comes";
+    EXPECT_EQ(count_of(events(result), "sound assets/sounds/died.wav"), 1);
+
+    // A key while it breaks closes the curtain in that very frame.
+    game = GameRecord{};
+    game_start_at_level(1);
+    death_frames.clear();
+    HeadlessResult skipped = run({"until level 1", "until rest", "+1 key down", "until death", "+3 key z",
+                                  "until level 1", "+5 key escape"});
+    long skipped_death = frame_of(skipped, "death");
+    EXPECT_EQ(first_closing(skipped_death), key_up_after(skipped, skipped_death)) << joined(skipped);
+    EXPECT_EQ(count_of(events(skipped), "level 1"), 2) << joined(skipped);
+}
+
+TEST_F(Flow, TheHelpPagesBoardLinesAreReachedByRightAndLeftBackToTheKeys)
+{
+    game_start_at_level(1);
+    run({"until level 1", "+5 key escape"});  // progress saved: the next start opens on the menu
+    game = GameRecord{};
+    static size_t board_lines;
+    board_lines = 0;
+    probe = [](uint64_t) {
+        const Menu* menu = (const Menu*)entity_find(TAG_MENU);
+        if (menu && menu->page == MenuPage::HelpBoard) board_lines = menu->lines.size();
+    };
+    HeadlessResult result = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key down",
+                                 "+1 key enter", "until menu help 10", "+1 key right", "+5 key left",
+                                 "until menu help 10", "+1 key right", "+5 key enter", "+5 key enter",
+                                 "until menu main 4", "+1 key escape"});
+    // One line for every picture an explanation has, then Back.
+    size_t parts = 0;
+    for (Lesson lesson : LESSONS) parts += lesson_text(lesson).parts.size();
+    EXPECT_EQ(board_lines, parts + 1);
+    EXPECT_EQ(count_of(events(result), "menu help board " + std::to_string(parts)), 2) << joined(result);
+    EXPECT_EQ(count_of(events(result), "menu help 10"), 3) << joined(result);
 }
 
 }  // namespace

@@ -280,6 +280,8 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
         EXPECT_NE(rest.find(" undos " + std::to_string(wrong[n - 1].moves.size()) + " "), std::string::npos) << rest;
         EXPECT_NE(rest.find(" marks pu"), std::string::npos) << rest;
     }
+    // Each thing of the board was explained once, in the order the levels bring them.
+    EXPECT_NE(progress.find("\nseen wrap slide spikes toggle\n"), std::string::npos) << progress;
     fs::remove_all(dir);
 }
 

@@ -14,6 +14,8 @@
 #include <cstdint>
 
 constexpr float HEART_GLIDE_MS = 200.0f;
+// How long a half that dies takes to break before the curtain closes on it.
+constexpr float HEART_CRACK_MS = 400.0f;
 constexpr uint32_t HEART_CELL_PX = 10;
 extern const uint8_t HEART_FRAMES[2];
 
@@ -25,6 +27,8 @@ struct HeartPiece {
     float glide_ms;
     const Canvas* image;
     Animation* anim;
+    bool cracked;    // the half has died: it cracks, flashes and splits
+    float crack_ms;  // game time since it died
 };
 
 // No heart piece is gliding (also true when none is on the board).
@@ -38,5 +42,11 @@ void heart_free(void* piece);
 void heart_glide_to(HeartPiece* piece, Vec3 target);
 // At rest on a cell, as undo or a kept attempt puts it.
 void heart_place(HeartPiece* piece, Vec3 cell);
+// The half dies where it stands: from now on it breaks, over HEART_CRACK_MS.
+void heart_crack(HeartPiece* piece);
+bool heart_crack_done(const HeartPiece* piece);
+// Whether a breaking half flashes white: the one switch for that flash, which
+// calm motion turns off.
+bool heart_crack_flashes();
 // The piece has reached its target and comes to rest (wrapped) on the next update.
 bool heart_reached(const HeartPiece* piece);

@@ -194,7 +194,8 @@ static bool show_move(Referee* referee, HeartPiece* pieces[2])
     if (outcome == Outcome::Died) {
         referee->death_declared = true;
         referee->queued = 0;
-        transition_add(level_start, false);
+        referee->dead_half = referee->step.dead_half < 2 ? referee->step.dead_half : 0;
+        heart_crack(pieces[referee->dead_half]);
         return false;
     }
     referee->board = referee->step.board;
@@ -266,7 +267,14 @@ void referee_update(void* object)
     Command command = controls_level_command();
     HeartPiece* pieces[2];
     if (!halves(pieces)) return;
-    if (referee->death_declared) return;
+    if (referee->death_declared) {
+        // The broken half is seen whole first; a key asks for the curtain now.
+        if (!referee->death_curtain && (command != CMD_NONE || heart_crack_done(pieces[referee->dead_half]))) {
+            referee->death_curtain = true;
+            transition_add(level_start, false);
+        }
+        return;
+    }
     if (replay_playing()) {
         // The replay plays, not the player; Enter skips on to its last move.
         bool at_rest = referee->next_beat >= referee->step.beats.size() && hearts_still();

@@ -5,7 +5,9 @@
 // pictures, the cues and the outcome out beat by beat, on the frames where the
 // game has always shown them. A win hands over to the repair animation
 // (TAG_REPAIR), which after 1200 ms closes the curtain on the level; a move key
-// during the repair or that curtain goes on to the next level at once.
+// during the repair or that curtain goes on to the next level at once. A death
+// breaks the half that died for HEART_CRACK_MS before the curtain closes; any
+// key of the level closes it at once.
 #pragma once
 
 #include "game/board/tags.h"
@@ -34,6 +36,10 @@ struct Referee {
     // per level start; the halves answer no key from then on, so undo after
     // the restart finds the board as it stood before the fatal move.
     bool death_declared;
+    // After a death the dying half breaks (heart.h) before the curtain
+    // closes; any key closes it at once.
+    uint8_t dead_half;
+    bool death_curtain;
     uint8_t queued;
     Command queue[COMMAND_QUEUE_LIMIT];
 };

@@ -11,6 +11,7 @@
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
+#include "game/front/explain.h"
 #include "game/board/heart.h"
 #include "game/board/hint.h"
 #include "game/board/history.h"
@@ -185,6 +186,7 @@ void level_start()
     Board board = level_build();
     referee_add(board);
     hint_add();
+    explain_add(board);
     if (game.course.resume_pending) resume_attempt(board);
     // The restart key is a command of the attempt: kept as the others are.
     if (restarted) attempt_save();

@@ -11,6 +11,7 @@
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
+#include "game/front/explain.h"
 #include "game/front/flow.h"
 #include "game/board/history.h"
 #include "game/front/key_hints.h"
@@ -129,6 +130,25 @@ static void free_lines(Menu* menu)
     menu->lines.clear();
 }
 
+// What each thing of the board does, as its first explanation in a level
+// says it: its picture, and beside it its words in two rows at the most.
+static void add_board_lines(Menu* menu)
+{
+    constexpr float PICTURE_AT = -46.0f, WORDS_LEFT = -38.0f;
+    constexpr uint32_t WORDS_WIDTH = 92;
+    for (Lesson lesson : LESSONS)
+        for (const LessonPart& part : lesson_text(lesson).parts) {
+            Canvas* words = explain_words(part.help_words ? part.help_words : part.words, WORDS_WIDTH, 10, false);
+            if (!words) continue;
+            MenuLine line;
+            line.cells = {lesson_picture(part), words};
+            line.centres = {PICTURE_AT, WORDS_LEFT + (float)(words->width >> 1)};
+            line.choosable = false;
+            line.rows = (uint8_t)((words->height + 9) / 10);
+            menu->lines.push_back(std::move(line));
+        }
+}
+
 static std::string number_text(uint32_t value)
 {
     char buffer[8];
@@ -173,9 +193,13 @@ static void build_page(Menu* menu, MenuPage page)
             {"C", "copy code"},         {"Esc", key_hints_escape_word()},
         };
         for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
-        add_line(menu, {{"Back", 0}}, true);
+        add_line(menu, {{"Back", -24}, {"Board >", 24}}, true);
         break;
     }
+    case MenuPage::HelpBoard:
+        add_board_lines(menu);
+        add_line(menu, {{"Back", 0}}, true);
+        break;
     case MenuPage::Yours:
         game.menu.yours = own_levels_list();
         game_note(("your levels " + std::to_string(game.menu.yours.size()) + " in " + levels_dir()).c_str());
@@ -442,8 +466,14 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "help board"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
+}
+
+static void back_to_help(Menu* menu)
+{
+    build_page(menu, MenuPage::Help);
+    menu->selected = (uint8_t)(menu->lines.size() - 1);
 }
 
 // Returns false once the menu has handed over to another scene.
@@ -475,6 +505,9 @@ static bool take(Menu* menu)
         break;
     case MenuPage::Help:
         back_to_main(menu);
+        break;
+    case MenuPage::HelpBoard:
+        back_to_help(menu);
         break;
     case MenuPage::Yours:
         if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
@@ -545,6 +578,10 @@ void menu_update(void* object)
         step_selection(menu, -1);
     } else if (command == CMD_DOWN) {
         step_selection(menu, 1);
+    } else if (command == CMD_RIGHT && menu->page == MenuPage::Help) {
+        build_page(menu, MenuPage::HelpBoard);
+    } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page == MenuPage::HelpBoard) {
+        back_to_help(menu);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         back_to_main(menu);
     }
@@ -598,13 +635,17 @@ void menu_draw(void* object)
         first = menu->selected > before ? menu->selected - before : 0;
         first = std::min(first, menu->lines.size() - shown);
     }
-    float pitch = pitch_of(shown);
-    float top = WINDOW_MIDDLE_Y + (float)shown * pitch / 2.0f;
+    // A line may take more than one row of the pitch.
+    size_t rows = 0;
+    for (size_t i = first; i < first + shown; i++) rows += menu->lines[i].rows;
+    float pitch = pitch_of(rows);
+    float top = WINDOW_MIDDLE_Y + (float)rows * pitch / 2.0f;
     if (first > 0) draw_more_arrow(top + 4.0f, true);
-    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)shown * pitch - 3.0f, false);
+    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)rows * pitch - 3.0f, false);
+    float line_top = top + pitch;
     for (size_t i = first; i < first + shown; i++) {
         const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)(i - first) * pitch;
+        line_top -= (float)(i == first ? 1 : menu->lines[i - 1].rows) * pitch;
         if (i == menu->selected) {
             draw_bar(line_top, pitch);
             draw_markers(line_top);
@@ -614,6 +655,8 @@ void menu_draw(void* object)
             // The cell's top row on line_top - 1.
             float x = line.centres[c];
             float y = line_top - 1.0f - (float)(cell->height >> 1);
+            // A picture beside words of two rows sits between them.
+            if (line.rows > 1 && cell->height < pitch) y -= (float)(line.rows - 1) * pitch / 2.0f;
             draw_image(cell, Vec3{x, y, 0.0f});
         }
     }

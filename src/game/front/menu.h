@@ -17,12 +17,14 @@
 
 constexpr EntityTag TAG_MENU = 10;
 
-enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours };
+// HelpBoard: what the board's things do, reached from Help by right.
+enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, HelpBoard };
 
 struct MenuLine {
     std::vector<Canvas*> cells;  // rendered texts
     std::vector<float> centres;  // world x of each text's centre
     bool choosable;
+    uint8_t rows = 1;  // how many of the page's line pitches it takes
 };
 
 struct Menu {

@@ -167,6 +167,21 @@ static bool parse_level_line(const std::vector<std::string>& words, Progress& p)
     return true;
 }
 
+// The names of a "seen" line: lower-case words, each kept once; none is fine.
+static bool seen_names(const std::string& rest, std::vector<std::string>& seen)
+{
+    std::istringstream words(rest);
+    std::string name;
+    while (words >> name) {
+        if (name.size() > 32) return false;
+        for (char c : name)
+            if (c < 'a' || c > 'z') return false;
+        if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+    }
+    // A line naming nothing says nothing seen: no reason to set a file aside.
+    return true;
+}
+
 bool progress_parse(const std::string& text, Progress& p, std::string& why)
 {
     p = Progress{};
@@ -210,9 +225,10 @@ bool progress_parse(const std::string& text, Progress& p, std::string& why)
         } else if (version >= 2 && key == "level") {
             fine = parse_level_line(words, p);
         } else if (key == "seen") {
-            fine = !seen;
+            std::string names;
+            for (size_t w = 1; w < words.size(); w++) names += words[w] + " ";
+            fine = !seen && seen_names(names, p.seen);
             seen = true;
-            p.seen.assign(words.begin() + 1, words.end());
         } else if (key == "end" && words.size() == 1) {
             fine = ended = true;
         }
@@ -320,8 +336,7 @@ static bool writes_unblocked(const std::string& path)
         for (size_t index = 0; index < kept.levels.size(); index++)
             merge_kept(kept.levels[index], progress_level_for_change(game.progress, (uint8_t)(index + 1)));
         for (const std::string& name : kept.seen)
-            if (std::find(game.progress.seen.begin(), game.progress.seen.end(), name) == game.progress.seen.end())
-                game.progress.seen.push_back(name);
+            if (!progress_seen(name)) game.progress.seen.push_back(name);
     }
     if (!game.progress_file.blocked) say("the progress file " + path + " can be read again; progress is kept from now on");
     return !game.progress_file.blocked;
@@ -430,6 +445,20 @@ void progress_level_won(uint8_t level, uint16_t moves)
     }
     uint8_t next = level < progress_levels() ? (uint8_t)(level + 1) : level;
     if (next > game.progress.reached) game.progress.reached = next;
+    progress_write();
+}
+
+bool progress_seen(const std::string& name)
+{
+    const std::vector<std::string>& seen = game.progress.seen;
+    return std::find(seen.begin(), seen.end(), name) != seen.end();
+}
+
+void progress_mark_seen(const std::string& name)
+{
+    progress_load();
+    if (progress_seen(name)) return;
+    game.progress.seen.push_back(name);
     progress_write();
 }
 

@@ -6,7 +6,7 @@
 //
 //   velmora progress 2
 //   reached 5
-//   seen undo hint
+//   seen wrap slide
 //   level 1 best 6 time 10450 attempts 2 undos 1 hints 0 marks pu split 10450
 //   level 2 attempts 1
 //   end
@@ -50,6 +50,8 @@ struct LevelStats {
 struct Progress {
     uint8_t reached = 0;              // 0: nothing saved yet
     std::vector<LevelStats> levels;  // level n at n - 1; as many as were played
+    // The things of the board already explained to the player, by name (one
+    // lower-case word each); a name this game does not know is kept as it is.
     std::vector<std::string> seen;
 };
 
@@ -103,6 +105,10 @@ bool progress_write();
 // history) and the marks it earns, and the run's split.
 void progress_level_reached(uint8_t level);
 void progress_level_won(uint8_t level, uint16_t moves);
+// Whether a thing of the board has been explained; marking one keeps it in the
+// file at once.
+bool progress_seen(const std::string& name);
+void progress_mark_seen(const std::string& name);
 // A new game: the progress and its file are forgotten.
 void progress_forget();
 // The clock of play, advanced by one update's game time.

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/platform.h"
 #include "core/pool.h"
+#include "core/settings.h"
 #include "game/assets.h"
 #include "game/front/attempt.h"
 #include "game/front/card.h"
@@ -16,6 +17,7 @@
 #include "game/front/own_levels.h"
 #include "game/front/progress.h"
 #include "game/front/replay.h"
+#include "game/front/settings_page.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "scene/title.h"
@@ -101,6 +103,7 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Watch a replay", 0}}, true);
         add_line(menu, {{"Help", 0}}, true);
         add_line(menu, {{"Your levels", 0}}, true);
+        add_line(menu, {{"Settings", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
@@ -114,13 +117,20 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"Back", 0}}, true);
         break;
     case MenuPage::Help: {
-        // Every key of the game, as this keyboard labels it.
-        const char* labels = key_hints_labels();
-        std::string wasd(labels, 4), z(1, labels[4]);
+        // Every key of the game, as this keyboard labels it, the player's
+        // own choices by their names.
+        auto key = [](KeyCommand command) { return key_hints_key_label(settings_command_key(command)); };
         const std::pair<std::string, const char*> KEYS[] = {
-            {"Arrows " + wasd, "move"}, {z + " U Bksp", "undo"}, {"Y", "redo"},       {"H", "hint"},
-            {"R", "restart"},           {"Enter", "menu"},        {"M", "sound"},      {"F11", "window"},
-            {"C", "copy code"},         {"Esc", key_hints_escape_word()},
+            {"Arrows " + key_hints_move_label(), "move"},
+            {key(KEYCMD_UNDO) + " U Bksp", "undo"},
+            {key(KEYCMD_REDO), "redo"},
+            {key(KEYCMD_HINT), "hint"},
+            {key(KEYCMD_RESTART), "restart"},
+            {key(KEYCMD_MENU) + " Space", "menu"},
+            {key(KEYCMD_MUTE), "sound"},
+            {key(KEYCMD_WINDOW), "window"},
+            {key(KEYCMD_COPY), "copy code"},
+            {"Esc", key_hints_escape_word()},
         };
         for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
         add_line(menu, {{"Back", 0}}, true);
@@ -137,6 +147,12 @@ static void build_page(Menu* menu, MenuPage page)
                 add_line(menu, {{own.name.substr(0, 7), -34}, {own.reason, 19}}, false);
         }
         add_line(menu, {{"Back", 0}}, true);
+        break;
+    case MenuPage::Settings:
+        for (const SettingsPageLine& line : settings_page_lines()) {
+            if (line.value.empty()) add_line(menu, {{line.what, 0}}, line.choosable);
+            else add_line(menu, {{line.what, -18}, {line.value, 36}}, line.choosable);
+        }
         break;
     case MenuPage::Confirm:
         add_line(menu, {{"Forget your progress?", 0}}, false);
@@ -221,7 +237,7 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "settings"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -246,6 +262,11 @@ static bool take(Menu* menu)
         if (menu->selected == 4 || menu->selected == 5) {
             game.menu.replay_notice.clear();
             build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
+            break;
+        }
+        if (menu->selected == 6) {
+            game.menu.replay_notice.clear();
+            build_page(menu, MenuPage::Settings);
             break;
         }
         if (menu->selected == 3) {
@@ -281,6 +302,19 @@ static bool take(Menu* menu)
         build_page(menu, MenuPage::Main);
         menu->selected = 5;
         break;
+    case MenuPage::Settings: {
+        size_t line = menu->selected;
+        if (settings_page_take(line)) {
+            settings_page_leave();
+            build_page(menu, MenuPage::Main);
+            menu->selected = 6;
+            break;
+        }
+        // The page anew with the change, the choice where it was.
+        build_page(menu, MenuPage::Settings);
+        menu->selected = (uint8_t)line;
+        break;
+    }
     case MenuPage::Confirm:
         if (menu->selected == 2) {
             menu_new_game();
@@ -300,7 +334,9 @@ void menu_start()
     game_note("menu");
     screen_add();
     card_show_level(game.progress.reached, false);
-    // The frame's controls card is whole here too, and the mute mark honest.
+    // The frame's controls card is whole here too, with the menu's keys, and
+    // the mute mark honest.
+    key_hints_show(key_hints_menu_keys());
     frame_add();
     title_add(game.assets.font, "''Velmora''", Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
@@ -316,6 +352,15 @@ void menu_update(void* object)
     replay_copy_if_asked();
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;
+    if (menu->page == MenuPage::Settings && settings_page_taking_key()) {
+        // The key released is the one the player chose, not a command.
+        if (settings_page_take_key()) {
+            uint8_t line = menu->selected;
+            build_page(menu, MenuPage::Settings);
+            menu->selected = line;
+        }
+        return;
+    }
     Command command = controls_menu_command();
     if (command == CMD_CONFIRM) {
         if (!take(menu)) return;
@@ -325,15 +370,26 @@ void menu_update(void* object)
         step_selection(menu, 1);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
+        if (from == MenuPage::Settings) settings_page_leave();
         build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 5 : 2;
+        menu->selected = from == MenuPage::Levels   ? 1
+                         : from == MenuPage::Help   ? 4
+                         : from == MenuPage::Yours  ? 5
+                         : from == MenuPage::Settings ? 6
+                                                    : 2;
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
 }
 
-// The help page holds more lines than the others, closer together.
-static float pitch_of(const Menu* menu) { return menu->page == MenuPage::Help ? 10.0f : LINE_PITCH; }
+// The help and settings pages hold more lines than the others, closer together.
+static float pitch_of(const Menu* menu)
+{
+    return menu->page == MenuPage::Help || menu->page == MenuPage::Settings ? 10.0f : LINE_PITCH;
+}
+
+// The board's window is 110 pixels tall.
+static constexpr float WINDOW_HEIGHT = 110.0f;
 
 static void draw_bar(float top, float pitch)
 {
@@ -353,26 +409,52 @@ static void draw_markers(float top)
         }
 }
 
+static void draw_line(const MenuLine& line, float line_top)
+{
+    for (size_t c = 0; c < line.cells.size(); c++) {
+        const Canvas* cell = line.cells[c];
+        // The cell's top row on line_top - 1.
+        float x = line.centres[c];
+        float y = line_top - 1.0f - (float)(cell->height >> 1);
+        draw_image(cell, Vec3{x, y, 0.0f});
+    }
+}
+
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
-    float count = (float)menu->lines.size(), pitch = pitch_of(menu);
-    float top = WINDOW_MIDDLE_Y + count * pitch / 2.0f;
-    for (size_t i = 0; i < menu->lines.size(); i++) {
-        const MenuLine& line = menu->lines[i];
-        float line_top = top - (float)i * pitch;
+    size_t count = menu->lines.size();
+    float pitch = pitch_of(menu);
+    size_t room = (size_t)(WINDOW_HEIGHT / pitch);
+    if (count <= room) {
+        float top = WINDOW_MIDDLE_Y + (float)count * pitch / 2.0f;
+        for (size_t i = 0; i < count; i++) {
+            float line_top = top - (float)i * pitch;
+            if (i == menu->selected) {
+                draw_bar(line_top, pitch);
+                draw_markers(line_top);
+            }
+            draw_line(menu->lines[i], line_top);
+        }
+        return;
+    }
+    // A page longer than the window scrolls to keep the chosen line in view;
+    // a last line that cannot be chosen (what the page has to say) stays at
+    // the window's foot.
+    bool notice = !menu->lines.back().choosable;
+    size_t list = notice ? count - 1 : count, rows = notice ? room - 1 : room;
+    size_t first = menu->selected > rows / 2 ? menu->selected - rows / 2 : 0;
+    if (first + rows > list) first = list - rows;
+    float top = WINDOW_MIDDLE_Y + (float)room * pitch / 2.0f;
+    for (size_t i = first; i < first + rows; i++) {
+        float line_top = top - (float)(i - first) * pitch;
         if (i == menu->selected) {
             draw_bar(line_top, pitch);
             draw_markers(line_top);
         }
-        for (size_t c = 0; c < line.cells.size(); c++) {
-            const Canvas* cell = line.cells[c];
-            // The cell's top row on line_top - 1.
-            float x = line.centres[c];
-            float y = line_top - 1.0f - (float)(cell->height >> 1);
-            draw_image(cell, Vec3{x, y, 0.0f});
-        }
+        draw_line(menu->lines[i], line_top);
     }
+    if (notice) draw_line(menu->lines.back(), top - (float)rows * pitch);
 }
 
 void menu_free(void* object)
@@ -381,6 +463,8 @@ void menu_free(void* object)
     entity_remove(menu);
     free_lines(menu);
     delete menu;
-    // The card speaks of the level being played again.
+    // The card speaks of the level being played again, the controls card of
+    // its keys.
     game.card_shows_moves = true;
+    key_hints_show(key_hints_level_keys());
 }

@@ -14,7 +14,7 @@
 
 constexpr EntityTag TAG_MENU = 10;
 
-enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours };
+enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, Settings };
 
 struct MenuLine {
     std::vector<Canvas*> cells;  // rendered texts

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/platform.h"
 #include "core/settings.h"
+#include "game/front/contrast.h"
 #include "game/front/controls.h"
 #include "game/front/key_hints.h"
 
@@ -75,7 +76,10 @@ bool settings_page_take(size_t line)
     switch (line) {
     case SW_SOUND: sound_toggle_mute(); return false;
     case SW_SCREEN: turn(&s.windowed, "windowed"); return false;
-    case SW_CONTRAST: turn(&s.high_contrast, "high_contrast"); return false;
+    case SW_CONTRAST:
+        turn(&s.high_contrast, "high_contrast");
+        contrast_apply();
+        return false;
     case SW_CALM: turn(&s.calm_motion, "calm_motion"); return false;
     case SW_PRESS: turn(&s.move_on_press, "move_on_press"); return false;
     default: break;

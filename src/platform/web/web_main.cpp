@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/settings.h"
 #include "game/host_api.h"
 #include "graphics/renderer.h"
 #include "platform/data_check.h"
@@ -110,6 +111,8 @@ int main()
     if (!web_page_open(message, sizeof message)) fatal_error(message);
     // Without storage the game plays all the same, and says so once.
     if (!web_storage_open()) web_storage_said_unkept();
+    // The settings live in the same kept folder as the progress.
+    settings_init(settings_default_path());
     web_page_size(&services.display_width, &services.display_height);
     // The browser refreshes at its own rate and says nothing of it; a frame
     // is drawn at every one, and game time follows the clock. 60 Hz only

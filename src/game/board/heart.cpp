@@ -2,6 +2,7 @@
 #include "game/board/tags.h"
 #include "game/board/heart.h"
 
+#include "core/engine.h"
 #include "core/game.h"
 #include "core/pool.h"
 #include "game/board/board.h"
@@ -60,7 +61,8 @@ void heart_update(void* object)
         return;
     }
     piece->glide_ms = (float)((double)piece->glide_ms + frame_step_ms());
-    float t = piece->glide_ms / HEART_GLIDE_MS;
+    // Calm motion: the half is on its next cell at once.
+    float t = engine.settings.calm_motion ? 1.0f : piece->glide_ms / HEART_GLIDE_MS;
     if (t >= 1) t = 1;
     piece->position = vec3_lerp(piece->start, piece->target, t);
 }

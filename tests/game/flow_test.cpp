@@ -942,7 +942,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     std::string error;
     ASSERT_TRUE(level_text_parse(text, own, error)) << error;
     const Board start = level_text_board(own);
-    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key enter", "until menu yours 0",
+    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key up", "+1 key enter", "until menu yours 0",
                                       "+1 key enter", "until level 1"};
     for (char move : solve(start).moves) {
         lines.push_back("until rest");

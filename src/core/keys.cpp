@@ -1,6 +1,7 @@
 // Key names for scripts, for the settings file and for people.
 #include "core/keys.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,7 +50,11 @@ static const KeyName KEY_NAMES[] = {
 std::string key_code_name(uint8_t code)
 {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, (char)code);
-    if (code >= KEY_F1 && code < KEY_F1 + 12) return "F" + std::to_string(code - KEY_F1 + 1);
+    if (code >= KEY_F1 && code < KEY_F1 + 12) {
+        char name[4];
+        snprintf(name, sizeof name, "F%d", code - KEY_F1 + 1);
+        return name;
+    }
     for (const KeyName& named : KEY_NAMES)
         if (named.code == code) return named.name;
     return std::to_string(code);

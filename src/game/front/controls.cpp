@@ -66,13 +66,6 @@ KeyCommand controls_key_holder(uint8_t code)
 static const KeyCommand MOVES[4] = {KEYCMD_LEFT, KEYCMD_RIGHT, KEYCMD_UP, KEYCMD_DOWN};
 static const uint8_t MOVE_DIRS[4] = {DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN};
 
-uint8_t controls_move_released()
-{
-    for (int i = 0; i < 4; i++)
-        if (controls_released(MOVES[i])) return MOVE_DIRS[i];
-    return DIR_NONE;
-}
-
 bool controls_undo_released() { return controls_released(KEYCMD_UNDO); }
 bool controls_redo_released() { return controls_released(KEYCMD_REDO); }
 bool controls_copy_released() { return controls_released(KEYCMD_COPY); }
@@ -118,11 +111,26 @@ static uint8_t move_pressed()
     return pressed.answer;
 }
 
+static uint8_t move_key_released()
+{
+    for (int i = 0; i < 4; i++)
+        if (controls_released(MOVES[i])) return MOVE_DIRS[i];
+    return DIR_NONE;
+}
+
+// With move on press, every scene takes a move key as it goes down: a skip
+// by a move key (the repair, a video) comes with the move's own press, not
+// with the release that follows the move.
+uint8_t controls_move_released()
+{
+    return engine.settings.move_on_press ? move_pressed() : move_key_released();
+}
+
 Command controls_level_command()
 {
     // Kept up to date while the setting is off, so turning it on starts clean.
     uint8_t on_press = move_pressed();
-    uint8_t move = engine.settings.move_on_press ? on_press : controls_move_released();
+    uint8_t move = engine.settings.move_on_press ? on_press : move_key_released();
     if (move != DIR_NONE) return (Command)move;
     if (controls_undo_released()) return CMD_UNDO;
     if (controls_redo_released()) return CMD_REDO;

@@ -32,7 +32,8 @@ KeyCommand controls_key_holder(uint8_t code);
 bool controls_key_kept(uint8_t code);
 
 // The direction of the move key released since the last update pass, the
-// first of left, right, up, down; DIR_NONE for none.
+// first of left, right, up, down; DIR_NONE for none. With move on press, the
+// move key pressed (or due to repeat) in this pass instead.
 uint8_t controls_move_released();
 bool controls_undo_released();
 bool controls_redo_released();

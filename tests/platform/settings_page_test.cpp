@@ -356,3 +356,44 @@ TEST_F(SettingsPage, MoveOnPressMovesOnTheWayDownAndRepeatsWhileHeld)
         }
     }
 }
+
+// With move on press, a winning move's key let go a quarter second later (after
+// the glide, before it would repeat) leaves the mended heart its whole time,
+// as a tap does: the release is not a skip.
+TEST_F(SettingsPage, MoveOnPressLetsTheWinPlayOutAfterTheRelease)
+{
+    // The first level's shortest solution (velmora-solve); the event's frame
+    // in the log.
+    std::vector<std::string> to_level = joined_lines(to_settings_line(4), {"+1 key enter"});
+    to_level = joined_lines(to_level, BACK_TO_PLAY);
+    const std::string next_level = "level 2";
+    const char* SOLUTION = "LLLLUU";
+    auto frame_of = [](const HeadlessResult& result, const std::string& event) -> long {
+        for (const std::string& line : result.log)
+            if (line.substr(line.find(' ') + 1) == event) return atol(line.c_str());
+        return -1;
+    };
+    long gaps[2] = {0, 0};
+    for (int held = 0; held < 2; held++) {
+        SCOPED_TRACE(held ? "held" : "tapped");
+        // Each run a first start, with no progress from the one before.
+        for (const auto& entry : std::filesystem::directory_iterator(state.path()))
+            std::filesystem::remove_all(entry.path());
+        game = GameRecord{};
+        game_start_at_level(1);
+        std::vector<std::string> lines = to_level;
+        for (const char* move = SOLUTION; *move; move++) {
+            std::string key = *move == 'L' ? "left" : "up";
+            lines.push_back("until rest");
+            if (held) lines = joined_lines(lines, {"+1 down " + key, "+16 up " + key});
+            else lines.push_back("+1 key " + key);
+        }
+        lines = joined_lines(lines, {"until " + next_level, "+1 key escape"});
+        HeadlessResult result = run(lines, 6000);
+        long win = frame_of(result, "win"), next = frame_of(result, next_level);
+        ASSERT_GT(win, 0) << joined(result);
+        ASSERT_GT(next, win) << joined(result);
+        gaps[held] = next - win;
+    }
+    EXPECT_GE(gaps[1], gaps[0] - 2) << "tapped: " << gaps[0] << " frames from the win to the next level, held: " << gaps[1];
+}

@@ -1,4 +1,4 @@
-// The settings file: "velmora settings 1", then one "name value" line each.
+// The settings file: "velmora settings 2", then one "name value" line each.
 #include "core/settings.h"
 #include "core/engine.h"
 
@@ -27,6 +27,14 @@ std::string settings_text(const Settings& values)
     text += std::string("muted ") + yes_no(values.muted) + "\n";
     text += std::string("windowed ") + yes_no(values.windowed) + "\n";
     text += std::string("run_timer ") + yes_no(values.run_timer) + "\n";
+    text += std::string("high_contrast ") + yes_no(values.high_contrast) + "\n";
+    text += std::string("calm_motion ") + yes_no(values.calm_motion) + "\n";
+    text += std::string("move_on_press ") + yes_no(values.move_on_press) + "\n";
+    // Only the keys the player changed: the game's own keys follow the layout.
+    for (int command = 0; command < KEYCMD_COUNT; command++)
+        if (values.keys[command])
+            text += std::string("key ") + key_command_name((KeyCommand)command) + " " +
+                    key_code_name(values.keys[command]) + "\n";
     return text;
 }
 
@@ -52,11 +60,24 @@ bool settings_parse(const std::string& text, Settings* values, bool* newer)
         size_t space = line.find(' ');
         if (space == std::string::npos) return false;
         std::string name = line.substr(0, space), value = line.substr(space + 1);
+        if (name == "key" && version >= 2) {
+            // "key undo Q": a command and the name of its key.
+            size_t second = value.find(' ');
+            if (second == std::string::npos) return false;
+            KeyCommand command = key_command_named(value.substr(0, second).c_str());
+            uint8_t code = key_code_named(value.substr(second + 1));
+            if (command == KEYCMD_COUNT || code == 0 || code == KEY_ESCAPE) return false;
+            read.keys[command] = code;
+            continue;
+        }
         if (value != "yes" && value != "no") return false;
         bool on = value == "yes";
         if (name == "muted") read.muted = on;
         else if (name == "windowed") read.windowed = on;
         else if (name == "run_timer") read.run_timer = on;
+        else if (version >= 2 && name == "high_contrast") read.high_contrast = on;
+        else if (version >= 2 && name == "calm_motion") read.calm_motion = on;
+        else if (version >= 2 && name == "move_on_press") read.move_on_press = on;
         else return false;
     }
     *values = read;
@@ -108,4 +129,31 @@ void settings_save()
     std::string text = settings_text(engine.settings);
     if (!file_replace(text.data(), text.size(), settings_file.c_str(), ".new"))
         warning(("cannot write the settings file " + settings_file + "; the game goes on").c_str());
+}
+
+uint8_t settings_own_key(KeyCommand command)
+{
+    switch (command) {
+    case KEYCMD_UP: return key_of_letter('w');
+    case KEYCMD_LEFT: return key_of_letter('a');
+    case KEYCMD_DOWN: return key_of_letter('s');
+    case KEYCMD_RIGHT: return key_of_letter('d');
+    case KEYCMD_UNDO: return key_of_letter('z');
+    case KEYCMD_REDO: return key_for_char('y');
+    case KEYCMD_HINT: return key_for_char('h');
+    case KEYCMD_RESTART: return key_for_char('r');
+    case KEYCMD_MENU: return KEY_ENTER;
+    case KEYCMD_MUTE: return key_for_char('m');
+    case KEYCMD_WINDOW: return KEY_F11;
+    case KEYCMD_COPY: return key_for_char('c');
+    case KEYCMD_COUNT: break;
+    }
+    return KEY_NONE;
+}
+
+uint8_t settings_command_key(KeyCommand command)
+{
+    if (command >= KEYCMD_COUNT) return KEY_NONE;
+    uint8_t chosen = engine.settings.keys[command];
+    return chosen ? chosen : settings_own_key(command);
 }

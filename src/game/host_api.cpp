@@ -7,9 +7,12 @@
 #include "core/input.h"
 #include "core/platform.h"
 #include "core/pool.h"
+#include "core/settings.h"
 #include "game/front/flow.h"
 #include "game/board/heart.h"
+#include "game/front/controls.h"
 #include "game/front/key_hints.h"
+#include "game/front/settings_page.h"
 #include "game/board/level.h"
 #include "game/front/menu.h"
 #include "game/front/replay.h"
@@ -20,14 +23,21 @@
 #include "graphics/renderer.h"
 #include "graphics/screen.h"
 
-// R starts the lifetime again (the level restarts, undo takes it back); M mutes.
+// R starts the lifetime again (the level restarts, undo takes it back); M
+// mutes; a window key the player chose in place of F11 asks the host for the
+// other of full screen and a window (the host takes F11 itself).
 static void game_frame_keys()
 {
-    if (key_released(key_for_char('r'))) {
+    if (settings_page_taking_key()) return;
+    if (controls_released(KEYCMD_RESTART)) {
         engine.quit_requested = true;
         engine.restart_requested = true;
     }
-    if (key_released(key_for_char('m'))) sound_toggle_mute();
+    if (controls_released(KEYCMD_MUTE)) sound_toggle_mute();
+    if (settings_command_key(KEYCMD_WINDOW) != KEY_F11 && controls_released(KEYCMD_WINDOW)) {
+        engine.settings.windowed = !engine.settings.windowed;
+        settings_save();
+    }
 }
 
 LifetimeHooks game_lifetime_hooks()

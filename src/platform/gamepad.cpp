@@ -62,10 +62,10 @@ uint8_t pad_action_key(PadAction action)
     case PAD_RIGHT: return KEY_RIGHT;
     case PAD_DOWN: return KEY_DOWN;
     case PAD_UNDO: return KEY_BACKSPACE;
-    case PAD_RESTART: return key_for_char('r');
-    case PAD_MENU: return KEY_ENTER;
-    case PAD_REDO: return key_for_char('y');
-    case PAD_HINT: return key_for_char('h');
+    case PAD_RESTART: return settings_command_key(KEYCMD_RESTART);
+    case PAD_MENU: return settings_command_key(KEYCMD_MENU);
+    case PAD_REDO: return settings_command_key(KEYCMD_REDO);
+    case PAD_HINT: return settings_command_key(KEYCMD_HINT);
     }
     return KEY_NONE;
 }

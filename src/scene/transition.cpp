@@ -26,7 +26,9 @@ void transition_update(void* object)
     Transition* transition = (Transition*)object;
     if (1.0f > transition->progress) {
         transition->elapsed = (float)((double)transition->elapsed + frame_step_ms());
-        transition->progress = transition->elapsed / TRANSITION_MOVE_MS;
+        // Calm motion: a quick fade in place of the wipe.
+        float move_ms = engine.settings.calm_motion ? TRANSITION_CALM_MS : TRANSITION_MOVE_MS;
+        transition->progress = transition->elapsed / move_ms;
         if (transition->progress >= 1.0f) transition->progress = 1.0f;
         // The update that reaches 1 does not count down the hold.
         return;
@@ -38,9 +40,26 @@ void transition_update(void* object)
     if (action) action();
 }
 
+// The fade: black over the whole view in an ordered dither, one more of each
+// 4 x 4 pixels covered at each sixteenth of the way.
+static void draw_fade(float cover)
+{
+    static const uint8_t BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    int level = (int)(cover * 16.0f + 0.5f);
+    if (level <= 0) return;
+    int32_t half_w = (int32_t)renderer.view_half.x, half_h = (int32_t)renderer.view_half.y;
+    for (int32_t y = -half_h; y <= half_h; y++)
+        for (int32_t x = -half_w; x < half_w; x++)
+            if (BAYER[y & 3][x & 3] < level) screen_plot(Vec3{(float)x, (float)y, 1.0f}, 0xFF000000u);
+}
+
 void transition_draw(void* object)
 {
     const Transition* transition = (const Transition*)object;
+    if (engine.settings.calm_motion) {
+        draw_fade(transition->opening ? 1.0f - transition->progress : transition->progress);
+        return;
+    }
     float f = transition->opening ? 1.0f - ease_in(transition->progress) : ease_out(transition->progress);
     float half_width = f * renderer.view_half.x;
     // n passes cover world columns -n .. n - 1: a band centred on the screen's

@@ -13,6 +13,9 @@ constexpr EntityTag TAG_TRANSITION = 4;
 
 constexpr float TRANSITION_MOVE_MS = 500.0f;
 constexpr float TRANSITION_HOLD_MS = 100.0f;
+// With calm motion (settings.h) the band is a quick fade to black or from it
+// over this long instead, with the same hold.
+constexpr float TRANSITION_CALM_MS = 200.0f;
 
 struct Transition {
     bool opening;    // the band shrinks and reveals the scene

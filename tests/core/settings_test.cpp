@@ -23,7 +23,12 @@ TEST(SettingsParse, ReadsItsOwnTextAndRefusesWhatItCannotTrust)
         {"velmora settings 1\nmuted yes\nwindowed no\n", true, false, true, false},
         {"velmora settings 1\r\nwindowed yes\r\n", true, false, false, true},  // edited on Windows; muted left out
         {"velmora settings 1\n", true, false, false, false},
-        {"velmora settings 2\nmuted yes\nvolume 7\n", false, true, false, false},
+        {"velmora settings 3\nmuted yes\nvolume 7\n", false, true, false, false},
+        {"velmora settings 1\nhigh_contrast yes\n", false, false, false, false},  // not a switch of version 1
+        {"velmora settings 2\nkey undo\n", false, false, false, false},
+        {"velmora settings 2\nkey jump Q\n", false, false, false, false},
+        {"velmora settings 2\nkey undo Esc\n", false, false, false, false},  // Escape is no command's
+        {"velmora settings 2\nkey undo 300\n", false, false, false, false},
         {"velmora settings 99999999999\n", false, false, false, false},
         {"velmora settings 1\nmuted maybe\n", false, false, false, false},
         {"velmora settings 1\ncolour blue\n", false, false, false, false},
@@ -56,6 +61,30 @@ TEST(SettingsParse, TheRunTimerIsOffUnlessTheFileTurnsItOn)
     Settings back;
     ASSERT_TRUE(settings_parse(settings_text(read), &back, nullptr));
     EXPECT_TRUE(back.run_timer);
+}
+
+// Every switch and every key the player chose comes back as written; a key
+// left as the game's own is not written at all, so it follows the layout.
+TEST(SettingsParse, KeepsTheSwitchesAndTheChosenKeys)
+{
+    Settings chosen;
+    chosen.high_contrast = chosen.move_on_press = true;
+    chosen.keys[KEYCMD_UNDO] = key_of_letter('q');
+    chosen.keys[KEYCMD_WINDOW] = KEY_F1 + 4;
+    chosen.keys[KEYCMD_MENU] = KEY_SPACE;
+    chosen.keys[KEYCMD_HINT] = 186;  // a key with no name of its own
+    std::string text = settings_text(chosen);
+    EXPECT_NE(text.find("key undo Q\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key window F5\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("key up"), std::string::npos) << text;
+    Settings back;
+    ASSERT_TRUE(settings_parse(text, &back, nullptr)) << text;
+    EXPECT_TRUE(back.high_contrast && back.move_on_press && !back.calm_motion && !back.muted);
+    for (int command = 0; command < KEYCMD_COUNT; command++)
+        EXPECT_EQ(back.keys[command], chosen.keys[command]) << key_command_name((KeyCommand)command);
+    // A version 1 file is read as it was, the new switches at their defaults.
+    ASSERT_TRUE(settings_parse("velmora settings 1\nmuted yes\n", &back, nullptr));
+    EXPECT_TRUE(back.muted && !back.high_contrast && back.keys[KEYCMD_UNDO] == 0);
 }
 
 std::string read_text(const std::string& path)

@@ -352,7 +352,7 @@ TEST_F(Flow, AWinKeepsItsRecordAndTheFinishedGameHasAGoldHeartAndItsTotals)
     EXPECT_GT(strip_seen.level_red, 100) << "a red heart while the game is not finished";
     EXPECT_EQ(strip_seen.menu_red, 0) << "no red left after the finish";
     EXPECT_GT(strip_seen.menu_gold, 100);
-    EXPECT_EQ(strip_seen.menu_lines, 8u) << "six lines and the two of the totals";
+    EXPECT_EQ(strip_seen.menu_lines, 9u) << "seven lines and the two of the totals";
 }
 
 TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
@@ -1019,7 +1019,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     std::string error;
     ASSERT_TRUE(level_text_parse(text, own, error)) << error;
     const Board start = level_text_board(own);
-    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key enter", "until menu yours 0",
+    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key up", "+1 key enter", "until menu yours 0",
                                       "+1 key enter", "until level 1"};
     for (char move : solve(start).moves) {
         lines.push_back("until rest");

@@ -336,8 +336,8 @@ TEST_F(Headless, TheControlsCardNamesTheKeysAndWhatEscapeDoesAsTheHostSays)
         const char* escape;
         int top, bottom; // the rows that may change; -1: none does
     } cases[] = {
-        {"ZQSDW", nullptr, 44, 68},  // "WASD: move" and "Z: undo" as AZERTY labels them
-        {"WASDZ", "pause", 86, 100}, // "Esc: pause", centred anew, as in a web page
+        {"ZQSDW", nullptr, 33, 53},  // "WASD: move" and "Z: undo" as AZERTY labels them
+        {"WASDZ", "pause", 122, 133}, // "Esc: pause", centred anew, as in a web page
         {"WASDZ", "quit", -1, -1},   // the desktop's word, said or not
     };
     std::string desktop = state.file("headless_desktop.png");

@@ -25,6 +25,9 @@
 #           1280x1024): level 1 on the real screen is, outside the board where
 #           the halves animate, pixel for pixel the headless host's capture
 #           of level 1 at that size
+#   rebind  in the menu's settings page, undo is put on Q: in level 1 after a
+#           move, Z (its old key) no longer undoes and Q does; settings.txt
+#           keeps the choice
 #   windowed  F11 turns the full-screen window into a centred window of the
 #           largest whole scale that fits (1024x576 on the 1280x720 screen),
 #           remembered at the next start; Alt+Enter goes back to full screen
@@ -434,6 +437,57 @@ play)
     wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape after the menu ended it with status $status"
     if [[ -n "${VELMORA_SCREENSHOT:-}" ]]; then cp "$work/level.png" "$VELMORA_SCREENSHOT"; fi
+    ;;
+rebind)
+    start_game
+    find_window >/dev/null || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    wait_event 1 60 intro || fail "no intro; events: $(cat "$events" 2>/dev/null)"
+    xdotool key Return
+    wait_event 1 60 "level 1" || fail "Enter did not skip the intro; events: $(cat "$events")"
+    # Once the curtain has opened and the picture holds still, the menu from
+    # the level, then its Settings line, the last of its page.
+    import -window root "$work/level.png"
+    shoot_until 30 "$work/level.next.png" eval \
+        '(($(pixels_changed "$work/level.png" "$work/level.next.png") == 0)) || { mv "$work/level.next.png" "$work/level.png"; false; }' ||
+        fail "level 1 never held still"
+    xdotool key Return
+    wait_event 1 20 "menu main 0" || fail "Enter in the level did not open the menu; events: $(cat "$events")"
+    xdotool key Up
+    wait_event 1 20 "menu main 6" || fail "Up did not reach Settings; events: $(cat "$events")"
+    xdotool key Return
+    wait_event 1 20 "menu settings 0" || fail "Enter did not open the settings page; events: $(cat "$events")"
+    # Undo's line is the tenth: five switches, then up, left, down, right.
+    for line in 1 2 3 4 5 6 7 8 9; do
+        xdotool key Down
+        wait_event 1 20 "menu settings $line" || fail "Down did not reach line $line; events: $(cat "$events")"
+    done
+    xdotool key Return
+    xdotool key q
+    wait_event 1 20 "key undo Q" || fail "Q was not taken for undo; events: $(cat "$events")"
+    grep -qx "key undo Q" "$work/state/settings.txt" ||
+        fail "settings.txt does not keep the key: $(cat "$work/state/settings.txt" 2>&1)"
+    xdotool key BackSpace
+    wait_event 2 20 "menu main 6" || fail "Backspace did not go back to the main page; events: $(cat "$events")"
+    xdotool key Down
+    wait_event 2 20 "menu main 0" || fail "Down did not come round to Continue; events: $(cat "$events")"
+    xdotool key Return
+    wait_event 2 20 "level 1" || fail "Continue did not start level 1; events: $(cat "$events")"
+    import -window root "$work/level.png"
+    shoot_until 30 "$work/level.next.png" eval \
+        '(($(pixels_changed "$work/level.png" "$work/level.next.png") == 0)) || { mv "$work/level.next.png" "$work/level.png"; false; }' ||
+        fail "level 1 never held still after the menu"
+    xdotool key Left
+    wait_event 1 20 "sound assets/sounds/wall.wav" || fail "Left did not move; events: $(cat "$events")"
+    # Z, then M: once the mute is seen, the Z before it has been taken too.
+    xdotool key z
+    xdotool key m
+    wait_event 1 20 muted || fail "M did not mute; events: $(cat "$events")"
+    (($(grep -c -x undo "$events") == 0)) || fail "Z still undoes after undo went to Q: $(cat "$events")"
+    xdotool key q
+    wait_event 1 20 undo || fail "Q does not undo; events: $(cat "$events")"
+    xdotool key Escape
+    wait_exit 60
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
     ;;
 places)
     # A decoy that passes for the game's data at a glance (a copy of the

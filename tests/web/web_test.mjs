@@ -330,6 +330,26 @@ describe('the web build in headless Chromium', () => {
     assert.deepEqual(problems, []);
   });
 
+  it('keeps the settings in the browser storage over a reload', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    // Muted in the menu, then the page loaded again: the game starts muted,
+    // so the next M unmutes.
+    await page.keyboard.press('KeyM');
+    await note(page, 'muted');
+    const muted = (bytes) => /^muted yes$/m.test(text(bytes) || '');
+    const until = Date.now() + PATIENCE;
+    while (!muted(await page.evaluate(storedFile, '/state/settings.txt'))) {
+      assert.ok(Date.now() < until, 'settings.txt reached the browser storage');
+      await pastFrame(page, (await framesDrawn(page)) + 10);
+    }
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: PATIENCE });
+    await note(page, 'menu');
+    await page.keyboard.press('KeyM');
+    await note(page, 'unmuted');
+    assert.equal(await page.evaluate(() => window.velmoraTest.notes.includes('muted')), false,
+                 'the game started muted, as kept');
+  });
+
   it('pauses while its tab is hidden', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
     const other = await browser.newPage();

@@ -10,6 +10,7 @@
 #include "png.h"
 #include "text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,16 +141,20 @@ Canvas* mock_screen(Canvas* tiles, Canvas* left, Canvas* right, Canvas* frame, C
     const struct {
         const char* keys;
         const char* words;
-        int top;  // in world rows, y upwards from the screen's centre
-    } hints[] = {{"WASD", ": move", (int)(CARD_TOP - MOVE_LINE_GAP) - line},
-                 {"Z", ": undo", (int)(CARD_TOP - UNDO_LINE_GAP) - 2 * line},
-                 {"Esc", ": quit", (int)(CARD_TOP - ESCAPE_LINE_GAP) - 4 * line}};
+    } hints[] = {{"WASD", ": move"}, {"Z", ": undo"},    {"Y", ": redo"},   {"H", ": hint"},   {"R", ": restart"},
+                 {"Enter", ": menu"}, {"M", ": sound"}, {"F11", ": window"}, {"C", ": copy"}, {"Esc", ": quit"}};
+    // Spaced as the game spaces a card of ten lines.
+    const int count = (int)(sizeof hints / sizeof hints[0]);
+    const int room = (int)(CARD_HEIGHT - 2 * CARD_FIRST_LINE_GAP);
+    int pitch = count * (line + 1) <= room ? line + 1 : line;
+    int top = (int)CARD_TOP - (int)CARD_FIRST_LINE_GAP - std::max(0, (room - count * pitch) / 2);
     for (const auto& hint : hints) {
         int keys_width = (int)text_width(font, hint.keys);
         int width = keys_width + (int)text_width(font, hint.words) - TEXT_SPACING;
         int x = W / 2 + (int)CARD_CENTRE_X - width / 2;
-        text_draw(screen, font, hint.keys, x, H / 2 - hint.top, CARD_GOLD);
-        text_draw(screen, font, hint.words, x + keys_width, H / 2 - hint.top);
+        text_draw(screen, font, hint.keys, x, H / 2 - top, CARD_GOLD);
+        text_draw(screen, font, hint.words, x + keys_width, H / 2 - top);
+        top -= pitch;
     }
     const char* title = "''What a Freak!''";
     int tw = (int)text_width(font, title);

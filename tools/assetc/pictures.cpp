@@ -24,23 +24,6 @@ constexpr int TITLE_Y = 56;
 int frame_col(int world_x) { return world_x + FRAME_W / 2; }
 int frame_row(int world_y) { return FRAME_H / 2 - world_y; }
 
-struct Segment {
-    const char* text;
-    char key;
-};
-
-// One line of differently coloured runs, centred on column cx.
-void draw_runs(Canvas* dst, ContentBuild& build, std::initializer_list<Segment> runs, int cx, int y)
-{
-    int width = 0;
-    for (const Segment& run : runs) width += (int)text_width(build.font, run.text);
-    int pen = cx - (width - TEXT_SPACING) / 2;
-    for (const Segment& run : runs) {
-        text_draw(dst, build.font, run.text, pen, y, palette_colour(build.palette, run.key));
-        pen += (int)text_width(build.font, run.text);
-    }
-}
-
 void draw_pip(Canvas* dst, const Palette& palette, int x, int y, char body, char rim)
 {
     static const char* PIP[] = {".##.##.", "#######", "#######", ".#####.", "..###..", "...#..."};
@@ -191,16 +174,9 @@ Canvas* frame_draw(ContentBuild& build)
     // Its mirror on the right holds the controls.
     int px = frame_col(-STRIP_X - STRIP_CELL_W / 2), py = sy;
     draw_card(frame, pal, px, py, STRIP_CELL_W, STRIP_CELL_H);
-    int pcx = px + STRIP_CELL_W / 2;
-    int line = build.font.font->line_height;
-    draw_runs(frame, build, {{"Arrows or", 'g'}}, pcx, py + 7);
-    // The lines "WASD: move", "Z: undo" and "Esc: quit" are the game's to
-    // draw: they name the keys as the player's keyboard labels them, and what
-    // Escape does on the host the game runs in.
-    draw_runs(frame, build, {{"R", 'g'}, {": restart", 'w'}}, pcx, py + 17 + 3 * line);
-    int heart_w = 22;
-    heart_paint(frame, pal, pcx - heart_w / 2, py + STRIP_CELL_H - heart_height(heart_w) - 8, heart_w,
-                HeartPose{1.0f, 1.0f, 0, 0, 0, false});
+    // Its lines are the game's to draw: they follow the scene on show, name
+    // the keys as the player's keyboard labels them and the player's own
+    // choices, and say what Escape does on the host the game runs in.
 
     // The title's ribbon: the level's title is drawn over its middle.
     int ribbon_w = 176, ribbon_h = 14;

@@ -86,7 +86,8 @@ void heart_update(void* object)
         return;
     }
     piece->glide_ms = (float)((double)piece->glide_ms + frame_step_ms());
-    float t = piece->glide_ms / HEART_GLIDE_MS;
+    // Calm motion: the half is on its next cell at once.
+    float t = engine.settings.calm_motion ? 1.0f : piece->glide_ms / HEART_GLIDE_MS;
     if (t >= 1) t = 1;
     piece->position = vec3_lerp(piece->start, piece->target, t);
 }

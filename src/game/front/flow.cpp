@@ -1,5 +1,6 @@
 // The course of the game, from the intro through the levels to the ending.
 #include "game/front/flow.h"
+#include "game/front/contrast.h"
 #include "game/state.h"
 
 #include "core/files.h"
@@ -93,6 +94,7 @@ void game_load()
     progress_delete();
     game.assets.heart_left = load_required("assets/img/heart_left.px");
     game.assets.heart_right = load_required("assets/img/heart_right.px");
+    contrast_apply();
     game.assets.heart_repair = load_required("assets/img/heart_repair.px");
     game.assets.heart_broke = load_required("assets/img/heart_broke.px");
     game.assets.frame = load_required("assets/img/frame.px");

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
+#include "core/settings.h"
 #include "game/assets.h"
 #include "game/cues.h"
 #include "game/front/attempt.h"
@@ -19,6 +20,7 @@
 #include "game/front/own_levels.h"
 #include "game/front/progress.h"
 #include "game/front/replay.h"
+#include "game/front/settings_page.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "scene/title.h"
@@ -184,13 +186,20 @@ static void build_page(Menu* menu, MenuPage page)
         build_levels_page(menu);
         break;
     case MenuPage::Help: {
-        // Every key of the game, as this keyboard labels it.
-        const char* labels = key_hints_labels();
-        std::string wasd(labels, 4), z(1, labels[4]);
+        // Every key of the game, as this keyboard labels it, the player's
+        // own choices by their names.
+        auto key = [](KeyCommand command) { return key_hints_key_label(settings_command_key(command)); };
         const std::pair<std::string, const char*> KEYS[] = {
-            {"Arrows " + wasd, "move"}, {z + " U Bksp", "undo"}, {"Y", "redo"},       {"H", "hint"},
-            {"R", "restart"},           {"Enter", "menu"},        {"M", "sound"},      {"F11", "window"},
-            {"C", "copy code"},         {"Esc", key_hints_escape_word()},
+            {"Arrows " + key_hints_move_label(), "move"},
+            {key(KEYCMD_UNDO) + " U Bksp", "undo"},
+            {key(KEYCMD_REDO), "redo"},
+            {key(KEYCMD_HINT), "hint"},
+            {key(KEYCMD_RESTART), "restart"},
+            {key(KEYCMD_MENU) + " Space", "menu"},
+            {key(KEYCMD_MUTE), "sound"},
+            {key(KEYCMD_WINDOW), "window"},
+            {key(KEYCMD_COPY), "copy code"},
+            {"Esc", key_hints_escape_word()},
         };
         for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
         add_line(menu, {{"Back", -24}, {"Board >", 24}}, true);
@@ -211,6 +220,12 @@ static void build_page(Menu* menu, MenuPage page)
                 add_line(menu, {{own.name.substr(0, 7), -34}, {own.reason, 19}}, false);
         }
         add_line(menu, {{"Back", 0}}, true);
+        break;
+    case MenuPage::Settings:
+        for (const SettingsPageLine& line : settings_page_lines()) {
+            if (line.value.empty()) add_line(menu, {{line.what, 0}}, line.choosable);
+            else add_line(menu, {{line.what, -18}, {line.value, 36}}, line.choosable);
+        }
         break;
     case MenuPage::Confirm:
         add_line(menu, {{"Forget your progress?", 0}}, false);
@@ -440,6 +455,7 @@ static std::span<const MainLine> main_lines()
         {[] { return std::string("Watch a replay"); }, take_watch_replay},
         {[] { return std::string("Help"); }, open_page<MenuPage::Help>},
         {[] { return std::string("Your levels"); }, open_page<MenuPage::Yours>},
+        {[] { return std::string("Settings"); }, open_page<MenuPage::Settings>},
     };
     return LINES;
 }
@@ -447,6 +463,7 @@ static std::span<const MainLine> main_lines()
 // Back from a page to the main page, on the line that opened it.
 static void back_to_main(Menu* menu)
 {
+    if (menu->page == MenuPage::Settings) settings_page_leave();
     uint8_t line = menu->opened_from;
     build_page(menu, MenuPage::Main);
     menu->selected = line;
@@ -466,7 +483,7 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "help board"};
+    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "help board", "settings"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
@@ -520,6 +537,17 @@ static bool take(Menu* menu)
         }
         back_to_main(menu);
         break;
+    case MenuPage::Settings: {
+        size_t line = menu->selected;
+        if (settings_page_take(line)) {
+            back_to_main(menu);
+            break;
+        }
+        // The page anew with the change, the choice where it was.
+        build_page(menu, MenuPage::Settings);
+        menu->selected = (uint8_t)line;
+        break;
+    }
     case MenuPage::Confirm:
         if (menu->selected == 2) {
             menu_new_game();
@@ -538,7 +566,9 @@ void menu_start()
     game_note("menu");
     screen_add();
     card_show_level(game.progress.reached, false);
-    // The frame's controls card is whole here too, and the mute mark honest.
+    // The frame's controls card is whole here too, with the menu's keys, and
+    // the mute mark honest.
+    key_hints_show(key_hints_menu_keys());
     frame_add();
     title_add(game.assets.font, MENU_TITLE, Vec3{0.0f, 56.0f, 0.0f});
     Menu* menu = new Menu{};
@@ -571,6 +601,15 @@ void menu_update(void* object)
     replay_copy_if_asked();
     uint8_t before_selected = menu->selected;
     MenuPage before_page = menu->page;
+    if (menu->page == MenuPage::Settings && settings_page_taking_key()) {
+        // The key released is the one the player chose, not a command.
+        if (settings_page_take_key()) {
+            uint8_t line = menu->selected;
+            build_page(menu, MenuPage::Settings);
+            menu->selected = line;
+        }
+        return;
+    }
     Command command = controls_menu_command();
     if (command == CMD_CONFIRM) {
         if (!take(menu)) return;
@@ -623,43 +662,56 @@ static void draw_more_arrow(float y, bool up)
         for (int d = -i; d <= i; d++) screen_plot(Vec3{(float)d, up ? y - (float)i : y + (float)i, 0.0f}, MARKER_COLOUR);
 }
 
+// A line of the menu with its top row on line_top: the bar and the arrows at
+// its ends when it is the chosen one, then its texts and pictures.
+static void draw_line(const Menu* menu, size_t i, float line_top, float pitch)
+{
+    const MenuLine& line = menu->lines[i];
+    if (i == menu->selected) {
+        draw_bar(line_top, pitch);
+        draw_markers(line_top);
+    }
+    for (size_t c = 0; c < line.cells.size(); c++) {
+        const Canvas* cell = line.cells[c];
+        // The cell's top row on line_top - 1.
+        float x = line.centres[c];
+        float y = line_top - 1.0f - (float)(cell->height >> 1);
+        // A picture beside words of two rows sits between them.
+        if (line.rows > 1 && cell->height < pitch) y -= (float)(line.rows - 1) * pitch / 2.0f;
+        draw_image(cell, Vec3{x, y, 0.0f});
+    }
+}
+
 void menu_draw(void* object)
 {
     const Menu* menu = (const Menu*)object;
     // A long page scrolls: the lines around the chosen one, with an arrow on
-    // the side where more are hidden.
-    size_t shown = menu->lines.size(), first = 0;
-    if (menu->page == MenuPage::Levels && shown > LINES_SHOWN) {
-        shown = LINES_SHOWN;
-        size_t before = LINES_SHOWN / 2;
+    // the side where more are hidden. A last line that cannot be chosen (what
+    // the page has to say) stays at the foot.
+    size_t count = menu->lines.size(), list = count, shown = count, first = 0;
+    bool pinned = false;
+    bool scrolls = menu->page == MenuPage::Levels || menu->page == MenuPage::Settings;
+    if (scrolls && count > LINES_SHOWN) {
+        pinned = !menu->lines.back().choosable;
+        list = pinned ? count - 1 : count;
+        shown = pinned ? LINES_SHOWN - 1 : LINES_SHOWN;
+        size_t before = shown / 2;
         first = menu->selected > before ? menu->selected - before : 0;
-        first = std::min(first, menu->lines.size() - shown);
+        first = std::min(first, list - shown);
     }
     // A line may take more than one row of the pitch.
-    size_t rows = 0;
+    size_t rows = pinned ? menu->lines.back().rows : 0;
     for (size_t i = first; i < first + shown; i++) rows += menu->lines[i].rows;
     float pitch = pitch_of(rows);
     float top = WINDOW_MIDDLE_Y + (float)rows * pitch / 2.0f;
     if (first > 0) draw_more_arrow(top + 4.0f, true);
-    if (first + shown < menu->lines.size()) draw_more_arrow(top - (float)rows * pitch - 3.0f, false);
+    if (first + shown < list) draw_more_arrow(top - (float)rows * pitch - 3.0f, false);
     float line_top = top + pitch;
     for (size_t i = first; i < first + shown; i++) {
-        const MenuLine& line = menu->lines[i];
         line_top -= (float)(i == first ? 1 : menu->lines[i - 1].rows) * pitch;
-        if (i == menu->selected) {
-            draw_bar(line_top, pitch);
-            draw_markers(line_top);
-        }
-        for (size_t c = 0; c < line.cells.size(); c++) {
-            const Canvas* cell = line.cells[c];
-            // The cell's top row on line_top - 1.
-            float x = line.centres[c];
-            float y = line_top - 1.0f - (float)(cell->height >> 1);
-            // A picture beside words of two rows sits between them.
-            if (line.rows > 1 && cell->height < pitch) y -= (float)(line.rows - 1) * pitch / 2.0f;
-            draw_image(cell, Vec3{x, y, 0.0f});
-        }
+        draw_line(menu, i, line_top, pitch);
     }
+    if (pinned) draw_line(menu, count - 1, line_top - (float)menu->lines[first + shown - 1].rows * pitch, pitch);
 }
 
 void menu_free(void* object)
@@ -668,6 +720,8 @@ void menu_free(void* object)
     entity_remove(menu);
     free_lines(menu);
     delete menu;
-    // The card speaks of the level being played again.
+    // The card speaks of the level being played again, the controls card of
+    // its keys.
     game.card_shows_moves = true;
+    key_hints_show(key_hints_level_keys());
 }

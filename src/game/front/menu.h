@@ -18,7 +18,7 @@
 constexpr EntityTag TAG_MENU = 10;
 
 // HelpBoard: what the board's things do, reached from Help by right.
-enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, HelpBoard };
+enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, HelpBoard, Settings };
 
 struct MenuLine {
     std::vector<Canvas*> cells;  // rendered texts

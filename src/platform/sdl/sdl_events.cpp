@@ -31,10 +31,11 @@ static bool enter_key(const SDL_KeyboardEvent& key)
     return key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
 }
 
-// F11, or Enter with Alt: between full screen and a window, remembered.
+// F11 (unless the player put the window on another key), or Enter with Alt:
+// between full screen and a window, remembered.
 static bool window_switch_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.sym == SDLK_F11) return true;
+    if (key.keysym.sym == SDLK_F11 && settings_command_key(KEYCMD_WINDOW) == KEY_F11) return true;
     return enter_key(key) && (key.keysym.mod & KMOD_ALT);
 }
 
@@ -57,6 +58,12 @@ void sdl_name_move_keys()
 void sdl_pump_events()
 {
     host_stop_poll();
+    // The settings page, or the window key the player chose, asks for the other.
+    SdlWindow& window = sdl_game_window();
+    if (window.windowed != engine.settings.windowed) {
+        sdl_window_set_windowed(&window, engine.settings.windowed);
+        host_set_display(window.width, window.height);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (sdl_gamepad_event(event)) continue;

@@ -159,9 +159,8 @@ HostBoot web_boot()
     // One page has the folder to itself: the browser keeps it per site, and a
     // second tab works on its own copy, so there is no lock to take.
     boot.lock_state_folder = false;
-    // The page has kept no settings file so far: every page starts with the
-    // sound on.
-    boot.keep_settings = false;
+    // The settings live in the same kept folder as the progress.
+    boot.keep_settings = true;
     boot.open_window = web_open_window;
     boot.open_devices = web_open_devices;
     // No signals reach a page.

@@ -2,6 +2,7 @@
 #include "platform/win32/win32_gamepad.h"
 
 #include "core/clock.h"
+#include "core/input.h"
 #include "platform/gamepad.h"
 
 #include <windows.h>

@@ -27,11 +27,17 @@ static LRESULT CALLBACK bootstrap_window_proc(HWND hwnd, UINT msg, WPARAM wparam
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-// F11 or Alt+Enter: between full screen and a window, remembered.
+// The window as it is: full screen or not. -1 until the first pump, by when
+// the window is as the settings file said.
+static int window_is_windowed = -1;
+
+// F11 (unless the player put the window on another key) or Alt+Enter: between
+// full screen and a window, remembered.
 static void switch_window()
 {
     engine.settings.windowed = !engine.settings.windowed;
     win32_set_windowed(window, engine.settings.windowed);
+    window_is_windowed = engine.settings.windowed;
     settings_save();
 }
 
@@ -62,7 +68,7 @@ static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPA
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP: {
-        if (wparam == VK_F11) {
+        if (wparam == VK_F11 && settings_command_key(KEYCMD_WINDOW) == KEY_F11) {
             if (msg == WM_KEYDOWN && !repeat) switch_window();
             return 0;
         }
@@ -168,4 +174,10 @@ void win32_pump_events()
         DispatchMessageW(&message);
     }
     win32_gamepad_poll();
+    // The settings page, or the window key the player chose, asks for the other.
+    if (window_is_windowed < 0) window_is_windowed = engine.settings.windowed;
+    if ((bool)window_is_windowed != engine.settings.windowed) {
+        win32_set_windowed(window, engine.settings.windowed);
+        window_is_windowed = engine.settings.windowed;
+    }
 }

@@ -68,7 +68,7 @@ void heart_crack(HeartPiece* piece)
 
 bool heart_crack_done(const HeartPiece* piece) { return piece->cracked && piece->crack_ms >= HEART_CRACK_MS; }
 
-bool heart_crack_flashes() { return true; }
+bool heart_crack_flashes() { return !engine.settings.calm_motion; }
 
 void heart_update(void* object)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 uint64_t clock_us();
 // clock_us in milliseconds: whole microseconds divided by 1000.
@@ -42,6 +43,11 @@ void input_key_cancel(uint32_t code);
 bool key_released(uint8_t code);
 bool key_held(uint8_t code);
 void input_reset();
+// The text typed (input_text, platform.h) since the last update pass, in UTF-8.
+const std::string& input_typed();
+// The last pointer press (input_pointer_press, platform.h) since the last
+// update pass, in display pixels from the top-left; false for none.
+bool input_pointer(int32_t* x, int32_t* y);
 // Forget the releases; called after each update pass that ran.
 void input_end_update();
 

@@ -109,6 +109,15 @@ struct PlatformServices {
     std::string (*clipboard_get)();
 };
 
+// ---- Input the hosts deliver besides keys (read through clock.h) ----
+// Text as the player's layout and input method typed it, in UTF-8 (SDL's text
+// input, WM_CHAR, a page key event's key, the headless script's text verb):
+// for a name being typed, never for the game's commands, which are keys.
+void input_text(const char* utf8);
+// A press of the mouse's main button or a touch, at a display pixel counted
+// from the display's top-left.
+void input_pointer_press(int32_t x, int32_t y);
+
 // The services in force. Until a host installs its own, they are the portable
 // defaults.
 const PlatformServices& platform();

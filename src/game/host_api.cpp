@@ -5,8 +5,10 @@
 #include "game/state.h"
 
 #include "core/clock.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/pool.h"
+#include "game/front/editor.h"
 #include "game/front/flow.h"
 #include "game/board/heart.h"
 #include "game/front/key_hints.h"
@@ -23,6 +25,9 @@
 // R starts the lifetime again (the level restarts, undo takes it back); M mutes.
 static void game_frame_keys()
 {
+    // A name being typed takes the letters; Escape leaves a tried level.
+    if (editor_typing()) return;
+    if (editor_trying() && key_released(KEY_ESCAPE)) editor_back_from_try();
     if (key_released(key_for_char('r'))) {
         engine.quit_requested = true;
         engine.restart_requested = true;

@@ -9,6 +9,7 @@
 #include "game/front/attempt.h"
 #include "game/front/card.h"
 #include "game/front/controls.h"
+#include "game/front/editor.h"
 #include "game/front/flow.h"
 #include "game/board/history.h"
 #include "game/front/key_hints.h"
@@ -100,6 +101,7 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"New game", 0}}, true);
         add_line(menu, {{"Watch a replay", 0}}, true);
         add_line(menu, {{"Help", 0}}, true);
+        add_line(menu, {{"Make a level", 0}}, true);
         add_line(menu, {{"Your levels", 0}}, true);
         // Why the clipboard's text could not be watched, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
@@ -243,7 +245,12 @@ static bool take(Menu* menu)
             }
             return false;
         }
-        if (menu->selected == 4 || menu->selected == 5) {
+        if (menu->selected == 5) {
+            game.menu.replay_notice.clear();
+            editor_start();
+            return false;
+        }
+        if (menu->selected == 4 || menu->selected == 6) {
             game.menu.replay_notice.clear();
             build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
             break;
@@ -279,7 +286,7 @@ static bool take(Menu* menu)
             return false;
         }
         build_page(menu, MenuPage::Main);
-        menu->selected = 5;
+        menu->selected = 6;
         break;
     case MenuPage::Confirm:
         if (menu->selected == 2) {
@@ -296,6 +303,7 @@ static bool take(Menu* menu)
 void menu_start()
 {
     game.menu_shown = true;
+    editor_closed();
     entity_destroy_all();
     game_note("menu");
     screen_add();
@@ -326,7 +334,7 @@ void menu_update(void* object)
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 5 : 2;
+        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 6 : 2;
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));

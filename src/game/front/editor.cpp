@@ -16,6 +16,7 @@
 #include "game/front/card.h"
 #include "game/front/controls.h"
 #include "game/front/flow.h"
+#include "game/front/key_hints.h"
 #include "game/front/menu.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
@@ -215,6 +216,9 @@ static void try_it()
     if (level.name.empty()) level.name = "Your new level";
     m.trying = true;
     m.open = false;
+    // The controls card says what Escape does in the try.
+    m.escape_word = key_hints_escape_word();
+    key_hints_set_escape("edit");
     engine.escape_goes_back = true;
     // A restart key during the try restarts the tried level.
     game.menu_shown = false;
@@ -227,10 +231,19 @@ static void try_it()
 
 bool editor_trying() { return memory().trying; }
 
+// The controls card's Escape as it was before the try.
+static void end_try()
+{
+    EditorMemory& m = memory();
+    if (!m.trying) return;
+    m.trying = false;
+    key_hints_set_escape(m.escape_word.c_str());
+    level_use_shipped();
+}
+
 void editor_back_from_try()
 {
-    memory().trying = false;
-    level_use_shipped();
+    end_try();
     game.menu_shown = true;
     game_note("editor back");
     editor_start();
@@ -240,9 +253,8 @@ bool editor_typing() { return memory().open && memory().naming; }
 
 void editor_closed()
 {
+    end_try();
     EditorMemory& m = memory();
-    if (m.trying) level_use_shipped();
-    m.trying = false;
     m.open = false;
     m.naming = false;
     engine.escape_goes_back = false;

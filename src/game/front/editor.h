@@ -43,6 +43,7 @@ enum class EditorProof : uint8_t { Halves, Searching, Winnable, NoWin, TooHard }
 struct EditorMemory {
     bool open = false;    // the editor's page is up
     bool trying = false;  // its level is being tried
+    std::string escape_word;  // the controls card's word for Escape before the try
     std::vector<std::string> grid;  // BOARD_SIZE rows in the default legend
     std::vector<std::vector<std::string>> undo, redo;
     int8_t col = 5, row = 5;  // the cursor, in file coordinates (row 0 the top)

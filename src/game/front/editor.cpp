@@ -179,6 +179,9 @@ static void place(int col, int row)
     m.notice.clear();
     change_to(grid);
     sound_play(MOVE_CUE);
+    game_note(("editor put " + std::string(1, grid[(size_t)row][(size_t)col]) + " " + std::to_string(col) + " " +
+               std::to_string(row))
+                  .c_str());
 }
 
 static void erase(int col, int row)
@@ -414,6 +417,7 @@ static void pointer_press(int32_t px, int32_t py)
     int tool = tool_at(x, y);
     if (tool < 0) return;
     m.tool = (uint8_t)tool;
+    game_note((std::string("editor tool ") + TOOL_NAME[m.tool]).c_str());
     if (tool >= EDITOR_TILE_TOOLS) run_tool((EditorTool)tool);
 }
 
@@ -462,11 +466,14 @@ void editor_update(void* object)
         int dc = move == DIR_LEFT ? -1 : move == DIR_RIGHT ? 1 : 0, dr = move == DIR_UP ? -1 : move == DIR_DOWN ? 1 : 0;
         m.col = (int8_t)((m.col + dc + (int)BOARD_SIZE) % (int)BOARD_SIZE);
         m.row = (int8_t)((m.row + dr + (int)BOARD_SIZE) % (int)BOARD_SIZE);
+        game_note(("editor at " + std::to_string(m.col) + " " + std::to_string(m.row)).c_str());
         return;
     }
+    uint8_t tool_before = m.tool;
     for (char digit = '0'; digit <= '9'; digit++)
         if (key_released((uint8_t)digit)) m.tool = digit == '0' ? 9 : (uint8_t)(digit - '1');
     if (key_released(KEY_TAB) || key_released(KEY_ENTER)) m.tool = (uint8_t)((m.tool + 1) % EDITOR_TOOLS);
+    if (m.tool != tool_before) game_note((std::string("editor tool ") + TOOL_NAME[m.tool]).c_str());
     if (key_released(KEY_SPACE) || controls_hint_released()) run_tool((EditorTool)m.tool);
     else if (key_released(key_for_char('e'))) erase(m.col, m.row);
     else if (controls_undo_released()) undo_or_redo(true);

@@ -305,7 +305,7 @@ static void keep()
     if (!path.empty()) fs::create_directories(path_from_utf8(folder), error);
     std::string text = level_text_write(level), why;
     if (path.empty() || !file_replace(text.data(), text.size(), path.c_str(), ".tmp", &why)) {
-        m.notice = "Could not keep it";
+        m.notice = folder.empty() ? "No folder to keep it in" : "Could not keep it";
         warning(("cannot keep the level in " + (folder.empty() ? std::string("no folder") : folder) +
                  (why.empty() ? "" : ": " + why))
                     .c_str());
@@ -351,6 +351,8 @@ void editor_start()
     m.open = true;
     m.naming = false;
     engine.escape_goes_back = true;
+    // The keys the palette's words do not name, until the first thing done.
+    if (m.notice.empty() && m.undo.empty()) m.notice = "Space puts, Tab picks";
     entity_destroy_all();
     screen_add();
     sprite_add(game.assets.frame, Vec3{0, 0, 0});

@@ -150,7 +150,9 @@ static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
     return EM_TRUE;
 }
 
-// A click or a tap on the canvas, in the drawing buffer's pixels.
+// A click on the canvas, or a tap (the browser's mouse press after a touch that
+// did not move: a swipe, which the page takes as a move, makes none), in the
+// drawing buffer's pixels.
 static void pointer_at(double css_x, double css_y)
 {
     double width = 0, height = 0;
@@ -166,14 +168,6 @@ static EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void*)
 {
     if (event->button == 0) pointer_at((double)event->targetX, (double)event->targetY);
     return EM_FALSE;
-}
-
-static EM_BOOL on_touch_start(int, const EmscriptenTouchEvent* event, void*)
-{
-    for (int i = 0; i < event->numTouches; i++)
-        if (event->touches[i].isChanged) pointer_at((double)event->touches[i].targetX, (double)event->touches[i].targetY);
-    // No mouse press made up from the touch as well.
-    return EM_TRUE;
 }
 
 static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
@@ -222,7 +216,6 @@ bool web_page_open(char* message, size_t message_size)
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, on_mouse_down);
-    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_TRUE, on_touch_start);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_resize);

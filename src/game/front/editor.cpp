@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/files.h"
-#include "core/game.h"
+#include "core/engine.h"
 #include "core/platform.h"
 #include "core/pool.h"
 #include "game/assets.h"
@@ -13,7 +13,6 @@
 #include "game/board/history.h"
 #include "game/board/level.h"
 #include "game/front/banner.h"
-#include "game/front/card.h"
 #include "game/front/controls.h"
 #include "game/front/flow.h"
 #include "game/front/key_hints.h"
@@ -381,8 +380,8 @@ static bool world_of_pixel(int32_t px, int32_t py, float& x, float& y)
     if (!screen || !screen->canvas) return false;
     ViewPlacement view = view_place(engine.screen_width, engine.screen_height);
     if (view.scale == 0) return false;
-    int32_t col = (px - view.quad_x) / (int32_t)view.scale, row = (py - view.quad_y) / (int32_t)view.scale;
     if (px < view.quad_x || py < view.quad_y) return false;
+    int32_t col = (px - view.quad_x) / (int32_t)view.scale, row = (py - view.quad_y) / (int32_t)view.scale;
     x = (float)col - (float)(screen->canvas->width >> 1);
     y = (float)(screen->canvas->height >> 1) - (float)row;
     return true;

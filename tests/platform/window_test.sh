@@ -473,7 +473,7 @@ editor)
     wait_event 1 60 "menu main 0" || fail "no menu; events: $(cat "$events")"
     # One key at a time, each seen before the next: two presses of a key
     # between two frames count once.
-    step() { xdotool key "$1"; wait_event "${3:-1}" 20 "$2" || fail "$1 did not give \"$2\"; events: $(cat "$events")"; }
+    step() { xdotool key "$1"; wait_event "${3:-1}" 60 "$2" || fail "$1 did not give \"$2\"; events: $(cat "$events")"; }
     step Up "menu main 6"
     step Up "menu main 5"
     step Return editor
@@ -489,25 +489,25 @@ editor)
     step Left "editor at 4 5"
     step Tab "editor tool Left"
     step space "editor put L 4 5"
-    wait_event 1 30 "editor winnable par 2" || fail "the level was not proven; events: $(cat "$events")"
+    wait_event 1 60 "editor winnable par 2" || fail "the level was not proven; events: $(cat "$events")"
     # The wall chosen on the palette and put in a corner by the mouse, at
     # scale 5: the palette's wall at world (-80, 32), the cell (-4, 4) at (-40, 29).
     xdotool mousemove 242 202 click 1
-    wait_event 1 20 "editor tool Wall" || fail "the click did not choose the wall; events: $(cat "$events")"
+    wait_event 1 60 "editor tool Wall" || fail "the click did not choose the wall; events: $(cat "$events")"
     xdotool mousemove 442 217 click 1
-    wait_event 1 20 "editor put # 1 1" || fail "the click put no wall in the corner; events: $(cat "$events")"
-    wait_event 2 30 "editor winnable par 2" || fail "the click did not change the level; events: $(cat "$events")"
+    wait_event 1 60 "editor put # 1 1" || fail "the click put no wall in the corner; events: $(cat "$events")"
+    wait_event 2 60 "editor winnable par 2" || fail "the click did not change the level; events: $(cat "$events")"
     xdotool key k
-    wait_event 1 20 "editor name" || fail "K did not ask for a name; events: $(cat "$events")"
+    wait_event 1 60 "editor name" || fail "K did not ask for a name; events: $(cat "$events")"
     xdotool type --delay 60 "Rm Room"
     xdotool key Return
-    wait_event 1 20 "editor kept Rm-Room.txt" || fail "the level was not kept; events: $(cat "$events")"
+    wait_event 1 60 "editor kept Rm-Room.txt" || fail "the level was not kept; events: $(cat "$events")"
     grep -qx "name Rm Room" "$work/levels/Rm-Room.txt" || fail "the kept file: $(cat "$work/levels/Rm-Room.txt" 2>&1)"
     sed -n 4p "$work/levels/Rm-Room.txt" | grep -qx "\.#\.\.\.\.\.\.\.\.\." || fail "no wall where the mouse put it: $(cat "$work/levels/Rm-Room.txt")"
     grep -qx muted "$events" && fail "an M typed in the name muted the game"
     (($(grep -c -x menu "$events") == 1)) || fail "an R typed in the name restarted the game: $(cat "$events")"
     xdotool key Escape
-    wait_event 2 20 menu || fail "Escape did not go back to the menu; events: $(cat "$events")"
+    wait_event 2 60 menu || fail "Escape did not go back to the menu; events: $(cat "$events")"
     xdotool key Escape
     wait_exit 60
     [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"

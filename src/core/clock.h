@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 uint64_t clock_us();
 // clock_us in milliseconds: whole microseconds divided by 1000.

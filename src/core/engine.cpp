@@ -107,7 +107,7 @@ void host_run()
         game_start();
         while (!engine.quit_requested) {
             platform().pump_events();
-            if (key_released(KEY_ESCAPE)) engine.quit_requested = true;
+            if (key_released(KEY_ESCAPE) && !engine.escape_goes_back) engine.quit_requested = true;
             else hooks.frame_keys();
             game_frame();
             platform().present();

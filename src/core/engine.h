@@ -23,6 +23,9 @@ struct Engine {
     double last_update_ms = 0.0;
     bool quit_requested = false;
     bool restart_requested = false;
+    // The game takes Escape as its own way back (out of a level tried from the
+    // editor, out of a name being typed) rather than as the quit key.
+    bool escape_goes_back = false;
     // The display in pixels, as the host installed it (platform.h).
     uint32_t screen_width = 0;
     uint32_t screen_height = 0;

@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "core/settings.h"
+#include "game/front/editor.h"
 #include "game/front/flow.h"
 #include "game/board/heart.h"
 #include "game/front/controls.h"
@@ -29,6 +30,9 @@
 static void game_frame_keys()
 {
     if (settings_page_taking_key()) return;
+    // A name being typed takes the letters; Escape leaves a tried level.
+    if (editor_typing()) return;
+    if (editor_trying() && key_released(KEY_ESCAPE)) editor_back_from_try();
     if (controls_released(KEYCMD_RESTART)) {
         engine.quit_requested = true;
         engine.restart_requested = true;

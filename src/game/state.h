@@ -7,6 +7,7 @@
 
 #include "game/assets.h"
 #include "game/front/attempt.h"
+#include "game/front/editor.h"
 #include "game/board/history.h"
 #include "game/board/level.h"
 #include "game/front/own_levels.h"
@@ -94,6 +95,7 @@ struct GameRecord {
     Replays replays;
     OwnPlay own;
     MenuMemory menu;
+    EditorMemory editor;
     // The hint's solution kept for the board its next move leads to.
     Board hint_board;
     std::string hint_moves;

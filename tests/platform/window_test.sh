@@ -28,6 +28,10 @@
 #   rebind  in the menu's settings page, undo is put on Q: in level 1 after a
 #           move, Z (its old key) no longer undoes and Q does; settings.txt
 #           keeps the choice
+#   editor  "Make a level" from the menu: a level made with the arrows, Space,
+#           the digit and Tab keys and a mouse click, proven, then named by
+#           typing (R and M in the name restart and mute nothing) and kept in
+#           VELMORA_LEVELS_DIR; Escape goes back to the menu, then quits
 #   windowed  F11 turns the full-screen window into a centred window of the
 #           largest whole scale that fits (1024x576 on the 1280x720 screen),
 #           remembered at the next start; Alt+Enter goes back to full screen
@@ -512,6 +516,56 @@ places)
         echo "from $from: exit status $status; output: $(tr '\n' ' ' <"$work/out")"
         [[ "$status" == 0 ]] || fail "from $from it ended with status $status"
     done
+    ;;
+editor)
+    mkdir -p "$work/state"
+    printf 'velmora progress 1\nreached 1\nend\n' >"$work/state/progress.txt"
+    VELMORA_LEVELS_DIR=$(game_path "$work/levels")
+    export VELMORA_LEVELS_DIR
+    start_game
+    window=$(find_window) || fail "no window titled Velmora appeared; output: $(cat "$work/out")"
+    wait_event 1 60 "menu main 0" || fail "no menu; events: $(cat "$events")"
+    # One key at a time, each seen before the next: two presses of a key
+    # between two frames count once.
+    step() { xdotool key "$1"; wait_event "${3:-1}" 60 "$2" || fail "$1 did not give \"$2\"; events: $(cat "$events")"; }
+    step Up "menu main 6"
+    step Up "menu main 5"
+    step Return editor
+    # A wall two right of the middle, the right half beside it, the left half
+    # two further left: won in two moves right.
+    step Right "editor at 6 5"
+    step Right "editor at 7 5"
+    step space "editor put # 7 5"
+    step Left "editor at 6 5"
+    step 9 "editor tool Right"
+    step space "editor put R 6 5"
+    step Left "editor at 5 5"
+    step Left "editor at 4 5"
+    step Tab "editor tool Left"
+    step space "editor put L 4 5"
+    wait_event 1 60 "editor winnable par 2" || fail "the level was not proven; events: $(cat "$events")"
+    # The wall chosen on the palette and put in a corner by the mouse, at
+    # scale 5: the palette's wall at world (-80, 32), the cell (-4, 4) at (-40, 29).
+    xdotool mousemove 242 202 click 1
+    wait_event 1 60 "editor tool Wall" || fail "the click did not choose the wall; events: $(cat "$events")"
+    xdotool mousemove 442 217 click 1
+    wait_event 1 60 "editor put # 1 1" || fail "the click put no wall in the corner; events: $(cat "$events")"
+    wait_event 2 60 "editor winnable par 2" || fail "the click did not change the level; events: $(cat "$events")"
+    xdotool key k
+    wait_event 1 60 "editor name" || fail "K did not ask for a name; events: $(cat "$events")"
+    xdotool type --delay 60 "Rm Room"
+    xdotool key Return
+    wait_event 1 60 "editor kept Rm-Room.txt" || fail "the level was not kept; events: $(cat "$events")"
+    grep -qx "name Rm Room" "$work/levels/Rm-Room.txt" || fail "the kept file: $(cat "$work/levels/Rm-Room.txt" 2>&1)"
+    sed -n 4p "$work/levels/Rm-Room.txt" | grep -qx "\.#\.\.\.\.\.\.\.\.\." || fail "no wall where the mouse put it: $(cat "$work/levels/Rm-Room.txt")"
+    grep -qx muted "$events" && fail "an M typed in the name muted the game"
+    (($(grep -c -x menu "$events") == 1)) || fail "an R typed in the name restarted the game: $(cat "$events")"
+    xdotool key Escape
+    wait_event 2 60 menu || fail "Escape did not go back to the menu; events: $(cat "$events")"
+    xdotool key Escape
+    wait_exit 60
+    [[ "$status" == 0 ]] || fail "Escape ended it with status $status; output: $(cat "$work/out")"
+    echo "kept: $(tr '\n' '|' <"$work/levels/Rm-Room.txt")"
     ;;
 *)
     echo "unknown check $check"

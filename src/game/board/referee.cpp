@@ -19,6 +19,7 @@
 #include "game/board/hint.h"
 #include "game/board/history.h"
 #include "game/board/level.h"
+#include "game/front/editor.h"
 #include "game/front/menu.h"
 #include "game/front/progress.h"
 #include "game/front/replay.h"
@@ -299,6 +300,11 @@ void referee_update(void* object)
 static void replay_watched()
 {
     replay_end();
+    // A level tried in the editor goes back to the editing.
+    if (editor_trying()) {
+        editor_back_from_try();
+        return;
+    }
     level_use_shipped();
     menu_start();
 }

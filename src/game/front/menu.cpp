@@ -13,6 +13,7 @@
 #include "game/front/card.h"
 #include "game/front/controls.h"
 #include "game/front/explain.h"
+#include "game/front/editor.h"
 #include "game/front/flow.h"
 #include "game/board/history.h"
 #include "game/front/key_hints.h"
@@ -446,6 +447,12 @@ static bool open_page(Menu* menu)
 
 static bool take_watch_replay(Menu*) { return watch_replay(); }
 
+static bool take_make_a_level(Menu*)
+{
+    editor_start();
+    return true;
+}
+
 static std::span<const MainLine> main_lines()
 {
     static const MainLine LINES[] = {
@@ -455,6 +462,7 @@ static std::span<const MainLine> main_lines()
         {[] { return std::string("Watch a replay"); }, take_watch_replay},
         {[] { return std::string("Help"); }, open_page<MenuPage::Help>},
         {[] { return std::string("Your levels"); }, open_page<MenuPage::Yours>},
+        {[] { return std::string("Make a level"); }, take_make_a_level},
         {[] { return std::string("Settings"); }, open_page<MenuPage::Settings>},
     };
     return LINES;
@@ -562,6 +570,7 @@ static bool take(Menu* menu)
 void menu_start()
 {
     game.menu_shown = true;
+    editor_closed();
     entity_destroy_all();
     game_note("menu");
     screen_add();

@@ -26,6 +26,8 @@ enum class ScriptVerb {
     Close,    // close the window: "close"
     Capture,  // write the picture shown in that frame: "capture out.png"
     Until,    // hold the rest of the script until a state: "until rest", "until level 2"
+    Text,     // type text as a layout would, the words joined by one space: "text My level"
+    Tap,      // press the pointer at a display pixel from the top-left: "tap 640 360"
 };
 
 // When a line acts: at a frame of the run ("120 key left"), a number of frames
@@ -35,9 +37,10 @@ enum class ScriptWhen { At, After, Until };
 struct ScriptEvent {
     uint64_t frame;  // the frame, or the frames after the line before
     ScriptVerb verb;
-    uint32_t code;     // virtual-key code, for key verbs
+    uint32_t code;     // virtual-key code, for key verbs; for tap, x then y in the next field
     std::string path;  // for capture; the state, for until
     ScriptWhen when = ScriptWhen::At;
+    uint32_t y = 0;    // for tap
 };
 
 struct HeadlessScript {

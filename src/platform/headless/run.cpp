@@ -155,6 +155,14 @@ static void headless_pump()
             engine.quit_requested = true;
             log_event("close");
             break;
+        case ScriptVerb::Text:
+            input_text(event.path.c_str());
+            log_event("text %s", event.path.c_str());
+            break;
+        case ScriptVerb::Tap:
+            input_pointer_press((int32_t)event.code, (int32_t)event.y);
+            log_event("tap %u %u", event.code, event.y);
+            break;
         case ScriptVerb::Capture:
         case ScriptVerb::Until:
             break;

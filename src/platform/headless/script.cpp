@@ -58,6 +58,21 @@ bool headless_script_line(HeadlessScript& script, const char* line, std::string*
         if (arguments != 1) return fail("capture takes one file name");
         event.verb = ScriptVerb::Capture;
         event.path = w[2];
+    } else if (verb == "text") {
+        if (arguments == 0) return fail("text takes the words to type");
+        event.verb = ScriptVerb::Text;
+        event.path = w[2];
+        for (size_t i = 3; i < w.size(); i++) event.path += " " + w[i];
+    } else if (verb == "tap") {
+        if (arguments != 2) return fail("tap takes a display pixel: x y");
+        char* x_end = nullptr;
+        char* y_end = nullptr;
+        long x = strtol(w[2].c_str(), &x_end, 10), y = strtol(w[3].c_str(), &y_end, 10);
+        if (*x_end || *y_end || x < 0 || y < 0 || x > 65535 || y > 65535)
+            return fail("tap takes two whole numbers of pixels, not \"" + w[2] + " " + w[3] + "\"");
+        event.verb = ScriptVerb::Tap;
+        event.code = (uint32_t)x;
+        event.y = (uint32_t)y;
     } else {
         return fail("unknown verb \"" + verb + "\"");
     }

@@ -105,6 +105,12 @@ void sdl_pump_events()
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            input_text(event.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:  // a touch comes as the left button too
+            if (event.button.button == SDL_BUTTON_LEFT) input_pointer_press(event.button.x, event.button.y);
+            break;
         default:
             break;
         }

@@ -26,10 +26,12 @@ static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 static uint32_t drawing_width = 0;
 static uint32_t drawing_height = 0;
 
-enum class EventKind { key_down, key_up, focus_lost, resized };
+enum class EventKind { key_down, key_up, focus_lost, resized, text, pointer };
 struct PageEvent {
     EventKind kind;
     uint8_t code;
+    char text[8] = {};     // one character typed, UTF-8
+    int32_t x = 0, y = 0;  // a press, in drawing-buffer pixels
 };
 // What the browser delivered since the last pump, in order.
 static std::vector<PageEvent> pending;
@@ -132,11 +134,41 @@ static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
     // close the tab, switch windows), as Alt keys belong to the system on the
     // desktop.
     if (event->altKey || event->ctrlKey || event->metaKey) return EM_FALSE;
+    // A key that types one character (its key is that character, in the
+    // player's layout): text for a name being typed, besides the key itself.
+    size_t length = strlen(event->key);
+    unsigned char lead = (unsigned char)event->key[0];
+    size_t one = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && length > 0 && length == one && length < sizeof PageEvent{}.text) {
+        PageEvent typed{EventKind::text, 0};
+        memcpy(typed.text, event->key, length);
+        pending.push_back(typed);
+    }
     uint8_t code = web_virtual_key(event->code);
     if (!code) return EM_FALSE;
     pending.push_back(PageEvent{type == EMSCRIPTEN_EVENT_KEYDOWN ? EventKind::key_down : EventKind::key_up, code});
     // The page would scroll with the arrows and the space bar.
     return EM_TRUE;
+}
+
+// A click on the canvas, or a tap (the browser's mouse press after a touch that
+// did not move: a swipe, which the page takes as a move, makes none), in the
+// drawing buffer's pixels.
+static void pointer_at(double css_x, double css_y)
+{
+    double width = 0, height = 0;
+    emscripten_get_element_css_size(CANVAS, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    PageEvent press{EventKind::pointer, 0};
+    press.x = (int32_t)(css_x * (double)drawing_width / width);
+    press.y = (int32_t)(css_y * (double)drawing_height / height);
+    pending.push_back(press);
+}
+
+static EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void*)
+{
+    if (event->button == 0) pointer_at((double)event->targetX, (double)event->targetY);
+    return EM_FALSE;
 }
 
 static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
@@ -184,6 +216,7 @@ bool web_page_open(char* message, size_t message_size)
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key);
+    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, on_mouse_down);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_resize);
@@ -208,13 +241,14 @@ void web_pump_events()
         switch (event.kind) {
         case EventKind::key_down:  // repeats included: each sets the held flag again
             held[event.code] = true;
-            // Escape is the page's own: it pauses where the game stands.
-            if (event.code != KEY_ESCAPE) input_key_down(event.code);
+            // Escape is the page's own: it pauses where the game stands, unless
+            // the game takes it as its way back.
+            if (event.code != KEY_ESCAPE || engine.escape_goes_back) input_key_down(event.code);
             break;
         case EventKind::key_up:
             if (!held[event.code]) break;
             held[event.code] = false;
-            if (event.code == KEY_ESCAPE)
+            if (event.code == KEY_ESCAPE && !engine.escape_goes_back)
                 pause = true;
             else
                 input_key_up(event.code);
@@ -224,6 +258,12 @@ void web_pump_events()
             break;
         case EventKind::resized:
             layout();
+            break;
+        case EventKind::text:
+            input_text(event.text);
+            break;
+        case EventKind::pointer:
+            input_pointer_press(event.x, event.y);
             break;
         }
         if (pause) break;

@@ -5,6 +5,7 @@
 
 #include "core/input.h"
 #include "core/engine.h"
+#include "core/platform.h"
 #include "core/settings.h"
 #include "game/host_api.h"
 #include "graphics/gl.h"
@@ -82,6 +83,20 @@ static LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPA
         else input_key_up(code);
         return 0;
     }
+    case WM_CHAR: {
+        // The window is an ANSI one: the character is in the system's code page.
+        char typed = (char)(wparam & 0xFF);
+        wchar_t wide[2] = {};
+        char utf8[8] = {};
+        if ((unsigned char)typed >= 32 && typed != 127 &&
+            MultiByteToWideChar(CP_ACP, 0, &typed, 1, wide, 1) == 1 &&
+            WideCharToMultiByte(CP_UTF8, 0, wide, 1, utf8, (int)sizeof utf8 - 1, nullptr, nullptr) > 0)
+            input_text(utf8);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        input_pointer_press((int16_t)LOWORD(lparam), (int16_t)HIWORD(lparam));
+        return 0;
     case WM_SYSKEYDOWN:
         // Alt+Enter; other keys with Alt stay the system's (Alt+F4 closes).
         if (wparam == VK_RETURN && ((lparam >> 29) & 1)) {

@@ -175,6 +175,15 @@ bool level_code_parse(const std::string& code, LevelText& level, std::string& wh
 {
     level = level_text_default();
     std::vector<uint8_t> bytes;
+    // Fewer bytes than its name and the fewest runs a board takes: cut, as no
+    // whole level code is that short, whatever its last bytes say.
+    constexpr size_t FEWEST_RUNS = (BOARD_CELLS + 15) / 16;
+    if (code.size() <= LEVEL_CODE_MAX_CHARS && from_base64url(code, bytes) && bytes.size() >= 3 &&
+        bytes[0] == KIND_LEVEL && bytes.size() < 3 + (size_t)bytes[2] + FEWEST_RUNS + 2) {
+        why = "it is cut short or not a level code";
+        set_fault(fault, CodeFault::cut);
+        return false;
+    }
     if (!unseal(code, KIND_LEVEL, "a level code", LEVEL_CODE_MAX_CHARS, bytes, why, fault)) return false;
     // Sealed by the game, yet its name or cells are not a level's.
     set_fault(fault, CodeFault::not_a_level);

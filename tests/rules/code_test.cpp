@@ -128,6 +128,7 @@ TEST(Codes, NameTheirFaultInAWord)
     } cases[] = {
         {true, level_text, CodeFault::none},
         {true, level_text.substr(0, 3), CodeFault::cut},
+        {true, level_text.substr(0, 10), CodeFault::cut},
         {true, "not a code at all", CodeFault::cut},
         {true, altered, CodeFault::altered},
         {true, replay_text, CodeFault::other_kind},

@@ -14,6 +14,7 @@
 #include "game/front/key_hints.h"
 #include "game/board/level.h"
 #include "game/front/own_levels.h"
+#include "game/front/play_code.h"
 #include "game/front/progress.h"
 #include "game/front/replay.h"
 #include "graphics/font.h"
@@ -51,7 +52,12 @@ static std::string totals_text()
     return "Moves " + std::to_string(moves) + ", par " + std::to_string(par);
 }
 
-static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : game.progress.reached; }
+// Level 1 for a player who has reached none yet (who came in by a code).
+static uint8_t continue_level()
+{
+    if (game.menu.has_kept) return game.menu.kept.level;
+    return game.progress.reached > 0 ? game.progress.reached : 1;
+}
 
 static Canvas* render_text(const char* text)
 {
@@ -100,8 +106,10 @@ static void build_page(Menu* menu, MenuPage page)
         add_line(menu, {{"New game", 0}}, true);
         add_line(menu, {{"Watch a replay", 0}}, true);
         add_line(menu, {{"Help", 0}}, true);
+        add_line(menu, {{"Play a code", 0}}, true);
         add_line(menu, {{"Your levels", 0}}, true);
-        // Why the clipboard's text could not be watched, until the page is left.
+        // Why the clipboard's text could not be watched or played, until the
+        // page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
         else if (game_finished()) add_line(menu, {{totals_text(), 0}}, false);
         break;
@@ -198,6 +206,22 @@ static bool watch_replay()
     return true;
 }
 
+// The level code in the clipboard, played as a level of the player's own;
+// false, with the notice saying why, when it is none the game can play.
+static bool play_code()
+{
+    CodeCheck check = play_code_check(clipboard_get(), "No level code copied");
+    if (!check.playable) {
+        game.menu.replay_notice = check.line;
+        game_note(("code refused: " + check.why).c_str());
+        return false;
+    }
+    leave_menu("menu code");
+    play_code_begin(check);
+    level_start();
+    return true;
+}
+
 static void menu_new_game()
 {
     game.level = 0;
@@ -239,13 +263,20 @@ static bool take(Menu* menu)
                 leave_menu("menu level " + std::to_string(game.menu.kept.level));
                 level_resume(game.menu.kept);
             } else {
-                menu_leave_to_level(game.progress.reached);
+                menu_leave_to_level(continue_level());
             }
             return false;
         }
-        if (menu->selected == 4 || menu->selected == 5) {
+        if (menu->selected == 4 || menu->selected == 6) {
             game.menu.replay_notice.clear();
             build_page(menu, menu->selected == 4 ? MenuPage::Help : MenuPage::Yours);
+            break;
+        }
+        if (menu->selected == 5) {
+            if (play_code()) return false;
+            build_page(menu, MenuPage::Main);
+            menu->selected = 5;
+            game.menu.replay_notice.clear();
             break;
         }
         if (menu->selected == 3) {
@@ -279,7 +310,7 @@ static bool take(Menu* menu)
             return false;
         }
         build_page(menu, MenuPage::Main);
-        menu->selected = 5;
+        menu->selected = 6;
         break;
     case MenuPage::Confirm:
         if (menu->selected == 2) {
@@ -326,7 +357,7 @@ void menu_update(void* object)
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         MenuPage from = menu->page;
         build_page(menu, MenuPage::Main);
-        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 5 : 2;
+        menu->selected = from == MenuPage::Levels ? 1 : from == MenuPage::Help ? 4 : from == MenuPage::Yours ? 6 : 2;
     }
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));

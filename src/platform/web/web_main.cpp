@@ -13,6 +13,7 @@
 #include "graphics/renderer.h"
 #include "platform/data_check.h"
 #include "platform/host.h"
+#include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_storage.h"
@@ -121,6 +122,7 @@ int main()
 
     game_set_hooks(game_lifetime_hooks());
     game_set_escape_word("pause");
+    web_take_link();
     // Escape pauses inside the lifetime (web_pump_events), so a lifetime ends
     // only at the end of the game.
     for (;;) {

@@ -398,8 +398,10 @@ describe('the web build in headless Chromium', () => {
       for (const key of LEVEL_1) await move(tab, key);
       await note(tab, 'win');
       const code = (await notesOf(tab)).find((n) => n.startsWith('replay ')).slice('replay '.length);
-      // The win offers the link, and C copies it.
-      await tab.waitForFunction(() => /copies a link/.test(Module.velmoraPage.showing), { timeout: PATIENCE });
+      // The win offered the link while its card showed, and C copies it in
+      // the next level too.
+      assert.deepEqual(await tab.evaluate(() => Module.velmoraPage.offered),
+                       ['Won! C copies a link that plays this win back']);
       await tab.keyboard.press('KeyC');
       await note(tab, 'copy replay');
       await tab.waitForFunction(() => /^Link copied/.test(Module.velmoraPage.showing), { timeout: PATIENCE });
@@ -429,6 +431,16 @@ describe('the web build in headless Chromium', () => {
       await tab.keyboard.press(LEVEL_1.at(-1));
       await note(tab, 'win');
       await note(tab, 'menu');
+      // The same code copied from elsewhere: the menu's Play a code reads the
+      // system clipboard.
+      await tab.evaluate((code) => navigator.clipboard.writeText(code), level);
+      await note(tab, 'menu main 0');
+      for (let line = 1; line <= 5; line++) {
+        await tab.keyboard.press('ArrowDown');
+        await note(tab, `menu main ${line}`);
+      }
+      await tab.keyboard.press('Enter');
+      await note(tab, 'menu code');
       await tab.close();
 
       // Level 1's solution as the headless host plays it: the code of its win.
@@ -444,8 +456,10 @@ describe('the web build in headless Chromium', () => {
         [`#replay=${altered(replay)}`, 'This replay link cannot be played Code altered or cut', /checksum/],
         ['#somewhere', 'This link cannot be played The link asks for nothing', /no level or replay/],
       ];
+      let bad = null;
       for (const [fragment, said, why] of refused) {
-        const bad = await open(base + fragment);
+        if (bad) await bad.close();
+        bad = await open(base + fragment);
         await bad.waitForFunction(() => window.velmoraTest.notes.some((n) => n.startsWith('link refused: ')),
                                   { timeout: PATIENCE });
         await bad.waitForFunction((text) => Module.velmoraPage.showing === text, { timeout: PATIENCE }, said);
@@ -455,8 +469,12 @@ describe('the web build in headless Chromium', () => {
         await bad.waitForFunction(() => window.velmoraTest.notes.some((n) => n === 'menu' || n === 'intro'),
                                   { timeout: PATIENCE });
         assert.equal((await notesOf(bad)).some((n) => n === 'level code' || n === 'replay watch'), false, fragment);
-        await bad.close();
       }
+      // A good link pasted into the same tab's address bar starts the page on it.
+      await Promise.all([bad.waitForNavigation({ waitUntil: 'load', timeout: PATIENCE }),
+                         bad.evaluate((code) => { location.hash = `level=${code}`; }, level)]);
+      await note(bad, 'level code');
+      await bad.close();
       assert.deepEqual(problems, []);
     });
   });

@@ -11,7 +11,9 @@
 #include <string>
 
 // How many boards the solver may look at to prove a code's level, as for a
-// level of the player's folder: more than any board of 11 x 11 cells has.
+// level of the player's folder: more than any level can reach (121 x 121
+// places of the halves, 3 phases of the spikes, 2 of the flag, 3 counts of
+// attempts: 263 538), so every code gets its answer.
 constexpr uint64_t PLAY_CODE_BUDGET = 400'000;
 
 struct CodeCheck {

@@ -43,6 +43,7 @@ add_dependencies(velmora_web_assets assets)
 
 add_executable(velmora
   ${_web}/web_main.cpp
+  ${_web}/web_clipboard.cpp
   ${_web}/web_link.cpp
   ${_web}/web_page.cpp
   ${_web}/web_sound.cpp

@@ -13,6 +13,7 @@
 #include "graphics/renderer.h"
 #include "platform/data_check.h"
 #include "platform/host.h"
+#include "platform/web/web_clipboard.h"
 #include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
@@ -99,6 +100,8 @@ int main()
     services.user_file = web_user_file;
     services.pump_events = web_pump;
     services.present = web_frame_present;
+    services.clipboard_set = web_clipboard_set;
+    services.clipboard_get = web_clipboard_get;
     platform_install(services);
 
     // The content is preloaded into the page's file system at /assets. One

@@ -22,7 +22,8 @@ static void take_replay(const std::string& code)
     if (code.size() > REPLAY_CODE_MAX_CHARS || replay.moves.size() > CODE_MAX_MOVES) abort();
     if (replay.moves.find_first_not_of("LRUD") != std::string::npos) abort();
     Replay back;
-    if (!replay_parse(replay_code(replay), back, why) || back.level != replay.level || back.moves != replay.moves)
+    if (!replay_parse(replay_code(replay), back, why) || back.level != replay.level ||
+        back.moves != replay.moves)
         abort();
 }
 
@@ -34,10 +35,12 @@ static void take_level(const std::string& code)
     bool taken = level_code_parse(code, level, why, &fault);
     if (taken != (fault == CodeFault::none) || (!taken && why.empty())) abort();
     if (!taken) return;
-    if (code.size() > LEVEL_CODE_MAX_CHARS || level.name.size() > LEVEL_NAME_MAX || level.grid.size() != BOARD_SIZE)
+    if (code.size() > LEVEL_CODE_MAX_CHARS || level.name.size() > LEVEL_NAME_MAX ||
+        level.grid.size() != BOARD_SIZE)
         abort();
     LevelText back;
-    if (!level_code_parse(level_code(level), back, why) || back.name != level.name || back.grid != level.grid) abort();
+    if (!level_code_parse(level_code(level), back, why) || back.name != level.name || back.grid != level.grid)
+        abort();
     Board board = level_text_board(level);
     for (Command command : {CMD_LEFT, CMD_RIGHT, CMD_UP, CMD_DOWN}) {
         StepResult step = board_step(board, command);

@@ -4,17 +4,17 @@
 // folder, and sealed as a level code's bytes. Each level its tiles and heart
 // pieces placed, its board moved by the rules in every direction, and the
 // scene updated and drawn without reading or writing outside a buffer.
-#include "game/state.h"
 #include "core/pool.h"
 #include "game/assets.h"
 #include "game/board/level.h"
 #include "game/board/referee.h"
 #include "game/front/own_levels.h"
+#include "game/state.h"
+#include "graphics/renderer.h"
+#include "graphics/screen.h"
 #include "rules/code.h"
 #include "rules/level_text.h"
 #include "rules/step.h"
-#include "graphics/renderer.h"
-#include "graphics/screen.h"
 #include "sealed_code.h"
 
 #include <cstdlib>
@@ -57,7 +57,8 @@ static void show_level(LevelData* level)
         StepResult step = board_step(board, (Command)direction);
         if (step.outcome == Outcome::Rest) board = step.board;
         referee_show_board(board);
-        for (int frame = 0; frame < 3; frame++) pool_update(engine.pool);
+        for (int frame = 0; frame < 3; frame++)
+            pool_update(engine.pool);
         if (direction == DIR_DOWN) pool_draw(engine.pool);
     }
 
@@ -72,7 +73,7 @@ static void show_level(LevelData* level)
 static void show_level_text(const LevelText& text)
 {
     std::vector<LevelRecord> records = level_text_records(text);
-    if (records.size() > BOARD_CELLS + 2) abort();  // a cell holds one thing, and the halves two more
+    if (records.size() > BOARD_CELLS + 2) abort(); // a cell holds one thing, and the halves two more
     LevelData level = {BOARD_SIZE, BOARD_SIZE, (uint16_t)records.size(), records.data()};
     level_to_board(&level);
     show_level(&level);

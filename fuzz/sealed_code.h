@@ -18,7 +18,8 @@ inline std::string sealed_code(uint8_t kind, const uint8_t* data, size_t size)
     std::vector<uint8_t> bytes = {kind};
     bytes.insert(bytes.end(), data, data + size);
     uint32_t h = 2166136261u;
-    for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 16777619u;
     uint16_t sum = (uint16_t)(h ^ (h >> 16));
     bytes.push_back((uint8_t)sum);
     bytes.push_back((uint8_t)(sum >> 8));
@@ -29,7 +30,8 @@ inline std::string sealed_code(uint8_t kind, const uint8_t* data, size_t size)
         if (i + 1 < bytes.size()) n |= (uint32_t)bytes[i + 1] << 8;
         if (i + 2 < bytes.size()) n |= bytes[i + 2];
         size_t chars = bytes.size() - i >= 3 ? 4 : bytes.size() - i + 1;
-        for (size_t c = 0; c < chars; c++) text += ALPHABET[(n >> (18 - 6 * c)) & 63];
+        for (size_t c = 0; c < chars; c++)
+            text += ALPHABET[(n >> (18 - 6 * c)) & 63];
     }
     return text;
 }

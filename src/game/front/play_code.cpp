@@ -5,7 +5,6 @@
 #include "game/state.h"
 #include "rules/solver.h"
 
-
 namespace {
 
 const char* const CODE_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -18,18 +17,25 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 const char* code_fault_line(CodeFault fault)
 {
     switch (fault) {
-    case CodeFault::none: return "";
-    case CodeFault::cut: return "The code is cut short";
-    case CodeFault::too_long: return "The code is too long";
-    case CodeFault::altered: return "Code altered or cut";
-    case CodeFault::other_kind: return "Another kind of code";
-    case CodeFault::other_version: return "Code of another version";
-    case CodeFault::not_a_level: return "The code is no level";
+    case CodeFault::none:
+        return "";
+    case CodeFault::cut:
+        return "The code is cut short";
+    case CodeFault::too_long:
+        return "The code is too long";
+    case CodeFault::altered:
+        return "Code altered or cut";
+    case CodeFault::other_kind:
+        return "Another kind of code";
+    case CodeFault::other_version:
+        return "Code of another version";
+    case CodeFault::not_a_level:
+        return "The code is no level";
     }
     return "";
 }

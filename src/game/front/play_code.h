@@ -20,8 +20,8 @@ struct CodeCheck {
     bool playable = false;
     LevelText level;
     uint16_t par = 0;
-    std::string why;   // the whole reason, for the event log and the tools
-    std::string line;  // a few words, for the screen
+    std::string why;  // the whole reason, for the event log and the tools
+    std::string line; // a few words, for the screen
 };
 
 // Checks text as a level code; none_line is the line for text that holds no

@@ -29,5 +29,6 @@ void web_take_link()
     std::string why, line;
     if (game_start_link(fragment.c_str(), &why, &line)) return;
     bool replay = fragment.rfind("replay=", 0) == 0;
-    web_page_notice(replay ? "This replay link cannot be played" : "This link cannot be played", line.c_str());
+    web_page_notice(replay ? "This replay link cannot be played" : "This link cannot be played",
+                    line.c_str());
 }

@@ -1007,6 +1007,7 @@ TEST_F(Flow, PlayACodePlaysTheClipboardsLevelAndSaysWhyItCannotInOneLine)
     // Pasted with the line end a chat adds: played as a level of the player's
     // own, won at its par, then the menu again with nothing kept.
     clipboard_set((code + "\r\n").c_str());
+    const std::string progress_before = progress_saved();
     game = GameRecord{};  // a new start of the program
     std::vector<const char*> lines = to_the_line;
     lines.insert(lines.end(), {"until level 1", "until rest", "+1 key right", "until win", "until menu", "+5 key escape"});
@@ -1015,7 +1016,7 @@ TEST_F(Flow, PlayACodePlaysTheClipboardsLevelAndSaysWhyItCannotInOneLine)
     EXPECT_EQ(count_of(got, "menu code"), 1) << joined(played);
     EXPECT_EQ(count_of(got, "level code"), 1) << joined(played);
     EXPECT_EQ(count_of(got, "win"), 1) << joined(played);
-    EXPECT_EQ(progress_saved(), "velmora progress 1\nreached 1\nend\n");
+    EXPECT_EQ(progress_saved(), progress_before);
 
     // The right half walled in on all four sides: the left never reaches it.
     LevelText walled = level;

@@ -24,7 +24,9 @@ per_target=$((cores / count))
 # most (121 cells, 10 bytes each); longer ones only repeat what shorter ones
 # reach and would slow the level target (which draws every tile) below a
 # thousand runs a second.
-declare -A max_len=([level]=1280)
+# A code is at most REPLAY_CODE_MAX_CHARS (1375) characters: a little past
+# that reaches the refusal of longer texts, and no more.
+declare -A max_len=([level]=1280 [code]=1400)
 
 root=$PWD
 mkdir -p fuzz/crashes build/fuzz/logs

@@ -16,9 +16,10 @@
 #include "game/front/settings_page.h"
 #include "game/board/level.h"
 #include "game/front/menu.h"
+#include "game/front/play_code.h"
 #include "game/front/replay.h"
 #include "rules/code.h"
-#include "rules/solver.h"
+#include "game/board/referee.h"
 
 #include <vector>
 #include "graphics/renderer.h"
@@ -80,20 +81,52 @@ bool game_start_replay(const char* code, std::string* why)
 
 bool game_start_level_code(const char* code, std::string* why)
 {
-    LevelText level;
-    std::string reason;
-    if (!level_code_parse(code ? code : "", level, reason)) {
-        if (why) *why = reason;
-        return false;
-    }
-    SolveResult solved = solve(level_text_board(level));
-    if (!solved.solvable) {
-        if (why) *why = "the level cannot be won";
+    CodeCheck check = play_code_check(code ? code : "", "");
+    if (!check.playable) {
+        if (why) *why = check.why;
         return false;
     }
     game_start_at_level(1);
-    level_use_own(level, (uint16_t)solved.moves.size());
+    play_code_begin(check);
     return true;
+}
+
+bool game_start_link(const char* fragment, std::string* why, std::string* line)
+{
+    std::string asked = fragment ? fragment : "";
+    if (!asked.empty() && asked[0] == '#') asked.erase(0, 1);
+    std::string reason, words;
+    bool started = false;
+    if (asked.rfind("level=", 0) == 0) {
+        CodeCheck check = play_code_check(asked.substr(6), "The link holds no code");
+        if (check.playable) {
+            game_start_at_level(1);
+            play_code_begin(check);
+            started = true;
+        }
+        reason = check.why;
+        words = check.line;
+    } else if (asked.rfind("replay=", 0) == 0) {
+        std::string code = asked.substr(7);
+        Replay replay;
+        CodeFault fault = CodeFault::none;
+        if (!replay_parse(code, replay, reason, &fault)) {
+            words = fault == CodeFault::other_kind ? "That is a level code" : code_fault_line(fault);
+        } else {
+            started = game_start_replay(code.c_str(), &reason);
+            words = replay.level >= 1 && replay.level <= level_count() ? "Its moves do not win"
+                                                                   : "No such level in the game";
+        }
+    } else {
+        reason = "the address asks for no level or replay";
+        words = "The link asks for nothing";
+    }
+    if (!started) {
+        game_note(("link refused: " + reason).c_str());
+        if (why) *why = reason;
+        if (line) *line = words;
+    }
+    return started;
 }
 
 bool game_first_start_done() { return !game.first_start; }

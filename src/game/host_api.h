@@ -33,6 +33,13 @@ bool game_start_replay(const char* code, std::string* why);
 // another version, or of a level that cannot be won.
 bool game_start_level_code(const char* code, std::string* why);
 
+// What a page's address asks for after its '#' (the '#' may lead):
+// "level=CODE" plays a level code as game_start_level_code does, "replay=CODE"
+// a replay as game_start_replay does. False for an address that asks for
+// neither or a code the game cannot play, noted as "link refused: why", with
+// why in one line and the few words a page shows the player in line.
+bool game_start_link(const char* fragment, std::string* why, std::string* line);
+
 // The intro has been played (or skipped); restarts then go straight to the
 // current level.
 bool game_first_start_done();

@@ -71,28 +71,44 @@ void seal(std::vector<uint8_t>& bytes)
     bytes.push_back((uint8_t)(sum >> 8));
 }
 
-// The bytes of a code of this game's form, its checksum right; false with why.
-bool unseal(const std::string& code, uint8_t kind, const char* what, std::vector<uint8_t>& bytes, std::string& why)
+void set_fault(CodeFault* fault, CodeFault value)
 {
-    if (code.size() > 8 + CODE_MAX_MOVES || !from_base64url(code, bytes) || bytes.size() < 5) {
+    if (fault) *fault = value;
+}
+
+// The bytes of a code of this game's form, its checksum right; false with why.
+bool unseal(const std::string& code, uint8_t kind, const char* what, size_t max_chars, std::vector<uint8_t>& bytes,
+            std::string& why, CodeFault* fault)
+{
+    if (code.size() > max_chars) {
+        why = kind == KIND_REPLAY ? "it is longer than any replay code" : "it is longer than any level code";
+        set_fault(fault, CodeFault::too_long);
+        return false;
+    }
+    if (!from_base64url(code, bytes) || bytes.size() < 5) {
         why = std::string("it is cut short or not ") + what;
+        set_fault(fault, CodeFault::cut);
         return false;
     }
     uint16_t sum = (uint16_t)(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
     if (sum != checksum(bytes, bytes.size() - 2)) {
         why = "its checksum is wrong: a character is changed or missing";
+        set_fault(fault, CodeFault::altered);
         return false;
     }
     if (bytes[0] != kind) {
         why = std::string("it is not ") + what;
+        set_fault(fault, CodeFault::other_kind);
         return false;
     }
     if (bytes[1] != CODE_VERSION) {
         why = "it is of version " + std::to_string(bytes[1] >> 4) + "." + std::to_string(bytes[1] & 15) +
               ", this game is " + std::to_string(CODE_VERSION >> 4) + "." + std::to_string(CODE_VERSION & 15);
+        set_fault(fault, CodeFault::other_version);
         return false;
     }
     bytes.resize(bytes.size() - 2);
+    set_fault(fault, CodeFault::none);
     return true;
 }
 
@@ -118,19 +134,20 @@ std::string replay_code(const Replay& replay, uint8_t version)
     return base64url(bytes);
 }
 
-bool replay_parse(const std::string& code, Replay& replay, std::string& why)
+bool replay_parse(const std::string& code, Replay& replay, std::string& why, CodeFault* fault)
 {
     replay = Replay{};
     std::vector<uint8_t> bytes;
     // A replay says how many moves it holds: a code of another length is cut
     // (or longer), whatever its last bytes say.
-    bool whole = code.size() <= 8 + CODE_MAX_MOVES && from_base64url(code, bytes) && bytes.size() >= 7 &&
+    bool whole = code.size() <= REPLAY_CODE_MAX_CHARS && from_base64url(code, bytes) && bytes.size() >= 7 &&
                  bytes.size() == 7 + ((bytes[3] | (size_t)bytes[4] << 8) + 3) / 4;
-    if (!whole && (bytes.size() < 2 || bytes[0] == KIND_REPLAY)) {
+    if (code.size() <= REPLAY_CODE_MAX_CHARS && !whole && (bytes.size() < 2 || bytes[0] == KIND_REPLAY)) {
         why = "it is cut short or not a replay code";
+        set_fault(fault, CodeFault::cut);
         return false;
     }
-    if (!unseal(code, KIND_REPLAY, "a replay code", bytes, why)) return false;
+    if (!unseal(code, KIND_REPLAY, "a replay code", REPLAY_CODE_MAX_CHARS, bytes, why, fault)) return false;
     size_t count = bytes[3] | (size_t)bytes[4] << 8;
     replay.level = bytes[2];
     for (size_t i = 0; i < count; i++) replay.moves += MOVES[(bytes[5 + i / 4] >> (2 * (i % 4))) & 3];
@@ -162,14 +179,26 @@ std::string level_code(const LevelText& level)
     return base64url(bytes);
 }
 
-bool level_code_parse(const std::string& code, LevelText& level, std::string& why)
+bool level_code_parse(const std::string& code, LevelText& level, std::string& why, CodeFault* fault)
 {
     level = level_text_default();
     std::vector<uint8_t> bytes;
-    if (!unseal(code, KIND_LEVEL, "a level code", bytes, why)) return false;
+    // Fewer bytes than its name and the fewest runs a board takes: cut, as no
+    // whole level code is that short, whatever its last bytes say.
+    constexpr size_t FEWEST_RUNS = (BOARD_CELLS + 15) / 16;
+    if (code.size() <= LEVEL_CODE_MAX_CHARS && from_base64url(code, bytes) && bytes.size() >= 3 &&
+        bytes[0] == KIND_LEVEL && bytes.size() < 3 + (size_t)bytes[2] + FEWEST_RUNS + 2) {
+        why = "it is cut short or not a level code";
+        set_fault(fault, CodeFault::cut);
+        return false;
+    }
+    if (!unseal(code, KIND_LEVEL, "a level code", LEVEL_CODE_MAX_CHARS, bytes, why, fault)) return false;
+    // Sealed by the game, yet its name or cells are not a level's.
+    set_fault(fault, CodeFault::not_a_level);
     size_t name_size = bytes[2];
     if (name_size > LEVEL_NAME_MAX || bytes.size() < 3 + name_size) {
         why = "it is cut short or not a level code";
+        set_fault(fault, CodeFault::cut);
         return false;
     }
     std::string name(bytes.begin() + 3, bytes.begin() + 3 + (long)name_size);
@@ -199,5 +228,6 @@ bool level_code_parse(const std::string& code, LevelText& level, std::string& wh
         why = "it is not a level: " + error;
         return false;
     }
+    set_fault(fault, CodeFault::none);
     return true;
 }

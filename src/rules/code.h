@@ -14,6 +14,23 @@
 constexpr uint8_t CODE_VERSION = (VELMORA_VERSION_MAJOR << 4) | VELMORA_VERSION_MINOR;
 // Far longer than any solution; a code of more is not one.
 constexpr size_t CODE_MAX_MOVES = 4096;
+// The longest text a code of each kind can be (base64url of its most bytes):
+// a longer text is refused before it is decoded.
+constexpr size_t code_chars(size_t bytes) { return (bytes * 4 + 2) / 3; }
+constexpr size_t REPLAY_CODE_MAX_CHARS = code_chars(5 + (CODE_MAX_MOVES + 3) / 4 + 2);
+constexpr size_t LEVEL_CODE_MAX_CHARS = code_chars(3 + LEVEL_NAME_MAX + BOARD_CELLS + 2);
+
+// Why a text is not a code the game can take, for a host that says it in a
+// few words (the why of the parse functions is the whole sentence).
+enum class CodeFault : uint8_t {
+    none,
+    cut,            // cut short, or no code at all
+    too_long,       // longer than any code of its kind
+    altered,        // the checksum does not match
+    other_kind,     // a replay code where a level code was asked for, or the other way
+    other_version,  // made by another version of the game
+    not_a_level,    // whole and sealed, but its cells are no board
+};
 
 struct Replay {
     uint8_t level = 0;
@@ -23,11 +40,11 @@ struct Replay {
 std::string replay_code(const Replay& replay, uint8_t version = CODE_VERSION);
 // False, with one line saying why, for text that is not a replay code of this
 // version: cut or not a code at all, altered (the checksum), of another version.
-bool replay_parse(const std::string& code, Replay& replay, std::string& why);
+bool replay_parse(const std::string& code, Replay& replay, std::string& why, CodeFault* fault = nullptr);
 
 // A level as a code: its name and its cells in the default legend (cells of
 // numbers that legend does not have are walls).
 std::string level_code(const LevelText& level);
 // False, with one line saying why, for text that is not a level code of this
 // version. Whether the level can be won is the caller's to ask.
-bool level_code_parse(const std::string& code, LevelText& level, std::string& why);
+bool level_code_parse(const std::string& code, LevelText& level, std::string& why, CodeFault* fault = nullptr);

@@ -66,7 +66,7 @@ protected:
     HeadlessResult run(std::vector<std::string> lines, uint64_t frames = 3000)
     {
         lines.insert(lines.begin(), {"until level 1", "until rest", "+1 key enter", "until menu main 0", "+1 key up",
-                                     "+1 key up", "+1 key enter", "until editor"});
+                                     "+1 key up", "+1 key up", "+1 key enter", "until editor"});
         HeadlessScript script;
         std::string error;
         for (const std::string& line : lines)
@@ -141,7 +141,7 @@ TEST_F(Editor, ALevelMadeByKeysIsProvenTriedKeptListedAndPlayed)
         "+2 key t", "until level 1", "until rest", "+1 key escape", "until editor",
         "+1 key k", "+1 text My first level!", "+1 key backspace", "+1 key enter",
         "until editor kept My-first-level.txt",
-        "+1 key escape", "until menu main 0", "+1 key up", "+1 key enter", "until menu yours 0",
+        "+1 key escape", "until menu main 0", "+1 key up", "+1 key up", "+1 key up", "+1 key up", "+1 key enter", "until menu yours 0",
         "+1 key enter", "until rest", "+1 key right", "until win", "until menu", "+5 key escape",
     });
     EXPECT_TRUE(in_order(result, {"editor", "editor winnable par 1", "editor try", "level code", "win",

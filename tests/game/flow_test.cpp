@@ -19,6 +19,7 @@
 #include "game/board/level.h"
 #include "game/front/menu.h"
 #include "game/front/explain.h"
+#include "game/front/play_code.h"
 #include "game/front/progress.h"
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -352,7 +354,7 @@ TEST_F(Flow, AWinKeepsItsRecordAndTheFinishedGameHasAGoldHeartAndItsTotals)
     EXPECT_GT(strip_seen.level_red, 100) << "a red heart while the game is not finished";
     EXPECT_EQ(strip_seen.menu_red, 0) << "no red left after the finish";
     EXPECT_GT(strip_seen.menu_gold, 100);
-    EXPECT_EQ(strip_seen.menu_lines, 9u) << "seven lines and the two of the totals";
+    EXPECT_EQ(strip_seen.menu_lines, 11u) << "nine lines and the two of the totals";
 }
 
 TEST_F(Flow, RDuringTheEndingStartsTheBlankEighthLevel)
@@ -1019,7 +1021,7 @@ TEST_F(Flow, YourLevelsListsTheFolderPlaysTheLevelsAndSaysWhyTheOthersAreNot)
     std::string error;
     ASSERT_TRUE(level_text_parse(text, own, error)) << error;
     const Board start = level_text_board(own);
-    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key up", "+1 key enter", "until menu yours 0",
+    std::vector<std::string> lines = {"until menu main 0", "+1 key up", "+1 key up", "+1 key up", "+1 key up", "+1 key enter", "until menu yours 0",
                                       "+1 key enter", "until level 1"};
     for (char move : solve(start).moves) {
         lines.push_back("until rest");
@@ -1167,6 +1169,114 @@ TEST_F(Flow, TheHelpPagesBoardLinesAreReachedByRightAndLeftBackToTheKeys)
     EXPECT_EQ(board_lines, parts + 1);
     EXPECT_EQ(count_of(events(result), "menu help board " + std::to_string(parts)), 2) << joined(result);
     EXPECT_EQ(count_of(events(result), "menu help 10"), 3) << joined(result);
+}
+
+// Won with one right move: the left half steps onto the right half, which a
+// wall holds.
+const char* const ONE_MOVE_TEXT = "name One step\ngrid\n...........\n...........\n...........\n...........\n"
+                                  "...........\n....LR#....\n...........\n...........\n...........\n"
+                                  "...........\n...........\n";
+
+// The texts of the menu's lines as the probe saw them last: each line's
+// first cell, told by the pixels the font draws for a text.
+std::string menu_line_seen;
+std::vector<std::string> menu_texts_sought;
+uint64_t widest_fault_line = 0;
+void see_menu_notice(uint64_t)
+{
+    const Menu* menu = (const Menu*)entity_find(TAG_MENU);
+    if (!menu || menu->lines.empty() || menu->lines.back().cells.empty()) return;
+    const Canvas* shown = menu->lines.back().cells[0];
+    for (const std::string& text : menu_texts_sought) {
+        Canvas* drawn = canvas_new(font_measure(game.assets.font, text.c_str()));
+        font_render(game.assets.font, text.c_str(), drawn);
+        if (drawn->width == shown->width && drawn->height == shown->height &&
+            std::equal(drawn->pixels, drawn->pixels + drawn->pixel_count, shown->pixels))
+            menu_line_seen = text + " " + std::to_string(drawn->width);
+        canvas_free(drawn);
+    }
+    // The line of every fault, also those no clipboard here can hold.
+    for (CodeFault fault : {CodeFault::cut, CodeFault::too_long, CodeFault::altered, CodeFault::other_kind,
+                            CodeFault::other_version, CodeFault::not_a_level})
+        widest_fault_line = std::max<uint64_t>(widest_fault_line, size_width(font_measure(game.assets.font, code_fault_line(fault))));
+}
+
+TEST_F(Flow, PlayACodePlaysTheClipboardsLevelAndSaysWhyItCannotInOneLine)
+{
+    game_start_at_level(1);
+    run({"until level 1", "+5 key escape"});  // progress saved: the next start opens on the menu
+    LevelText level;
+    std::string error;
+    ASSERT_TRUE(level_text_parse(ONE_MOVE_TEXT, level, error)) << error;
+    const std::string code = level_code(level);
+    const std::vector<const char*> to_the_line = {"until menu main 0", "+1 key up", "+1 key up",
+                                                  "until menu main 7", "+1 key enter"};
+
+    // Pasted with the line end a chat adds: played as a level of the player's
+    // own, won at its par, then the menu again with nothing kept.
+    clipboard_set((code + "\r\n").c_str());
+    const std::string progress_before = progress_saved();
+    game = GameRecord{};  // a new start of the program
+    std::vector<const char*> lines = to_the_line;
+    lines.insert(lines.end(), {"until level 1", "until rest", "+1 key right", "until win", "until menu", "+5 key escape"});
+    HeadlessResult played = run(lines);
+    std::vector<std::string> got = events(played);
+    EXPECT_EQ(count_of(got, "menu code"), 1) << joined(played);
+    EXPECT_EQ(count_of(got, "level code"), 1) << joined(played);
+    EXPECT_EQ(count_of(got, "win"), 1) << joined(played);
+    EXPECT_EQ(progress_saved(), progress_before);
+
+    // The right half walled in on all four sides: the left never reaches it.
+    LevelText walled = level;
+    walled.grid[4] = ".....#.....";
+    walled.grid[5] = "....L#R#...";
+    walled.grid[6] = "......#....";
+    walled.grid[4][6] = '#';
+    std::string altered = code;
+    altered[4] = altered[4] == 'A' ? 'B' : 'A';
+    const std::pair<std::string, const char*> refused[] = {
+        {"", "No level code copied"},
+        {"Have a look at this level!", "No level code copied"},
+        {code.substr(0, 8), "The code is cut short"},
+        {altered, "Code altered or cut"},
+        {code + std::string(LEVEL_CODE_MAX_CHARS, 'A'), "The code is too long"},
+        {replay_code(Replay{1, "R"}), "That is a replay code"},
+        {level_code(walled), "Level cannot be won"},
+    };
+    for (const auto& [text, line] : refused) {
+        clipboard_set(text.c_str());
+        game = GameRecord{};  // a new start of the program
+        menu_line_seen.clear();
+        menu_texts_sought = {line};
+        probe = see_menu_notice;
+        lines = to_the_line;
+        lines.insert(lines.end(), {"+10 key escape"});
+        HeadlessResult result = run(lines);
+        probe = nullptr;
+        std::vector<std::string> seen = events(result);
+        // One line on the menu, in the board's window (104 pixels across).
+        ASSERT_EQ(menu_line_seen.rfind(line, 0), 0u) << text << "\n" << joined(result);
+        EXPECT_LE(std::stoi(menu_line_seen.substr(strlen(line) + 1)), 104) << line;
+        // Said in the log too, and nothing else happened.
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("code refused: ", 0) == 0; }), 1)
+            << joined(result);
+        EXPECT_EQ(count_of(seen, "menu code"), 0) << joined(result);
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& e) { return e.rfind("level ", 0) == 0; }), 0)
+            << joined(result);
+    }
+    EXPECT_LE(widest_fault_line, 104u);
+}
+
+TEST_F(Flow, APlayerWhoCameInByACodeContinuesAtLevelOne)
+{
+    // No progress: a code is the first thing played, then the menu.
+    LevelText level;
+    std::string error, why;
+    ASSERT_TRUE(level_text_parse(ONE_MOVE_TEXT, level, error)) << error;
+    ASSERT_TRUE(game_start_level_code(level_code(level).c_str(), &why)) << why;
+    HeadlessResult result = run({"until level 1", "until rest", "+1 key right", "until menu main 0", "+1 key enter",
+                                 "until level 1", "+5 key escape"});
+    EXPECT_EQ(count_of(events(result), "menu level 1"), 1) << joined(result);
 }
 
 }  // namespace

@@ -457,7 +457,7 @@ rebind)
     xdotool key Return
     wait_event 1 20 "menu main 0" || fail "Enter in the level did not open the menu; events: $(cat "$events")"
     xdotool key Up
-    wait_event 1 20 "menu main 6" || fail "Up did not reach Settings; events: $(cat "$events")"
+    wait_event 1 20 "menu main 8" || fail "Up did not reach Settings; events: $(cat "$events")"
     xdotool key Return
     wait_event 1 20 "menu settings 0" || fail "Enter did not open the settings page; events: $(cat "$events")"
     # Undo's line is the tenth: five switches, then up, left, down, right.
@@ -471,7 +471,7 @@ rebind)
     grep -qx "key undo Q" "$work/state/settings.txt" ||
         fail "settings.txt does not keep the key: $(cat "$work/state/settings.txt" 2>&1)"
     xdotool key BackSpace
-    wait_event 2 20 "menu main 6" || fail "Backspace did not go back to the main page; events: $(cat "$events")"
+    wait_event 2 20 "menu main 8" || fail "Backspace did not go back to the main page; events: $(cat "$events")"
     xdotool key Down
     wait_event 2 20 "menu main 0" || fail "Down did not come round to Continue; events: $(cat "$events")"
     xdotool key Return
@@ -528,8 +528,9 @@ editor)
     # One key at a time, each seen before the next: two presses of a key
     # between two frames count once.
     step() { xdotool key "$1"; wait_event "${3:-1}" 60 "$2" || fail "$1 did not give \"$2\"; events: $(cat "$events")"; }
+    step Up "menu main 8"
+    step Up "menu main 7"
     step Up "menu main 6"
-    step Up "menu main 5"
     step Return editor
     # A wall two right of the middle, the right half beside it, the left half
     # two further left: won in two moves right.

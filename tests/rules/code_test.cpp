@@ -78,4 +78,73 @@ TEST(LevelCode, RoundTripsTheCellsAndTheNameAndRefusesWhatIsNotALevel)
     }
 }
 
+TEST(Codes, TheLongestOfEachKindFitsItsBoundAndALongerTextIsRefusedUndecoded)
+{
+    // A full name and a board with no two like cells side by side: one run
+    // per cell, the most bytes a level code can hold.
+    std::string text = "name " + std::string(LEVEL_NAME_MAX, 'n') + "\ngrid\n";
+    for (size_t row = 0; row < BOARD_SIZE; row++) {
+        std::string line;
+        for (size_t col = 0; col < BOARD_SIZE; col++) line += (row * BOARD_SIZE + col) % 2 ? '#' : '.';
+        if (row == 3) line[2] = 'R';
+        if (row == 7) line[8] = 'L';
+        text += line + "\n";
+    }
+    LevelText level, back;
+    std::string why;
+    ASSERT_TRUE(level_text_parse(text, level, why)) << why;
+    std::string longest_level = level_code(level);
+    std::string longest_replay = replay_code(Replay{9, std::string(CODE_MAX_MOVES, 'D')});
+    EXPECT_EQ(longest_level.size(), LEVEL_CODE_MAX_CHARS);
+    EXPECT_EQ(longest_replay.size(), REPLAY_CODE_MAX_CHARS);
+    CodeFault fault = CodeFault::cut;
+    EXPECT_TRUE(level_code_parse(longest_level, back, why, &fault)) << why;
+    EXPECT_EQ(fault, CodeFault::none);
+    Replay replay;
+    EXPECT_TRUE(replay_parse(longest_replay, replay, why, &fault)) << why;
+
+    // One character more is too long, whatever it holds.
+    EXPECT_FALSE(level_code_parse(longest_level + "A", back, why, &fault));
+    EXPECT_EQ(fault, CodeFault::too_long) << why;
+    EXPECT_FALSE(replay_parse(longest_replay + "A", replay, why, &fault));
+    EXPECT_EQ(fault, CodeFault::too_long) << why;
+    EXPECT_FALSE(level_code_parse(std::string(1 << 20, '!'), back, why, &fault));
+    EXPECT_EQ(fault, CodeFault::too_long) << why;
+}
+
+TEST(Codes, NameTheirFaultInAWord)
+{
+    LevelText level = level_text_default();
+    level.grid = std::vector<std::string>(BOARD_SIZE, std::string(BOARD_SIZE, '.'));
+    level.grid[2][2] = 'R';
+    level.grid[8][8] = 'L';
+    const std::string level_text = level_code(level), replay_text = replay_code(Replay{2, "UUDD"});
+    std::string altered = level_text;
+    altered[5] = altered[5] == 'A' ? 'B' : 'A';
+    const struct {
+        bool as_level;
+        std::string text;
+        CodeFault fault;
+    } cases[] = {
+        {true, level_text, CodeFault::none},
+        {true, level_text.substr(0, 3), CodeFault::cut},
+        {true, level_text.substr(0, 10), CodeFault::cut},
+        {true, "not a code at all", CodeFault::cut},
+        {true, altered, CodeFault::altered},
+        {true, replay_text, CodeFault::other_kind},
+        {false, level_text, CodeFault::other_kind},
+        {false, replay_code(Replay{2, "UUDD"}, 0x91), CodeFault::other_version},
+        {false, replay_text, CodeFault::none},
+    };
+    for (const auto& c : cases) {
+        CodeFault fault = CodeFault::too_long;
+        std::string why;
+        LevelText back;
+        Replay replay;
+        bool taken = c.as_level ? level_code_parse(c.text, back, why, &fault) : replay_parse(c.text, replay, why, &fault);
+        EXPECT_EQ(taken, c.fault == CodeFault::none) << c.text << ": " << why;
+        EXPECT_EQ(fault, c.fault) << c.text << ": " << why;
+    }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // the screen. Run by scripts/test.sh after the web preset is built:
 //   node --test tests/web/web_test.mjs
 // VELMORA_WEB_SITE (default build/web/site), VELMORA_HEADLESS (default
-// build/default/velmora-headless) and VELMORA_CHROMIUM (default
+// build/default/velmora-headless), VELMORA_SOLVE (default
+// build/default/tools/levels/velmora-solve) and VELMORA_CHROMIUM (default
 // /usr/bin/chromium) say where things are.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,6 +15,7 @@ import { join } from 'node:path';
 import { launchOrSay, root, serve, site, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
+const solver = process.env.VELMORA_SOLVE || join(root, 'build/default/tools/levels/velmora-solve');
 // Level 1's shortest solution (CONTRIBUTING.md, "Adding a level").
 const LEVEL_1 = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
 const LEVEL_2 = ['ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'];
@@ -384,5 +386,116 @@ describe('the web build in headless Chromium', () => {
     assert.match(await bare.$eval('#problem p', (p) => p.textContent), /no WebGL/);
     assert.ok(!requested.some((url) => /velmora\.(js|data|wasm)$/.test(url)), 'nothing of the game is downloaded');
     await bare.close();
+  });
+
+  // Links, each opened in a page of its own in a browser that has kept
+  // nothing yet, as a link sent to a friend is.
+  describe('links', () => {
+    let context;
+    const open = async (address) => {
+      const tab = await context.newPage();
+      await tab.evaluateOnNewDocument(watchGame);
+      tab.on('pageerror', (error) => problems.push(error.message));
+      await tab.goto(address, { waitUntil: 'load', timeout: PATIENCE });
+      return tab;
+    };
+    const notesOf = (tab) => tab.evaluate(() => window.velmoraTest.notes);
+
+    before(async () => {
+      if (cannotStart) return;
+      context = await browser.createBrowserContext();
+      await context.overridePermissions(base, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    });
+    after(async () => { if (context) await context.close(); });
+
+    it('copies a link to a win with C, and the link plays that win back', async (t) => {
+      if (cannotStart) return t.skip(cannotStart);
+      const tab = await open(base);
+      await note(tab, 'intro');
+      await tab.keyboard.press('Enter');
+      await note(tab, 'level 1');
+      await rest(tab);
+      for (const key of LEVEL_1) await move(tab, key);
+      await note(tab, 'win');
+      const code = (await notesOf(tab)).find((n) => n.startsWith('replay ')).slice('replay '.length);
+      // The win offered the link while its card showed, and C copies it in
+      // the next level too.
+      assert.deepEqual(await tab.evaluate(() => Module.velmoraPage.offered),
+                       ['Won! C copies a link that plays this win back']);
+      await tab.keyboard.press('KeyC');
+      await note(tab, 'copy replay');
+      await tab.waitForFunction(() => /^Link copied/.test(Module.velmoraPage.showing), { timeout: PATIENCE });
+      const link = await tab.evaluate(() => navigator.clipboard.readText());
+      assert.equal(link, `${base}#replay=${code}`);
+      await tab.close();
+
+      const watched = await open(link);
+      await note(watched, 'replay watch');
+      await note(watched, 'win');
+      await note(watched, 'menu');
+      const seen = await notesOf(watched);
+      assert.equal(seen.includes('intro'), false, 'a link goes straight to its replay');
+      assert.equal(seen.filter((n) => n.startsWith('replay ') && n !== 'replay watch').length, 0,
+                   'watching makes no new win');
+      await watched.close();
+    });
+
+    it('opens a #level link on its level, and says why a code it cannot play is refused', async (t) => {
+      if (cannotStart) return t.skip(cannotStart);
+      const level = execFileSync(solver, ['--code', join(root, 'content/levels/level1.txt')], { encoding: 'utf8' }).trim();
+      const tab = await open(`${base}#level=${level}`);
+      await note(tab, 'level code');
+      await rest(tab);
+      // The winning move leads to the menu, where the halves never rest.
+      for (const key of LEVEL_1.slice(0, -1)) await move(tab, key);
+      await tab.keyboard.press(LEVEL_1.at(-1));
+      await note(tab, 'win');
+      await note(tab, 'menu');
+      // The same code copied from elsewhere: the menu's Play a code reads the
+      // system clipboard.
+      await tab.evaluate((code) => navigator.clipboard.writeText(code), level);
+      await note(tab, 'menu main 0');
+      for (let line = 1; line <= 5; line++) {
+        await tab.keyboard.press('ArrowDown');
+        await note(tab, `menu main ${line}`);
+      }
+      await tab.keyboard.press('Enter');
+      await note(tab, 'menu code');
+      await tab.close();
+
+      // Level 1's solution as the headless host plays it: the code of its win.
+      const log = execFileSync(headless, ['--level', '1', '--frames', '600', ...LEVEL_1.flatMap((key) =>
+        ['-e', 'until rest', '-e', `+1 key ${key.slice('Arrow'.length).toLowerCase()}`]), '-e', 'until win',
+        '-e', '+1 close'], { cwd: work, encoding: 'utf8', env: { ...process.env, VELMORA_STATE_DIR: join(work, 'links') } });
+      const replay = log.split('\n').find((line) => / replay /.test(line)).split(' ').pop();
+      const altered = (code) => code.slice(0, 6) + (code[6] === 'A' ? 'B' : 'A') + code.slice(7);
+      const refused = [
+        [`#level=${altered(level)}`, 'This link cannot be played Code altered or cut', /checksum/],
+        [`#level=${level.slice(0, 9)}`, 'This link cannot be played The code is cut short', /cut short/],
+        [`#level=${replay}`, 'This link cannot be played That is a replay code', /not a level code/],
+        [`#replay=${altered(replay)}`, 'This replay link cannot be played Code altered or cut', /checksum/],
+        ['#somewhere', 'This link cannot be played The link asks for nothing', /no level or replay/],
+      ];
+      let bad = null;
+      for (const [fragment, said, why] of refused) {
+        if (bad) await bad.close();
+        bad = await open(base + fragment);
+        await bad.waitForFunction(() => window.velmoraTest.notes.some((n) => n.startsWith('link refused: ')),
+                                  { timeout: PATIENCE });
+        await bad.waitForFunction((text) => Module.velmoraPage.showing === text, { timeout: PATIENCE }, said);
+        const seen = await notesOf(bad);
+        assert.match(seen.find((n) => n.startsWith('link refused: ')), why, fragment);
+        // And nothing else happens: the game starts as it would have.
+        await bad.waitForFunction(() => window.velmoraTest.notes.some((n) => n === 'menu' || n === 'intro'),
+                                  { timeout: PATIENCE });
+        assert.equal((await notesOf(bad)).some((n) => n === 'level code' || n === 'replay watch'), false, fragment);
+      }
+      // A good link pasted into the same tab's address bar starts the page on it.
+      await Promise.all([bad.waitForNavigation({ waitUntil: 'load', timeout: PATIENCE }),
+                         bad.evaluate((code) => { location.hash = `level=${code}`; }, level)]);
+      await note(bad, 'level code');
+      await bad.close();
+      assert.deepEqual(problems, []);
+    });
   });
 });

@@ -19,6 +19,7 @@
 #include "game/front/key_hints.h"
 #include "game/board/level.h"
 #include "game/front/own_levels.h"
+#include "game/front/play_code.h"
 #include "game/front/progress.h"
 #include "game/front/replay.h"
 #include "game/front/settings_page.h"
@@ -106,7 +107,12 @@ static std::string totals_time_text()
     return "Time " + shown + ", marks " + std::to_string(marks) + "/" + std::to_string(3 * progress_levels());
 }
 
-static uint8_t continue_level() { return game.menu.has_kept ? game.menu.kept.level : furthest_reached(); }
+// Level 1 for a player who has reached none yet (who came in by a code).
+static uint8_t continue_level()
+{
+    if (game.menu.has_kept) return game.menu.kept.level;
+    return std::max<uint8_t>(1, furthest_reached());
+}
 
 static Canvas* render_text(const char* text)
 {
@@ -447,6 +453,22 @@ static bool open_page(Menu* menu)
 
 static bool take_watch_replay(Menu*) { return watch_replay(); }
 
+// The level code in the clipboard, played; false, with the notice set, when
+// it is none the game can play.
+static bool take_play_code(Menu*)
+{
+    CodeCheck check = play_code_check(clipboard_get(), "No level code copied");
+    if (!check.playable) {
+        game.menu.replay_notice = check.line;
+        game_note(("code refused: " + check.why).c_str());
+        return false;
+    }
+    leave_menu("menu code");
+    play_code_begin(check);
+    level_start();
+    return true;
+}
+
 static bool take_make_a_level(Menu*)
 {
     editor_start();
@@ -463,6 +485,7 @@ static std::span<const MainLine> main_lines()
         {[] { return std::string("Help"); }, open_page<MenuPage::Help>},
         {[] { return std::string("Your levels"); }, open_page<MenuPage::Yours>},
         {[] { return std::string("Make a level"); }, take_make_a_level},
+        {[] { return std::string("Play a code"); }, take_play_code},
         {[] { return std::string("Settings"); }, open_page<MenuPage::Settings>},
     };
     return LINES;

@@ -45,6 +45,8 @@ add_dependencies(velmora_web_assets assets)
 # events), keys, sound, storage, its services and start-up steps; its entry is
 # the executable.
 add_library(velmora_web STATIC
+  ${_web}/web_clipboard.cpp
+  ${_web}/web_link.cpp
   ${_web}/web_page.cpp
   ${_web}/web_keys.cpp
   ${_web}/web_sound.cpp

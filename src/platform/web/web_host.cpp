@@ -10,7 +10,9 @@
 #include "core/engine.h"
 #include "core/platform.h"
 #include "game/host_api.h"
+#include "platform/web/web_clipboard.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_storage.h"
@@ -92,6 +94,8 @@ HostServices web_services()
     // The page's own: its two steps of the host loop, its message, its notes.
     s.pump_events = web_pump;
     s.present = web_frame_present;
+    s.clipboard_set = web_clipboard_set;
+    s.clipboard_get = web_clipboard_get;
     s.fatal_error = web_fatal;
     s.note = web_note;
     table.absent.push_back({"key_for_char", "the page names keys by where they sit: the US layout's letters"});
@@ -102,8 +106,6 @@ HostServices web_services()
     table.absent.push_back({"levels_dir", "a page has no folder of the player's own levels"});
     table.absent.push_back({"file_sync", "the browser's storage is written out whole after the frame"});
     table.absent.push_back({"file_rename", "the page's file system renames in memory: a plain rename"});
-    table.absent.push_back({"clipboard_set", "the page has no clipboard without a click: the code stays in it"});
-    table.absent.push_back({"clipboard_get", "the page has no clipboard without a click: the code stays in it"});
     return table;
 }
 
@@ -138,6 +140,8 @@ static void web_open_devices()
 // at the end of the game, and a page never stops.
 static void web_run()
 {
+    // A link to a level or a replay opens it.
+    web_take_link();
     for (;;) {
         game_ended = false;
         host_run();

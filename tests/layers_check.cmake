@@ -3,7 +3,7 @@
 # header of the layer above it finds no file.
 #   cmake -DCXX=<compiler> -DROOTS=<build>/include -DWORK=<folder> -P layers_check.cmake
 set(layers core rules graphics scene game platform)
-set(headers core/engine.h rules/step.h graphics/screen.h scene/transition.h game/host_api.h platform/host.h)
+set(headers core/engine.h rules/step.h graphics/screen.h scene/curtain.h game/host_api.h platform/host.h)
 file(MAKE_DIRECTORY ${WORK})
 
 function(compile_with flags header result_var output_var)

@@ -25,7 +25,7 @@
 #include "graphics/screen.h"
 #include "scene/image.h"
 #include "scene/title.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,8 +160,8 @@ void BM_FrameClosingCurtain(benchmark::State& state)
 {
     scene_begin((uint32_t)state.range(0), (uint32_t)state.range(1), 1);
     scene_settle();
-    transition_add(nullptr, false);
-    Transition* curtain = (Transition*)entity_find(TAG_TRANSITION);
+    curtain_add(nullptr, false);
+    Curtain* curtain = (Curtain*)entity_find(TAG_CURTAIN);
     curtain->elapsed = 500.0f;
     curtain->progress = 1.0f;
     curtain->hold = FLT_MAX;  // stays closed for the whole run

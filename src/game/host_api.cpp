@@ -1,5 +1,5 @@
 // What the game exports for hosts.
-#include "scene/transition.h"
+#include "scene/curtain.h"
 #include "game/board/tags.h"
 #include "game/host_api.h"
 #include "game/state.h"
@@ -55,7 +55,7 @@ bool game_halves_still() { return hearts_still(); }
 
 bool game_at_rest()
 {
-    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_TRANSITION) || entity_find(TAG_REPAIR)) return false;
+    if (entity_count(TAG_HEART) != 2 || entity_find(TAG_CURTAIN) || entity_find(TAG_REPAIR)) return false;
     return game_halves_still();
 }
 

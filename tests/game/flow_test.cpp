@@ -24,7 +24,7 @@
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
 #include "scene/title.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 #include "graphics/renderer_state.h"
 #include "graphics/screen.h"
 #include "scene/video.h"
@@ -1100,7 +1100,7 @@ void record_death_frame(uint64_t frame)
     PtrList* hearts = entity_list(TAG_HEART);
     for (uint32_t i = 0; i < hearts->count; i++) seen.cracked = seen.cracked || ((const HeartPiece*)hearts->items[i])->cracked;
     ptrlist_free(hearts);
-    const Transition* curtain = (const Transition*)entity_find(TAG_TRANSITION);
+    const Curtain* curtain = (const Curtain*)entity_find(TAG_CURTAIN);
     seen.closing = curtain && !curtain->opening;
     if (renderer.current_screen)
         for (uint32_t i = 0; i < renderer.current_screen->canvas->pixel_count; i++)

@@ -1,5 +1,5 @@
 // The referee's rules, on boards built by hand in a fresh pool.
-#include "scene/transition.h"
+#include "scene/curtain.h"
 #include "game/board/tags.h"
 #include "game/board/referee.h"
 #include "game/state.h"
@@ -72,7 +72,7 @@ TEST_F(Referee, AGlidingHalfReachingTheRestingOneWinsInThatUpdateAndTheRepairFol
     // a hair over 1200 ms, so the curtain comes with its 72nd update, 71
     // passes after the win.
     updates = 0;
-    while (!entity_find(TAG_TRANSITION) && updates < 500) {
+    while (!entity_find(TAG_CURTAIN) && updates < 500) {
         update();
         updates++;
     }
@@ -141,7 +141,7 @@ TEST_F(Referee, DeathIsDeclaredOncePerLevelStart)
         update();
     }
     EXPECT_EQ(count(DIED), 1) << "one died cue, not one per update";
-    EXPECT_EQ(entity_count(TAG_TRANSITION), 1u) << "one closing curtain";
+    EXPECT_EQ(entity_count(TAG_CURTAIN), 1u) << "one closing curtain";
 }
 
 TEST_F(Referee, TheSlideCueGoesWithThePushOnly)

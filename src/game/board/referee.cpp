@@ -24,7 +24,7 @@
 #include "game/front/progress.h"
 #include "game/front/replay.h"
 #include "graphics/screen.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include <cstdlib>
 #include <new>
@@ -236,7 +236,7 @@ static bool play_command(Referee* referee, HeartPiece* pieces[2], Command comman
     case CMD_CONFIRM:
         // Not while the curtain opens on the level: the Enter that started it,
         // from the menu or the intro, is still released in that very pass.
-        if (entity_find(TAG_TRANSITION)) return true;
+        if (entity_find(TAG_CURTAIN)) return true;
         // The menu empties the pool, this referee with it: nothing of it is
         // touched after.
         level_leave_for_menu();
@@ -272,7 +272,7 @@ void referee_update(void* object)
         // The broken half is seen whole first; a key asks for the curtain now.
         if (!referee->death_curtain && (command != CMD_NONE || heart_crack_done(pieces[referee->dead_half]))) {
             referee->death_curtain = true;
-            transition_add(level_start, false);
+            curtain_add(level_start, false);
         }
         return;
     }
@@ -357,7 +357,7 @@ void repair_update(void* object)
     if (repair->elapsed_ms > REPAIR_MS) {
         // The mended heart stays on its last picture while the curtain closes.
         repair->curtain_started = true;
-        transition_add(next, false);
+        curtain_add(next, false);
     }
 }
 

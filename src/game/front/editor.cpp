@@ -25,7 +25,7 @@
 #include "rules/code.h"
 #include "scene/image.h"
 #include "scene/title.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include <cctype>
 #include <cmath>
@@ -360,7 +360,7 @@ void editor_start()
     Editor* editor = new Editor{};
     for (uint8_t i = 0; i < EDITOR_TOOLS - EDITOR_TILE_TOOLS; i++) editor->actions[i] = render_text(ACTION_WORD[i]);
     entity_add(editor, TAG_EDITOR, editor_update, editor_draw, editor_free);
-    transition_add(nullptr, true);
+    curtain_add(nullptr, true);
     game_note("editor");
 }
 

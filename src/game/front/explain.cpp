@@ -18,7 +18,7 @@
 #include "game/front/replay.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include <algorithm>
 #include <array>
@@ -310,7 +310,7 @@ static void explain_draw(void* object)
     if (!explain->showing || !explain->card) return;
     // Keys pressed on through the curtain, as from a win's repair to the next
     // level, must not put away what was never in view.
-    if (!entity_find(TAG_TRANSITION) && hearts_rest() && !referee_showing()) explain->drawn = true;
+    if (!entity_find(TAG_CURTAIN) && hearts_rest() && !referee_showing()) explain->drawn = true;
     float bottom = explain->card_bottom - 2.0f < HEART_TOP ? PANEL_BOTTOM : PANEL_LOWEST;
     for (float y = PANEL_TOP; y > bottom; y--)
         for (float x = PANEL_LEFT; x < PANEL_RIGHT; x++) screen_plot(Vec3{x, y, PANEL_Z}, PANEL_COLOUR);

@@ -27,7 +27,7 @@
 #include "graphics/screen.h"
 #include "scene/image.h"
 #include "scene/timer.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 #include "scene/video.h"
 
 #include <cerrno>
@@ -192,7 +192,7 @@ void level_start()
     if (game.course.resume_pending) resume_attempt(board);
     // The restart key is a command of the attempt: kept as the others are.
     if (restarted) attempt_save();
-    transition_add(nullptr, true);
+    curtain_add(nullptr, true);
     if (level_is_own()) game_note("level code");
     game_note(("level " + std::to_string(game.level)).c_str());
 }

@@ -26,7 +26,7 @@
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "scene/title.h"
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include "core/files.h"
 
@@ -608,7 +608,7 @@ void menu_start()
     menu->opened_ms = engine.last_update_ms;
     build_page(menu, MenuPage::Main);
     entity_add(menu, TAG_MENU, menu_update, menu_draw, menu_free);
-    transition_add(nullptr, true);
+    curtain_add(nullptr, true);
     note_page(menu);
 }
 

@@ -1,4 +1,4 @@
-// Curtain transition: an entity (TAG_TRANSITION) that draws a black band,
+// The curtain between scenes: an entity (TAG_CURTAIN) that draws a black band,
 // centred and as tall as the screen, growing from the centre until it covers
 // the view (closing) or shrinking from full width to nothing (opening) over
 // 500 ms, holds for 100 ms, then leaves the pool and runs its action. The band
@@ -7,17 +7,15 @@
 
 #include "core/types.h"
 
-constexpr EntityTag TAG_TRANSITION = 4;
+constexpr EntityTag TAG_CURTAIN = 4;
 
-#include "core/types.h"
-
-constexpr float TRANSITION_MOVE_MS = 500.0f;
-constexpr float TRANSITION_HOLD_MS = 100.0f;
+constexpr float CURTAIN_MOVE_MS = 500.0f;
+constexpr float CURTAIN_HOLD_MS = 100.0f;
 // With calm motion (settings.h) the band is a quick fade to black or from it
 // over this long instead, with the same hold.
-constexpr float TRANSITION_CALM_MS = 200.0f;
+constexpr float CURTAIN_CALM_MS = 200.0f;
 
-struct Transition {
+struct Curtain {
     bool opening;    // the band shrinks and reveals the scene
     float elapsed;   // ms since it started moving
     float progress;  // elapsed / 500, capped at exactly 1
@@ -25,10 +23,10 @@ struct Transition {
     Action action;   // may be none
 };
 
-void transition_add(Action action, bool opening);
-void transition_update(void* transition);
-void transition_draw(void* transition);
-void transition_free(void* transition);
+void curtain_add(Action action, bool opening);
+void curtain_update(void* curtain);
+void curtain_draw(void* curtain);
+void curtain_free(void* curtain);
 
 // 0 at 0 and 1 at 1: slow at the start, fast at the end.
 float ease_in(float t);

@@ -1,5 +1,5 @@
-// The curtain transition.
-#include "scene/transition.h"
+// The curtain between scenes.
+#include "scene/curtain.h"
 
 #include "core/engine.h"
 #include "core/pool.h"
@@ -12,31 +12,31 @@
 
 static constexpr float PI_F = 3.14159265358979f;
 
-void transition_add(Action action, bool opening)
+void curtain_add(Action action, bool opening)
 {
-    Transition* transition = (Transition*)calloc(1, sizeof(Transition));
-    transition->opening = opening;
-    transition->hold = TRANSITION_HOLD_MS;
-    transition->action = action;
-    entity_add(transition, TAG_TRANSITION, transition_update, transition_draw, transition_free);
+    Curtain* curtain = (Curtain*)calloc(1, sizeof(Curtain));
+    curtain->opening = opening;
+    curtain->hold = CURTAIN_HOLD_MS;
+    curtain->action = action;
+    entity_add(curtain, TAG_CURTAIN, curtain_update, curtain_draw, curtain_free);
 }
 
-void transition_update(void* object)
+void curtain_update(void* object)
 {
-    Transition* transition = (Transition*)object;
-    if (1.0f > transition->progress) {
-        transition->elapsed = (float)((double)transition->elapsed + frame_step_ms());
+    Curtain* curtain = (Curtain*)object;
+    if (1.0f > curtain->progress) {
+        curtain->elapsed = (float)((double)curtain->elapsed + frame_step_ms());
         // Calm motion: a quick fade in place of the wipe.
-        float move_ms = engine.settings.calm_motion ? TRANSITION_CALM_MS : TRANSITION_MOVE_MS;
-        transition->progress = transition->elapsed / move_ms;
-        if (transition->progress >= 1.0f) transition->progress = 1.0f;
+        float move_ms = engine.settings.calm_motion ? CURTAIN_CALM_MS : CURTAIN_MOVE_MS;
+        curtain->progress = curtain->elapsed / move_ms;
+        if (curtain->progress >= 1.0f) curtain->progress = 1.0f;
         // The update that reaches 1 does not count down the hold.
         return;
     }
-    transition->hold = (float)((double)transition->hold - frame_step_ms());
-    if (transition->hold > 0) return;
-    Action action = transition->action;
-    transition_free(transition);
+    curtain->hold = (float)((double)curtain->hold - frame_step_ms());
+    if (curtain->hold > 0) return;
+    Action action = curtain->action;
+    curtain_free(curtain);
     if (action) action();
 }
 
@@ -53,14 +53,14 @@ static void draw_fade(float cover)
             if (BAYER[y & 3][x & 3] < level) screen_plot(Vec3{(float)x, (float)y, 1.0f}, 0xFF000000u);
 }
 
-void transition_draw(void* object)
+void curtain_draw(void* object)
 {
-    const Transition* transition = (const Transition*)object;
+    const Curtain* curtain = (const Curtain*)object;
     if (engine.settings.calm_motion) {
-        draw_fade(transition->opening ? 1.0f - transition->progress : transition->progress);
+        draw_fade(curtain->opening ? 1.0f - curtain->progress : curtain->progress);
         return;
     }
-    float f = transition->opening ? 1.0f - ease_in(transition->progress) : ease_out(transition->progress);
+    float f = curtain->opening ? 1.0f - ease_in(curtain->progress) : ease_out(curtain->progress);
     float half_width = f * renderer.view_half.x;
     // n passes cover world columns -n .. n - 1: a band centred on the screen's
     // middle line that, full, reaches both edges of an even-width view.
@@ -69,7 +69,7 @@ void transition_draw(void* object)
     if (passes > 0) draw_black_columns(-passes, passes - 1);
 }
 
-void transition_free(void* transition) { entity_free(transition); }
+void curtain_free(void* curtain) { entity_free(curtain); }
 
 float ease_in(float t)
 {

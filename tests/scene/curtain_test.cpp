@@ -1,4 +1,4 @@
-#include "scene/transition.h"
+#include "scene/curtain.h"
 
 #include "scene/engine_frames.h"
 
@@ -14,27 +14,27 @@ void clear_everything()
     entity_destroy_all();
 }
 
-class Curtain : public EngineFrames {
+class CurtainScene : public EngineFrames {
 protected:
     void SetUp() override
     {
         EngineFrames::SetUp();
         actions_run = 0;
     }
-    Transition* add(Action action, bool opening)
+    Curtain* add(Action action, bool opening)
     {
-        transition_add(action, opening);
-        PtrList* all = entity_list(TAG_TRANSITION);
-        Transition* added = (Transition*)all->items[all->count - 1];
+        curtain_add(action, opening);
+        PtrList* all = entity_list(TAG_CURTAIN);
+        Curtain* added = (Curtain*)all->items[all->count - 1];
         ptrlist_free(all);
         return added;
     }
     // Columns of screen row 72 painted black by one draw of the curtain.
-    int black_columns(Transition* transition, float progress)
+    int black_columns(Curtain* curtain, float progress)
     {
         screen_draw(renderer.current_screen);
-        transition->progress = progress;
-        transition_draw(transition);
+        curtain->progress = progress;
+        curtain_draw(curtain);
         int black = 0;
         for (uint16_t x = 0; x < screen->width; x++) black += canvas_get(screen, x, 72) == 0xFF000000u;
         return black;
@@ -42,29 +42,29 @@ protected:
     Canvas* screen = nullptr;
 };
 
-TEST_F(Curtain, ReachesProgressOneOnThe31stUpdateAndActsOnThe38th)
+TEST_F(CurtainScene, ReachesProgressOneOnThe31stUpdateAndActsOnThe38th)
 {
     for (bool opening : {true, false}) {
         SCOPED_TRACE(opening ? "opening" : "closing");
         start(60);
         actions_run = 0;
-        Transition* transition = add(count_action, opening);
+        Curtain* curtain = add(count_action, opening);
         for (int i = 1; i <= 37; i++) {
             update();
-            EXPECT_EQ(transition->progress == 1.0f, i >= 31) << "update " << i;
-            EXPECT_LE(transition->progress, 1.0f);
+            EXPECT_EQ(curtain->progress == 1.0f, i >= 31) << "update " << i;
+            EXPECT_LE(curtain->progress, 1.0f);
             if (i <= 31) {
-                EXPECT_EQ(transition->hold, 100.0f) << "update " << i;
+                EXPECT_EQ(curtain->hold, 100.0f) << "update " << i;
             }
         }
         EXPECT_EQ(actions_run, 0);
         update();
         EXPECT_EQ(actions_run, 1);
-        EXPECT_EQ(entity_count(TAG_TRANSITION), 0u);
+        EXPECT_EQ(entity_count(TAG_CURTAIN), 0u);
     }
 }
 
-TEST_F(Curtain, ActionMayRebuildTheScene)
+TEST_F(CurtainScene, ActionMayRebuildTheScene)
 {
     add(clear_everything, false);
     add(nullptr, true);
@@ -73,11 +73,11 @@ TEST_F(Curtain, ActionMayRebuildTheScene)
     EXPECT_EQ(entity_total(), 0u);
 }
 
-TEST_F(Curtain, BandCoversTheWholeViewOrNothingAtItsEnds)
+TEST_F(CurtainScene, BandCoversTheWholeViewOrNothingAtItsEnds)
 {
     screen = add_screen();
-    Transition* opening = add(nullptr, true);
-    Transition* closing = add(nullptr, false);
+    Curtain* opening = add(nullptr, true);
+    Curtain* closing = add(nullptr, false);
     EXPECT_EQ(black_columns(opening, 0.0f), 256);
     EXPECT_EQ(black_columns(opening, 1.0f), 0);
     EXPECT_EQ(black_columns(closing, 0.0f), 0);
@@ -93,7 +93,7 @@ TEST_F(Curtain, BandCoversTheWholeViewOrNothingAtItsEnds)
     // The band is centred on the screen and covers every row.
     screen_draw(renderer.current_screen);
     closing->progress = 0.3f;
-    transition_draw(closing);
+    curtain_draw(closing);
     int left = 0, right = 0;
     while (canvas_get(screen, (uint16_t)(127 - left), 0) == 0xFF000000u) left++;
     while (canvas_get(screen, (uint16_t)(128 + right), 143) == 0xFF000000u) right++;

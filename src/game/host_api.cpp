@@ -20,6 +20,7 @@
 #include "game/front/replay.h"
 #include "rules/code.h"
 #include "game/board/referee.h"
+#include "game/board/repair.h"
 
 #include <vector>
 #include "graphics/renderer.h"

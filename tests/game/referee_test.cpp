@@ -2,6 +2,7 @@
 #include "scene/curtain.h"
 #include "game/board/tags.h"
 #include "game/board/referee.h"
+#include "game/board/repair.h"
 #include "game/state.h"
 
 #include "core/keys.h"

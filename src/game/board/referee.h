@@ -1,11 +1,9 @@
-// The referee and the heart repair. The referee is an invisible entity
+// The referee, an invisible entity
 // (TAG_REFEREE) that holds the level's board and shows its moves: it takes the
 // player's commands, one after another in the order they came, asks the rules
 // for each move's result (rules/step.h), and sends the halves, the spikes'
 // pictures, the cues and the outcome out beat by beat, on the frames where the
-// game has always shown them. A win hands over to the repair animation
-// (TAG_REPAIR), which after 1200 ms closes the curtain on the level; a move key
-// during the repair or that curtain goes on to the next level at once. A death
+// game has always shown them. A win hands over to the repair (repair.h). A death
 // breaks the half that died for HEART_CRACK_MS before the curtain closes; any
 // key of the level closes it at once.
 #pragma once
@@ -19,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-constexpr float REPAIR_MS = 1200.0f;
 // Commands that come while a move is shown wait, first in first out, this many
 // at the most; a death, a win or the restart key forgets them.
 constexpr uint8_t COMMAND_QUEUE_LIMIT = 8;
@@ -44,15 +41,6 @@ struct Referee {
     Command queue[COMMAND_QUEUE_LIMIT];
 };
 
-struct RepairAnim {
-    Vec3 position;  // board cell where the halves met; z 1, in front of the board
-    float elapsed_ms;
-    bool curtain_started;  // after 1200 ms: held on its last picture
-    const Canvas* image;  // the repair sheet, owned by the game's images
-    Animation* anim;
-    Canvas* line;         // how the win went: the moves against par
-};
-
 // The board of the level as it starts; the halves already placed as pieces in
 // pool order (the right half first).
 void referee_add(const Board& board);
@@ -71,11 +59,5 @@ bool referee_showing();
 // A command for the board, as if a key had asked for it (the hint's moves).
 void referee_push(Command command);
 
-// The sheet is cut into square cells as tall as the sheet. The line says how
-// the win went ("6 moves, par 6", and "Par!" at par); empty for none.
-void repair_add(const Canvas* image, Vec3 position, const std::string& line = "");
 // The words for a win of so many moves on a level of that par (0: none known).
 std::string win_line(uint16_t moves, uint16_t par);
-void repair_update(void* repair);
-void repair_draw(void* repair);
-void repair_free(void* repair);

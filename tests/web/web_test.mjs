@@ -451,11 +451,11 @@ describe('the web build in headless Chromium', () => {
       await tab.keyboard.press(LEVEL_1.at(-1));
       await note(tab, 'win');
       await note(tab, 'menu');
-      // The same code copied from elsewhere: the menu's Play a code reads the
+      // The same code copied from elsewhere: the menu's Play a code (line 7) reads the
       // system clipboard.
       await tab.evaluate((code) => navigator.clipboard.writeText(code), level);
       await note(tab, 'menu main 0');
-      for (let line = 1; line <= 5; line++) {
+      for (let line = 1; line <= 7; line++) {
         await tab.keyboard.press('ArrowDown');
         await note(tab, `menu main ${line}`);
       }

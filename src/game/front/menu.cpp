@@ -282,17 +282,13 @@ static Canvas* title_cell(std::string title, float room)
     return cell;
 }
 
-static Canvas* marks_cell(const LevelStats& r, bool header)
+// Pictures of text side by side in one cell, freed once placed.
+static Canvas* side_by_side(const std::vector<Canvas*>& parts)
 {
-    const char* letters[3] = {"P", "C", "U"};
-    bool earned[3] = {r.par, r.clean, r.unaided};
-    Canvas* parts[3];
     uint32_t width = 0, height = 0;
-    for (int i = 0; i < 3; i++) {
-        parts[i] = render_text(letters[i]);
-        if (!header) tint(parts[i], earned[i] ? CARD_GOLD : MARK_UNEARNED);
-        width += parts[i]->width;
-        if (parts[i]->height > height) height = parts[i]->height;
+    for (const Canvas* part : parts) {
+        width += part->width;
+        height = std::max(height, part->height);
     }
     Canvas* cell = canvas_new(size_make(width, height));
     float x = 0;
@@ -304,27 +300,30 @@ static Canvas* marks_cell(const LevelStats& r, bool header)
     return cell;
 }
 
+// The letters of the marks, gold as they are earned (all gold in the header).
+static Canvas* marks_cell(const LevelStats& r, bool header)
+{
+    const char* letters[3] = {"P", "C", "U"};
+    bool earned[3] = {r.par, r.clean, r.unaided};
+    std::vector<Canvas*> parts;
+    for (int i = 0; i < 3; i++) {
+        parts.push_back(render_text(letters[i]));
+        if (!header) tint(parts.back(), earned[i] ? CARD_GOLD : MARK_UNEARNED);
+    }
+    return side_by_side(parts);
+}
+
 // "P par C clean U no hint", the letters gold as the earned marks are.
 static Canvas* legend_cell()
 {
     const std::pair<const char*, bool> PARTS[] = {{"P", true},  {" par ", false},  {"C", true},
                                                  {" clean ", false}, {"U", true}, {" no hint", false}};
     std::vector<Canvas*> parts;
-    uint32_t width = 0, height = 0;
     for (const auto& [text, gold] : PARTS) {
         parts.push_back(render_text(text));
         if (gold) tint(parts.back(), CARD_GOLD);
-        width += parts.back()->width;
-        height = std::max(height, parts.back()->height);
     }
-    Canvas* cell = canvas_new(size_make(width, height));
-    float x = 0;
-    for (Canvas* part : parts) {
-        canvas_blit(cell, part, Rect{0, 0, (float)part->width, (float)part->height}, Vec2{x, 0});
-        x += (float)part->width;
-        canvas_free(part);
-    }
-    return cell;
+    return side_by_side(parts);
 }
 
 static void build_levels_page(Menu* menu)

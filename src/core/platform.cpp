@@ -6,7 +6,6 @@
 #include "core/engine.h"
 #include "core/keys.h"
 
-#include "core/settings.h"
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -137,14 +136,6 @@ uint8_t key_for_char(char c) { return services.key_for_char(c); }
 void sound_play(const char* path)
 {
     if (path && !engine.settings.muted) services.sound_play(path);
-}
-
-void sound_toggle_mute()
-{
-    engine.settings.muted = !engine.settings.muted;
-    if (engine.settings.muted) services.sound_stop();
-    settings_save();
-    game_note(engine.settings.muted ? "muted" : "unmuted");
 }
 
 void game_note(const char* event)

@@ -109,9 +109,6 @@ const PlatformServices& platform_defaults();
 uint8_t key_for_char(char c);
 // Plays nothing while the player has muted the game (engine.settings.muted).
 void sound_play(const char* path);
-// Mutes or unmutes all sound, stops the cue playing when muting, and keeps the
-// choice in the settings file.
-void sound_toggle_mute();
 [[noreturn]] void fatal_error(const char* message);
 void game_note(const char* event);
 std::string user_file(const char* name);

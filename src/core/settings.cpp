@@ -157,3 +157,11 @@ uint8_t settings_command_key(KeyCommand command)
     uint8_t chosen = engine.settings.keys[command];
     return chosen ? chosen : settings_own_key(command);
 }
+
+void sound_toggle_mute()
+{
+    engine.settings.muted = !engine.settings.muted;
+    if (engine.settings.muted) platform().sound_stop();
+    settings_save();
+    game_note(engine.settings.muted ? "muted" : "unmuted");
+}

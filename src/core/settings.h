@@ -56,3 +56,7 @@ void settings_save();
 uint8_t settings_command_key(KeyCommand command);
 // The game's own key for a command, whatever the player chose.
 uint8_t settings_own_key(KeyCommand command);
+
+// Mutes or unmutes all sound, stops the cue playing when muting, and keeps the
+// choice in the settings file.
+void sound_toggle_mute();

@@ -50,6 +50,8 @@ EM_JS(void, page_note, (const char* event), {
 
 // The player's files live in the folder the browser keeps.
 static std::string web_user_file(const char* name) { return std::string(WEB_STATE_DIR) + "/" + name; }
+// The player's own levels, in a folder of it, kept the same way.
+static std::string web_levels_dir() { return std::string(WEB_STATE_DIR) + "/levels"; }
 
 // The page's size decides the drawing buffer's; the engine hears of a new one
 // as a host tells it its display.
@@ -103,7 +105,7 @@ HostServices web_services()
     s.sound_stop = web_sound_stop;
     // The player's files: the folder the browser keeps, and nothing more.
     s.user_file = web_user_file;
-    table.absent.push_back({"levels_dir", "a page has no folder of the player's own levels"});
+    s.levels_dir = web_levels_dir;
     table.absent.push_back({"file_sync", "the browser's storage is written out whole after the frame"});
     table.absent.push_back({"file_rename", "the page's file system renames in memory: a plain rename"});
     return table;

@@ -66,9 +66,13 @@ struct Editor {
     std::string banner_text;
     Canvas* banner = nullptr;
     Canvas* actions[EDITOR_TOOLS - EDITOR_TILE_TOOLS] = {};
-    // The keys of the frame the page opened in were for what came before
-    // (Escape out of a tried level, Enter on the menu's line).
-    bool opened = true;
+    // The keys of the update pass the page opened in were for what came
+    // before it (the Enter that chose the menu's line), and so is an Escape
+    // in its first pass (the one that left a tried level, taken between
+    // passes); every other key from then on is the editor's, however soon a
+    // player presses it.
+    double opened_ms = -1.0;
+    bool first_pass = true;
 };
 
 static EditorMemory& memory() { return game.editor; }
@@ -358,6 +362,7 @@ void editor_start()
     sprite_add(game.assets.frame, Vec3{0, 0, 0});
     title_add(game.assets.font, "''Make a level''", Vec3{0.0f, 56.0f, 0.0f});
     Editor* editor = new Editor{};
+    editor->opened_ms = engine.last_update_ms;
     for (uint8_t i = 0; i < EDITOR_TOOLS - EDITOR_TILE_TOOLS; i++) editor->actions[i] = render_text(ACTION_WORD[i]);
     entity_add(editor, TAG_EDITOR, editor_update, editor_draw, editor_free);
     curtain_add(nullptr, true);
@@ -448,15 +453,14 @@ void editor_update(void* object)
     Editor* editor = (Editor*)object;
     EditorMemory& m = memory();
     prove_slice();
-    if (editor->opened) {
-        editor->opened = false;
-        return;
-    }
+    if (engine.last_update_ms == editor->opened_ms) return;
+    bool first_pass = editor->first_pass;
+    editor->first_pass = false;
     if (m.naming) {
         name_keys();
         return;
     }
-    if (key_released(KEY_ESCAPE)) {
+    if (key_released(KEY_ESCAPE) && !first_pass) {
         leave_to_menu();
         return;
     }

@@ -182,6 +182,19 @@ TEST_F(Editor, TapsPlaceAndChooseUndoAndRedoReproveAndOnlyAWinnableLevelIsKeptOr
     EXPECT_EQ(coded.grid, ONE_MOVE);
 }
 
+// With no keyboard (a pad's Start, the page's menu button on a phone), Enter
+// keeps the level under a name of the game's.
+TEST_F(Editor, WithNoNameTypedEnterKeepsItUnderTheGamesName)
+{
+    HeadlessResult result = run({
+        tap_tool(8), tap_cell(0, 0), tap_tool(9), tap_cell(-1, 0), tap_tool(1), tap_cell(1, 0),
+        "until editor winnable par 1", tap_action(1), "until editor name", "+1 key enter",
+        "until editor kept My-level.txt", "+5 key escape", "until menu", "+5 key escape",
+    });
+    EXPECT_TRUE(in_order(result, {"editor winnable par 1", "editor name", "editor kept My-level.txt", "menu"}));
+    EXPECT_EQ(kept_files(), std::vector<std::string>{"My-level.txt"});
+}
+
 TEST(EditorFileName, IsSafeInAnyFolder)
 {
     const struct {

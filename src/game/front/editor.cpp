@@ -297,11 +297,10 @@ static void type_into_name(const std::string& typed)
 static void keep()
 {
     EditorMemory& m = memory();
+    // With no keyboard to hand (a pad, a phone) Enter keeps it under a name
+    // of the game's; a second one is numbered on.
+    if (m.name.empty()) m.name = "My level";
     LevelText level = editor_level();
-    if (level.name.empty()) {
-        m.notice = "Type a name first";
-        return;
-    }
     m.naming = false;
     std::string folder = levels_dir();
     std::string path = folder.empty() ? "" : editor_keep_path(folder, level.name);

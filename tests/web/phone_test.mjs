@@ -197,6 +197,45 @@ describe('the web build on a phone, by touch alone', () => {
     await until(page, (n) => window.velmoraTest.notes.filter((e) => e === 'level 2').length > n, starts);
     assert.deepEqual(problems, []);
   });
+
+  it('makes a level by taps, keeps it with the menu button, and lists it after a reload', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    // Does what it is given and waits for the game to say the words once more.
+    const then = async (words, act) => {
+      const before = await notes(page, words);
+      await act();
+      await until(page, (w, n) => window.velmoraTest.notes.filter((e) => e === w).length > n, words, before);
+    };
+    const swipeOnly = (way) => () => swipe(page, way);
+    // A picture pixel of the 256 x 144 picture, by the world's coordinates (y up).
+    const at = async (x, y) => {
+      const { canvas } = await placed(page);
+      return [canvas.x + (128 + x + 0.5) * canvas.width / 256, canvas.y + (72 - y + 0.5) * canvas.height / 144];
+    };
+    const tapAt = (x, y) => async () => tap(page, ...(await at(x, y)));
+    const tool = (n) => tapAt(n % 2 ? -80 : -100, 32 - Math.floor(n / 2) * 12);
+    const cell = (bx, by) => tapAt(bx * 10, by * 10 - 11);
+    await rest(page);
+    await then('menu main 0', async () => tap(page, ...(await button(page, 'Menu'))));
+    for (const line of [8, 7, 6]) await then(`menu main ${line}`, swipeOnly('up'));
+    await then('editor', tapAt(0, 0));
+    // Both halves and a wall beside the right one: won by one move left.
+    await then('editor tool Right', tool(8));
+    await then('editor put R 5 5', cell(0, 0));
+    await then('editor tool Left', tool(9));
+    await then('editor put L 4 5', cell(-1, 0));
+    await then('editor tool Wall', tool(1));
+    await then('editor put # 6 5', cell(1, 0));
+    await note(page, 'editor winnable par 1');
+    await then('editor name', tapAt(-76, -30));  // the palette's Keep
+    // No keyboard to name it: the menu button is Enter, and the game names it.
+    await then('editor kept My-level.txt', async () => tap(page, ...(await button(page, 'Menu'))));
+    await page.reload({ waitUntil: 'load', timeout: PATIENCE });
+    await note(page, 'menu main 0');
+    for (const line of [8, 7, 6, 5]) await then(`menu main ${line}`, swipeOnly('up'));
+    await then('your levels 1 in /state/levels', tapAt(0, 0));
+    assert.deepEqual(problems, []);
+  });
 });
 
 describe('the web build offline, and what a visit downloads', () => {

@@ -258,6 +258,19 @@ TEST_F(Flow, ADeathPlaysTheDiedCueOnceAndStartsTheSameLevelAgain)
     EXPECT_LT(frame_of(result, "death"), frame_of(result, "level 1", 1));
 }
 
+// The Enter that skips the intro starts level 1 and nothing more; one pressed
+// while the curtain still opens on the level is not lost: the menu comes once
+// the level is seen.
+TEST_F(Flow, EnterWhileTheCurtainOpensOnALevelOpensTheMenuOnceItHasOpened)
+{
+    HeadlessResult result = run({"until intro", "+10 key enter", "until level 1", "+5 key enter", "until menu",
+                                 "+5 key escape"});
+    std::vector<std::string> got = events(result);
+    EXPECT_EQ(count_of(got, "level 1"), 1) << joined(result);
+    EXPECT_EQ(count_of(got, "menu"), 1) << joined(result);
+    EXPECT_GT(frame_of(result, "menu"), frame_of(result, "level 1") + 25) << "after the curtain\n" << joined(result);
+}
+
 TEST_F(Flow, RRestartsTheLevelWithNoIntro)
 {
     HeadlessResult result = run({"until level 1", "+10 key r", "until level 1", "+5 key escape"});

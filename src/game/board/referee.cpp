@@ -112,6 +112,14 @@ static void queue_push(Referee* referee, Command command)
     if (referee->queued < COMMAND_QUEUE_LIMIT) referee->queue[referee->queued++] = command;
 }
 
+static void queue_push_front(Referee* referee, Command command)
+{
+    if (referee->queued == COMMAND_QUEUE_LIMIT) referee->queued--;
+    for (uint8_t i = referee->queued; i > 0; i--) referee->queue[i] = referee->queue[i - 1];
+    referee->queue[0] = command;
+    referee->queued++;
+}
+
 void referee_push(Command command)
 {
     Referee* referee = the_referee();
@@ -234,9 +242,14 @@ static bool play_command(Referee* referee, HeartPiece* pieces[2], Command comman
     }
     switch (command) {
     case CMD_CONFIRM:
-        // Not while the curtain opens on the level: the Enter that started it,
-        // from the menu or the intro, is still released in that very pass.
-        if (entity_find(TAG_CURTAIN)) return true;
+        // Not while the curtain opens on the level. The Enter that started it,
+        // from the menu or the intro, is still released in the referee's first
+        // pass: not the player's word for this level. One pressed after that
+        // waits, first in line, until the curtain has opened.
+        if (entity_find(TAG_CURTAIN)) {
+            if (referee->passes > 1) queue_push_front(referee, command);
+            return true;
+        }
         // The menu empties the pool, this referee with it: nothing of it is
         // touched after.
         level_leave_for_menu();

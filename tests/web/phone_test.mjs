@@ -230,6 +230,19 @@ describe('the web build on a phone, by touch alone', () => {
     await then('editor name', tapAt(-76, -30));  // the palette's Keep
     // No keyboard to name it: the menu button is Enter, and the game names it.
     await then('editor kept My-level.txt', async () => tap(page, ...(await button(page, 'Menu'))));
+    // The browser writes its storage out soon after: waited for, as a person
+    // would give it a moment before reloading.
+    await until(page, () => new Promise((done) => {
+      const open = indexedDB.open('/state');
+      open.onerror = () => done(false);
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) return done(false);
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/levels/My-level.txt');
+        get.onsuccess = () => done(!!(get.result && get.result.contents));
+        get.onerror = () => done(false);
+      };
+    }));
     await page.reload({ waitUntil: 'load', timeout: PATIENCE });
     await note(page, 'menu main 0');
     for (const line of [8, 7, 6, 5]) await then(`menu main ${line}`, swipeOnly('up'));

@@ -6,9 +6,9 @@
 
 #include "core/platform.h"
 #include "game/host_api.h"
-#include "platform/headless/headless.h"
 #include "rules/code.h"
 #include "rules/level_text.h"
+#include "support/headless_script.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +67,9 @@ protected:
     {
         lines.insert(lines.begin(), {"until level 1", "until rest", "+1 key enter", "until menu main 0", "+1 key up",
                                      "+1 key up", "+1 key up", "+1 key enter", "until editor"});
-        HeadlessScript script;
-        std::string error;
-        for (const std::string& line : lines)
-            EXPECT_TRUE(headless_script_line(script, line.c_str(), &error)) << line << ": " << error;
         HeadlessOptions options;
         options.frame_limit = frames;
-        return headless_run(options, script);
+        return run_script_lines(lines, options);
     }
 
     std::vector<std::string> kept_files() const
@@ -89,23 +85,16 @@ protected:
     fs::path home, folder;
 };
 
-std::vector<std::string> events(const HeadlessResult& result)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : result.log) out.push_back(line.substr(line.find(' ') + 1));
-    return out;
-}
-
 int count_of(const HeadlessResult& result, const std::string& event)
 {
-    std::vector<std::string> got = events(result);
+    std::vector<std::string> got = log_events(result);
     return (int)std::count(got.begin(), got.end(), event);
 }
 
 // The events in the order the test expects them, each after the one before.
 ::testing::AssertionResult in_order(const HeadlessResult& result, const std::vector<std::string>& expected)
 {
-    std::vector<std::string> got = events(result);
+    std::vector<std::string> got = log_events(result);
     auto at = got.begin();
     for (const std::string& event : expected) {
         at = std::find(at, got.end(), event);

@@ -23,6 +23,7 @@
 #include "game/front/progress.h"
 #include "graphics/font.h"
 #include "platform/headless/headless.h"
+#include "support/headless_script.h"
 #include "scene/title.h"
 #include "scene/curtain.h"
 #include "graphics/renderer_state.h"
@@ -144,19 +145,14 @@ protected:
     }
     HeadlessResult run(const std::vector<std::string>& lines, uint64_t frames)
     {
-        std::vector<const char*> raw;
-        for (const std::string& line : lines) raw.push_back(line.c_str());
-        return run(raw, frames);
-    }
-    HeadlessResult run(const std::vector<const char*>& lines, uint64_t frames = 4000)
-    {
-        HeadlessScript script;
-        std::string error;
-        for (const char* line : lines) EXPECT_TRUE(headless_script_line(script, line, &error)) << line << ": " << error;
         HeadlessOptions options;
         options.frame_limit = frames;
         options.after_frame = watch;
-        return headless_run(options, script);
+        return run_script_lines(lines, options);
+    }
+    HeadlessResult run(const std::vector<const char*>& lines, uint64_t frames = 4000)
+    {
+        return run(std::vector<std::string>(lines.begin(), lines.end()), frames);
     }
 
     fs::path home, dir;
@@ -173,10 +169,8 @@ const char* key_of_move(char move)
 std::vector<std::string> events(const HeadlessResult& result)
 {
     std::vector<std::string> out;
-    for (const std::string& line : result.log) {
-        std::string event = line.substr(line.find(' ') + 1);
+    for (const std::string& event : log_events(result))
         if (event.rfind("key-", 0) != 0 && event.rfind("until", 0) != 0) out.push_back(event);
-    }
     return out;
 }
 

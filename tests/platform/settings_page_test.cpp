@@ -10,8 +10,8 @@
 #include "game/host_api.h"
 #include "game/state.h"
 #include "graphics/canvas.h"
-#include "platform/headless/headless.h"
 #include "support/colour_vision.h"
+#include "support/headless_script.h"
 #include "support/temp_dir.h"
 
 #include <stb/stb_image.h>
@@ -37,14 +37,6 @@ std::string joined(const HeadlessResult& result)
     return text;
 }
 
-// The log's events without their frame numbers.
-std::vector<std::string> events(const HeadlessResult& result)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : result.log) out.push_back(line.substr(line.find(' ') + 1));
-    return out;
-}
-
 size_t count_of(const std::vector<std::string>& got, const std::string& event)
 {
     return (size_t)std::count(got.begin(), got.end(), event);
@@ -52,13 +44,9 @@ size_t count_of(const std::vector<std::string>& got, const std::string& event)
 
 HeadlessResult run(const std::vector<std::string>& lines, uint64_t frames = 4000)
 {
-    HeadlessScript script;
-    std::string error;
-    for (const std::string& line : lines)
-        EXPECT_TRUE(headless_script_line(script, line.c_str(), &error)) << line << ": " << error;
     HeadlessOptions options;
     options.frame_limit = frames;
-    return headless_run(options, script);
+    return run_script_lines(lines, options);
 }
 
 // From a level at rest: the menu, its Settings line (the last of the main
@@ -263,7 +251,7 @@ TEST_F(SettingsPage, AChosenKeyDoesItsCommandAndATakenKeyIsRefused)
     lines = joined_lines(lines, {"+1 key left", "until rest", "+1 key Z", "+30 key Q", "until undo", "until rest",
                                  "+1 key escape"});
     HeadlessResult result = run(lines);
-    std::vector<std::string> got = events(result);
+    std::vector<std::string> got = log_events(result);
     EXPECT_EQ(count_of(got, "key refused H hint"), 1u) << joined(result);
     EXPECT_EQ(count_of(got, "key undo Q"), 1u) << joined(result);
     ASSERT_EQ(count_of(got, "undo"), 1u) << joined(result);

@@ -1,7 +1,7 @@
 // What the browser test and the frame-rate benchmark share: the built site
 // served as a static host would (serve.mjs), Debian's Chromium started headless with the
 // flags this machine needs, and the hooks a page gets before its scripts.
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -39,6 +39,30 @@ export async function launchOrSay() {
   } catch (error) {
     return { cannotStart: `the browser cannot start here (${chromium}): ${error.message.split('\n')[0]}` };
   }
+}
+
+// What a suite started, stopped: the browser, the server, and the folders
+// (the browser's profile, a work folder) removed. Each may be missing.
+export async function stopAll({ browser, server, folders = [] }) {
+  if (browser) await browser.close();
+  if (server) server.close();
+  for (const folder of folders) if (folder) rmSync(folder, { recursive: true, force: true });
+}
+
+// A file of the player's folder as the browser keeps it, read from IndexedDB
+// itself (IDBFS: one database per folder, an entry per path); null when absent.
+export function storedFile(path) {
+  return new Promise((done) => {
+    const open = indexedDB.open('/state');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onsuccess = () => done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      get.onerror = () => done(null);
+    };
+  });
 }
 
 // In every page before its scripts: the game's notes, whether each frame's

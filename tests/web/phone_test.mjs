@@ -4,9 +4,9 @@
 //   node --test tests/web/phone_test.mjs
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, rmSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchOrSay, serve, site, virtualClock, watchGame } from './page.mjs';
+import { launchOrSay, serve, site, stopAll, storedFile, virtualClock, watchGame } from './page.mjs';
 
 const LEVEL_1 = ['left', 'left', 'left', 'left', 'up', 'up'];
 const LEVEL_1_KEYS = ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp'];
@@ -91,11 +91,7 @@ describe('the web build on a phone, by touch alone', () => {
     await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load', timeout: PATIENCE });
   });
 
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-    if (profile) rmSync(profile, { recursive: true, force: true });
-  });
+  after(() => stopAll({ browser, server, folders: [profile] }));
 
   it('shows the whole picture and every button in view, on whole device pixels, standing and lying', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
@@ -232,17 +228,7 @@ describe('the web build on a phone, by touch alone', () => {
     await then('editor kept My-level.txt', async () => tap(page, ...(await button(page, 'Menu'))));
     // The browser writes its storage out soon after: waited for, as a person
     // would give it a moment before reloading.
-    await until(page, () => new Promise((done) => {
-      const open = indexedDB.open('/state');
-      open.onerror = () => done(false);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return done(false);
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/state/levels/My-level.txt');
-        get.onsuccess = () => done(!!(get.result && get.result.contents));
-        get.onerror = () => done(false);
-      };
-    }));
+    await until(page, storedFile, '/state/levels/My-level.txt');
     await page.reload({ waitUntil: 'load', timeout: PATIENCE });
     await note(page, 'menu main 0');
     for (const line of [8, 7, 6, 5]) await then(`menu main ${line}`, swipeOnly('up'));
@@ -264,11 +250,7 @@ describe('the web build offline, and what a visit downloads', () => {
     await page.evaluateOnNewDocument(watchGame);
   });
 
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-    if (profile) rmSync(profile, { recursive: true, force: true });
-  });
+  after(() => stopAll({ browser, server, folders: [profile] }));
 
   it('downloads at most 1 MB on the first visit, and nothing on the second', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
@@ -336,11 +318,7 @@ describe('the web build in a browser that keeps nothing', () => {
     ({ browser, profile, cannotStart } = await launchOrSay());
   });
 
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-    if (profile) rmSync(profile, { recursive: true, force: true });
-  });
+  after(() => stopAll({ browser, server, folders: [profile] }));
 
   const cases = [
     { what: 'has no IndexedDB', said: 'Progress cannot be kept in this browser.',

@@ -9,10 +9,10 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchOrSay, root, serve, site, virtualClock, watchGame } from './page.mjs';
+import { launchOrSay, root, serve, site, stopAll, storedFile, virtualClock, watchGame } from './page.mjs';
 
 const headless = process.env.VELMORA_HEADLESS || join(root, 'build/default/velmora-headless');
 const solver = process.env.VELMORA_SOLVE || join(root, 'build/default/tools/levels/velmora-solve');
@@ -73,22 +73,6 @@ async function undo(page, key) {
   await rest(page);
 }
 
-// A file of the player's folder as the browser keeps it, read from IndexedDB
-// itself (IDBFS: one database per folder, an entry per path); null when absent.
-function storedFile(path) {
-  return new Promise((done) => {
-    const open = indexedDB.open('/state');
-    open.onerror = () => done(null);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
-      get.onsuccess = () => done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
-      get.onerror = () => done(null);
-    };
-  });
-}
-
 const text = (bytes) => (bytes ? String.fromCharCode(...bytes) : null);
 
 function differingPixels(a, b) {
@@ -135,11 +119,7 @@ describe('the web build in headless Chromium', () => {
     page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
   });
 
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-    for (const folder of [work, profile]) if (folder) rmSync(folder, { recursive: true, force: true });
-  });
+  after(() => stopAll({ browser, server, folders: [work, profile] }));
 
   it('loads with no console error and plays the intro', async (t) => {
     if (cannotStart) return t.skip(cannotStart);

@@ -3,8 +3,6 @@
 // a level code. A refusal names its fault; a text longer than any code of its
 // kind is refused; what is taken writes back to a code that gives the very
 // same replay or level, and a level taken is a board the rules can move.
-#include "sealed_code.h"
-
 #include "rules/code.h"
 #include "rules/level_text.h"
 #include "rules/step.h"
@@ -48,25 +46,12 @@ static void take_level(const std::string& code)
     }
 }
 
-// A code the game made seals back to itself: the seal is the game's own.
-static void check_the_seal()
-{
-    const std::string made = replay_code(Replay{4, "LLURD"});
-    std::vector<uint8_t> payload = sealed_payload(made);
-    if (sealed_code(SEALED_REPLAY, payload.data(), payload.size()) != made) abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool sealed_checked = false;
-    if (!sealed_checked) {
-        check_the_seal();
-        sealed_checked = true;
-    }
     const std::string text((const char*)data, size);
     take_replay(text);
     take_level(text);
-    take_replay(sealed_code(SEALED_REPLAY, data, size));
-    take_level(sealed_code(SEALED_LEVEL, data, size));
+    take_replay(code_sealed(CODE_KIND_REPLAY, data, size));
+    take_level(code_sealed(CODE_KIND_LEVEL, data, size));
     return 0;
 }

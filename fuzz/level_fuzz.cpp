@@ -15,7 +15,6 @@
 #include "rules/code.h"
 #include "rules/level_text.h"
 #include "rules/step.h"
-#include "sealed_code.h"
 
 #include <cstdlib>
 #include <string>
@@ -97,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     LevelText coded;
-    if (level_code_parse(sealed_code(SEALED_LEVEL, data, size), coded, why)) show_level_text(coded);
+    if (level_code_parse(code_sealed(CODE_KIND_LEVEL, data, size), coded, why)) show_level_text(coded);
     return 0;
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr uint8_t KIND_REPLAY = 1;
-constexpr uint8_t KIND_LEVEL = 2;
+constexpr uint8_t KIND_REPLAY = CODE_KIND_REPLAY;
+constexpr uint8_t KIND_LEVEL = CODE_KIND_LEVEL;
 // A cell of a level code, in four bits: floor, the two halves, then the tile
 // table's numbers in its order (so a code made before a row was added still
 // reads the same).
@@ -114,6 +114,14 @@ bool unseal(const std::string& code, uint8_t kind, const char* what, size_t max_
 
 }  // namespace
 
+std::string code_sealed(CodeKind kind, const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> bytes = {(uint8_t)kind};
+    bytes.insert(bytes.end(), data, data + size);
+    seal(bytes);
+    return base64url(bytes);
+}
+
 std::string replay_code(const Replay& replay, uint8_t version)
 {
     std::vector<uint8_t> bytes = {KIND_REPLAY, version, replay.level, (uint8_t)replay.moves.size(),
@@ -128,9 +136,7 @@ std::string replay_code(const Replay& replay, uint8_t version)
         }
         bytes.push_back(packed);
     }
-    uint16_t sum = checksum(bytes, bytes.size());
-    bytes.push_back((uint8_t)sum);
-    bytes.push_back((uint8_t)(sum >> 8));
+    seal(bytes);
     return base64url(bytes);
 }
 

@@ -37,6 +37,13 @@ struct Replay {
     std::string moves;  // L, R, U and D
 };
 
+// What a code holds first: which kind of code it is.
+enum CodeKind : uint8_t { CODE_KIND_REPLAY = 1, CODE_KIND_LEVEL = 2 };
+// Any bytes as a code of that kind: the kind, the bytes and the checksum, as
+// the text players pass around. The parsers then meet those bytes past the
+// checksum (for fuzzing them).
+std::string code_sealed(CodeKind kind, const uint8_t* data, size_t size);
+
 std::string replay_code(const Replay& replay, uint8_t version = CODE_VERSION);
 // False, with one line saying why, for text that is not a replay code of this
 // version: cut or not a code at all, altered (the checksum), of another version.

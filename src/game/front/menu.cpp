@@ -48,22 +48,6 @@ static constexpr uint32_t BAR_COLOUR = 0xFF6A3443;     // plum
 static constexpr uint32_t MARKER_COLOUR = 0xFF5AC4F4;  // gold
 
 
-// The attempt Continue resumes, read when the main page is built.
-
-// The player's own levels as the page lists them.
-
-// Every level of the first set and more won, up to the level given.
-static bool won_up_to(uint8_t last)
-{
-    for (uint8_t level = 1; level <= last; level++)
-        if (!progress_level(game.progress, level).best) return false;
-    return last > 0;
-}
-
-// The game is finished: every level of the first set won. The later sets are
-// open from then on.
-static bool game_finished() { return progress_finished(); }
-
 // Every level there is, open from the start (for trying them out).
 static bool all_levels_open() { return env_utf8("VELMORA_ALL_LEVELS") == "1"; }
 
@@ -73,7 +57,7 @@ static bool all_levels_open() { return env_utf8("VELMORA_ALL_LEVELS") == "1"; }
 static uint8_t furthest_reached()
 {
     uint8_t first_set = level_set_last(1), furthest = game.progress.reached;
-    if (!game_finished()) return std::min(furthest, first_set);
+    if (!progress_finished()) return std::min(furthest, first_set);
     return std::min<uint8_t>(std::max<uint8_t>(furthest, (uint8_t)(first_set + 1)), level_count());
 }
 
@@ -184,7 +168,7 @@ static void build_page(Menu* menu, MenuPage page)
         for (const MainLine& line : main_lines()) add_line(menu, {{line.text(), 0}}, true);
         // Why the clipboard's text could not be used, until the page is left.
         if (!game.menu.replay_notice.empty()) add_line(menu, {{game.menu.replay_notice, 0}}, false);
-        else if (game_finished()) {
+        else if (progress_finished()) {
             add_line(menu, {{totals_moves_text(), 0}}, false);
             add_line(menu, {{totals_time_text(), 0}}, false);
         }
@@ -420,16 +404,19 @@ static void menu_new_game()
     intro_start();
 }
 
+// Every level there is won and no attempt kept: the first line offers them all.
+static bool all_won_none_kept() { return !game.menu.has_kept && progress_won_up_to(level_count()); }
+
 static std::string continue_text()
 {
     // A player who has finished the game goes on to any level they like.
-    if (!game.menu.has_kept && won_up_to(level_count())) return "Levels: all won";
+    if (all_won_none_kept()) return "Levels: all won";
     return "Continue: level " + std::to_string(continue_level());
 }
 
 static bool take_continue(Menu* menu)
 {
-    if (!game.menu.has_kept && won_up_to(level_count())) {
+    if (all_won_none_kept()) {
         build_page(menu, MenuPage::Levels);
         return false;
     }

@@ -45,14 +45,18 @@ LevelStats& progress_level_for_change(Progress& p, uint8_t level)
     return p.levels[level - 1];
 }
 
+bool progress_won_up_to(uint8_t last)
+{
+    for (uint8_t level = 1; level <= last; level++)
+        if (progress_level(game.progress, level).best == 0) return false;
+    return last > 0;
+}
+
 bool progress_finished()
 {
     // The game ends after the first set; the later sets are more to play.
     uint8_t last = level_set_last(1) ? level_set_last(1) : progress_levels();
-    if (game.progress.reached < last) return false;
-    for (uint8_t level = 1; level <= last; level++)
-        if (progress_level(game.progress, level).best == 0) return false;
-    return true;
+    return game.progress.reached >= last && progress_won_up_to(last);
 }
 
 std::string progress_marks_text(const LevelStats& record)

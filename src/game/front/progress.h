@@ -119,6 +119,8 @@ uint8_t progress_levels();
 // The game is finished: every level of its first set won (the ending follows
 // the last of them).
 bool progress_finished();
+// Every level from the first to this one won.
+bool progress_won_up_to(uint8_t last);
 // "12.3" under a minute, "4:05.6" under an hour, "1:02:03" beyond; "-" for 0.
 std::string progress_time_text(uint32_t ms);
 // The marks of a record as letters ("pcu", "-" when none).

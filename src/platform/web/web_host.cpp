@@ -96,8 +96,6 @@ HostServices web_services()
     // The page's own: its two steps of the host loop, its message, its notes.
     s.pump_events = web_pump;
     s.present = web_frame_present;
-    s.clipboard_set = web_clipboard_set;
-    s.clipboard_get = web_clipboard_get;
     s.fatal_error = web_fatal;
     s.note = web_note;
     table.absent.push_back({"key_for_char", "the page names keys by where they sit: the US layout's letters"});
@@ -106,6 +104,9 @@ HostServices web_services()
     // The player's files: the folder the browser keeps, and nothing more.
     s.user_file = web_user_file;
     s.levels_dir = web_levels_dir;
+    // The system's clipboard where the browser allows it, else the game's own.
+    s.clipboard_set = web_clipboard_set;
+    s.clipboard_get = web_clipboard_get;
     table.absent.push_back({"file_sync", "the browser's storage is written out whole after the frame"});
     table.absent.push_back({"file_rename", "the page's file system renames in memory: a plain rename"});
     return table;

@@ -31,6 +31,19 @@ struct Engine {
     uint32_t screen_height = 0;
     // The settings in force: the defaults until settings_init reads the file.
     Settings settings;
+    // When the picture next changes, as the last update pass's entities said
+    // (frame_due_in_ms): game time after that pass; 0 when that pass itself
+    // may have changed it, infinity when only input can.
+    double due_ms = 0.0;
+    // The canvas holds the picture the display shows: a still pass then has
+    // nothing to draw.
+    bool canvas_shown = false;
+    bool changed_since_draw = true;  // a pass since the last draw pass that was not still
+    uint32_t drawn_width = 0, drawn_height = 0;  // the display the last draw pass drew for
+    // Every pass draws, whatever the entities say: to check that what they say
+    // is true (the pictures must come out the same).
+    bool always_draw = false;
+    uint64_t draw_passes = 0;  // draw passes that drew, since the program started
 };
 
 extern Engine engine;
@@ -80,8 +93,37 @@ void game_frame();
 // present step.
 bool game_frame_changed();
 void game_update();
+// The update pass at a given time on the clock (clock_precise_ms), for a rest's
+// passes.
+void game_update_at(double now_ms);
 void game_draw();
 void game_stop();
+
+// ---- When the picture next changes ----
+
+// What an entity's update says of the pass it ran in: what it shows may next
+// change ms of game time from now (0: it changed in this pass, or changes in
+// every pass). frame_due_never: nothing but input, or another entity, changes
+// it. An update that says nothing counts as 0, so only an entity that knows it
+// is still lets the game rest; and a pass with input in it (or a key held), or
+// in which an entity came or went, is due at once whatever they say.
+void frame_due_in_ms(double ms);
+void frame_due_never();
+// Whether the last update pass left the picture as it was, so its draw pass
+// has nothing new to show.
+bool frame_still();
+// The pool's update pass, around each entity's update.
+void frame_due_entity_begin();
+void frame_due_entity_end();
+
+// A host's rest, when the last frame showed nothing new: the time (the
+// clock's, in us) the next change is due, or UINT64_MAX when only input can
+// bring one. Then, once the rest is over and before the host reads its input,
+// game_rest_end runs the update passes the display periods of the rest stood
+// for (without drawing), so game time moves on as it would have had the host
+// woken at each; it stops early at a pass that changes the picture.
+uint64_t game_rest_deadline_us();
+void game_rest_end();
 
 // Runs game lifetimes until a quit without restart, with the installed
 // platform's pump_events and present as the loop's two steps (platform.h);

@@ -23,6 +23,10 @@ void input_pointer_press(int32_t x, int32_t y);
 const std::string& input_typed();
 // The last pointer press since the last update pass; false for none.
 bool input_pointer(int32_t* x, int32_t* y);
+// Whether the input has anything for the coming pass: a key went down, came up
+// or went away, text or a press came, or a key is held (what a held key does
+// may go on with time).
+bool input_active();
 // Forget the releases, the text and the press; called after each update pass
 // that ran.
 void input_end_update();

@@ -58,6 +58,7 @@ Entity* pool_add(EntityPool* pool, void* object, EntityTag tag, EntityCallback u
     slot->update = update;
     slot->draw = draw;
     slot->destroy = destroy;
+    pool->changes++;
     return slot;
 }
 
@@ -72,6 +73,7 @@ void pool_remove(EntityPool* pool, void* object)
         slot.draw = nullptr;
         slot.destroy = nullptr;
         slot.object = nullptr;
+        pool->changes++;
         return;
     }
 }
@@ -135,6 +137,7 @@ void pool_destroy_all(EntityPool* pool)
         pool->slots[i].object = nullptr;
     }
     pool->count = 0;
+    pool->changes++;
 }
 
 void pool_update(EntityPool* pool)
@@ -145,7 +148,10 @@ void pool_update(EntityPool* pool)
         if (!slot_live(slot)) continue;
         slot.started = true;
         EntityCallback update = slot.update;
-        if (update) update(slot.object);
+        if (!update) continue;
+        frame_due_entity_begin();
+        update(slot.object);
+        frame_due_entity_end();
     }
     pool_grow(pool);
 }

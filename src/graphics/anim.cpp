@@ -3,6 +3,7 @@
 
 #include "core/engine.h"
 
+#include <cmath>
 #include <cstdlib>
 
 Animation* anim_new(uint16_t frame_duration)
@@ -45,7 +46,10 @@ static void mark_last_frame(Animation* anim)
 
 void anim_tick(Animation* anim)
 {
+    anim->moved = false;
     if (anim->stopped) return;
+    uint8_t index = anim->index;
+    const uint8_t* sequence = anim->sequence;
     anim->on_last_frame = false;
     anim->elapsed = (float)((double)anim->elapsed + frame_step_ms());
     // A sequence swapped for a shorter one (or none) starts over, a frame's
@@ -58,15 +62,26 @@ void anim_tick(Animation* anim)
         anim->elapsed -= anim->frame_duration;
         advance(anim);
     }
+    anim->moved = anim->index != index || anim->sequence != sequence;
     mark_last_frame(anim);
 }
 
 void anim_step(Animation* anim)
 {
+    anim->moved = false;
     if (anim->stopped) return;
     anim->on_last_frame = false;
     advance(anim);
+    anim->moved = true;
     mark_last_frame(anim);
+}
+
+double anim_due_ms(const Animation* anim)
+{
+    if (anim->moved) return 0.0;
+    if (anim->stopped) return INFINITY;
+    // The frame moves on at the tick that takes elapsed past the duration.
+    return (double)anim->frame_duration - (double)anim->elapsed;
 }
 
 Rect anim_cell(const Animation* anim, uint32_t sheet_width, Size cell)

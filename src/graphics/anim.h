@@ -21,6 +21,7 @@ struct Animation {
     bool on_last_frame;  // the latest advance left index on the last entry
     uint16_t frame_duration;
     bool stopped;  // set by the owner; nothing clears it
+    bool moved;    // the latest tick or step showed another entry of the sequence
 };
 
 Animation* anim_new(uint16_t frame_duration);
@@ -31,6 +32,9 @@ void anim_queue(Animation* anim, const uint8_t* sequence, uint8_t length);
 void anim_tick(Animation* anim);
 // Advances by exactly one frame, whatever the time.
 void anim_step(Animation* anim);
+// Game time until the next tick may show another frame: 0 when the latest one
+// did, infinity for a stopped animation (for frame_due_in_ms).
+double anim_due_ms(const Animation* anim);
 // The current frame's rectangle in a sheet sheet_width pixels wide.
 Rect anim_cell(const Animation* anim, uint32_t sheet_width, Size cell);
 void anim_free(Animation* anim);

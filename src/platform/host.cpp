@@ -283,9 +283,14 @@ void host_rest(bool (*wait_for_input)(uint64_t deadline_us))
 {
     rested++;
     uint64_t period = (uint64_t)(engine.frame_ms * 1000.0);
-    uint64_t deadline = frame_end_us + period;
-    if (frame_end_us == 0 || deadline > clock_us()) wait_for_input(frame_end_us ? deadline : clock_us() + period);
+    // Until input or the next change the game says is due (never, when only
+    // input brings one), and at least a display period after the last frame.
+    uint64_t soonest = (frame_end_us ? frame_end_us : clock_us()) + period;
+    uint64_t deadline = std::max(game_rest_deadline_us(), soonest);
+    if (deadline > clock_us()) wait_for_input(deadline);
     frame_end_us = clock_us();
+    // The passes the rest stood for, before the input that ended it is read.
+    game_rest_end();
     // The present that follows, for input or a change that came due, is not
     // held back to a schedule the rest left behind.
     next_due_us = frame_end_us;

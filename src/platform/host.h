@@ -53,9 +53,10 @@ void host_pace_present();
 
 // The present step of a frame that drew nothing new (game_frame_changed is
 // false): nothing is shown, and the host waits instead, with wait_for_input,
-// until the next frame is due (a period after the last frame, shown or not) or
-// until input comes, whichever is first; wait_for_input returns true when it
-// came early for input. The present that follows is never held back: the
+// until the game's next change is due (game_rest_deadline_us; at least a
+// period after the last frame, shown or not, and UINT64_MAX for no deadline)
+// or until input comes, whichever is first; wait_for_input returns true when
+// it came early for input. The game then runs the passes the rest stood for. The present that follows is never held back: the
 // picture that answers the input, or the change that came due, shows at once.
 void host_rest(bool (*wait_for_input)(uint64_t deadline_us));
 

@@ -26,6 +26,8 @@ void timer_update(void* object)
         return;
     }
     timer->remaining = (float)((double)timer->remaining - frame_step_ms());
+    // Its action runs on the pass after the time goes below zero.
+    frame_due_in_ms((double)timer->remaining);
 }
 
 void timer_free(void* timer) { entity_free(timer); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,8 @@ TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
     game_set_hooks({nullptr, nullptr, nullptr, nullptr, [] { hook_calls.push_back("clear"); }, nullptr,
                     [] { return picture_new; }, nullptr});
     game_start();
+    // Passes that say nothing of when they change: every one draws.
+    engine.always_draw = true;
     entity_add(&drawn, TAG_DRAWN, nullptr, [](void* n) { (*(int*)n)++; }, nullptr);
     pool_update(engine.pool);
     hook_calls.clear();
@@ -169,8 +172,131 @@ TEST(LifetimeHooks, AFrameShowingNothingNewLeavesTheDisplayAlone)
     }
     EXPECT_EQ(hook_calls, (std::vector<std::string>{"clear", "clear"}));
     EXPECT_EQ(drawn, 4) << "every pass draws the picture to come";
+    engine.always_draw = false;
     game_stop();
     game_set_hooks(saved);
+}
+
+// A thing that changes its picture every 100 ms of game time and says so, and
+// one that says nothing of when it changes.
+struct Blinker {
+    double ms = 0;
+    int blinks = 0, updates = 0, draws = 0;
+};
+void blinker_update(void* object)
+{
+    Blinker* b = (Blinker*)object;
+    b->updates++;
+    b->ms += frame_step_ms();
+    if (b->ms >= 100.0) {
+        b->ms -= 100.0;
+        b->blinks++;
+        frame_due_in_ms(0);
+        return;
+    }
+    frame_due_in_ms(100.0 - b->ms);
+}
+void blinker_draw(void* object) { ((Blinker*)object)->draws++; }
+
+class Resting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        virtual_clock_install();
+        engine.last_update_ms = 0.0;
+        engine.frame_ms = frame_ms_for_rate(60);
+        game_start();
+        entity_add(&blinker, TAG_TIMED, blinker_update, blinker_draw, nullptr);
+        frame();  // the first after start is skipped
+        frame();
+    }
+    void TearDown() override
+    {
+        game_stop();
+        virtual_clock_uninstall();
+        input_reset();
+    }
+    void frame()
+    {
+        virtual_clock_advance_ms(engine.frame_ms);
+        game_frame();
+    }
+    Blinker blinker;
+};
+
+// Drawn only when the picture changes, and once more to show it (the display
+// shows what the pass before drew): twice a blink, however many frames.
+TEST_F(Resting, AStillPassDrawsNothing)
+{
+    int draws = blinker.draws;
+    while (blinker.blinks < 10) frame();
+    frame();
+    EXPECT_EQ(blinker.draws - draws, 2 * 10);
+    // Input, or a key held, draws at once whatever the entities say.
+    draws = blinker.draws;
+    input_key_down(KEY_SPACE);
+    frame();
+    frame();
+    EXPECT_EQ(blinker.draws - draws, 2);
+    input_key_up(KEY_SPACE);
+    frame();
+    EXPECT_EQ(blinker.draws - draws, 3);
+    // Always drawing draws every frame.
+    engine.always_draw = true;
+    draws = blinker.draws;
+    for (int i = 0; i < 6; i++) frame();
+    EXPECT_EQ(blinker.draws - draws, 6);
+    engine.always_draw = false;
+}
+
+// A rest to the due time runs the passes the periods in it stood for, so game
+// time is the time that passed, and stops at the one that changed the picture.
+TEST_F(Resting, ARestRunsThePassesItStoodFor)
+{
+    while (blinker.blinks == 0) frame();
+    frame();  // the blink shown
+    ASSERT_TRUE(engine.canvas_shown && frame_still());
+    const uint64_t now = clock_us();
+    const uint64_t due = game_rest_deadline_us();
+    EXPECT_NEAR((double)(due - now) / 1000.0, 100.0 - blinker.ms, 0.01);
+    const int updates = blinker.updates;
+    const double ms = blinker.ms;
+    virtual_clock_advance_ns((due - now) * 1000);
+    game_rest_end();
+    const int passes = blinker.updates - updates;
+    EXPECT_EQ(passes, (int)std::lround((100.0 - ms) / engine.frame_ms) - 1);
+    EXPECT_EQ(blinker.blinks, 1) << "the blink is the coming frame's";
+    EXPECT_NEAR(blinker.ms - ms, passes * engine.frame_ms, 1e-6);
+    frame();
+    EXPECT_EQ(blinker.blinks, 2);
+    EXPECT_FALSE(frame_still());
+    // A rest cut short by input runs the periods it lasted, no more.
+    frame();
+    const int before = blinker.updates;
+    virtual_clock_advance_ms(engine.frame_ms * 3);
+    game_rest_end();
+    EXPECT_EQ(blinker.updates - before, 2);
+    EXPECT_EQ(blinker.blinks, 2);
+}
+
+// Something that says nothing of when it changes keeps every frame drawn, and
+// with nothing counting at all a rest has no deadline.
+TEST_F(Resting, OnlyWhatSaysItIsStillLetsTheGameRest)
+{
+    static int quiet;
+    entity_add(&quiet, TAG_DRAWN, [](void*) {}, nullptr, nullptr);
+    frame();
+    int draws = blinker.draws;
+    for (int i = 0; i < 10; i++) frame();
+    EXPECT_EQ(blinker.draws - draws, 10);
+    entity_remove(&quiet);
+    entity_remove(&blinker);
+    static int never;
+    entity_add(&never, TAG_DRAWN, [](void*) { frame_due_never(); }, nullptr, nullptr);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(game_rest_deadline_us(), UINT64_MAX);
 }
 
 double game_time_ms;

@@ -79,7 +79,11 @@ void heart_update(void* object)
         return;
     }
     anim_tick(piece->anim);
-    if (!piece->moving) return;
+    if (!piece->moving) {
+        // Still, the half changes only with its own two-picture loop.
+        frame_due_in_ms(anim_due_ms(piece->anim));
+        return;
+    }
     // Arrival comes on the update after the one that reached the target.
     if (heart_reached(piece)) {
         heart_place(piece, board_wrap(piece->position));

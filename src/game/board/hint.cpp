@@ -181,6 +181,7 @@ Command hint_move()
 void hint_update(void* object)
 {
     Hint* hint = (Hint*)object;
+    const HintState state_before = hint->state;
     Command other = controls_level_command();
     if (other != CMD_NONE && other != CMD_HINT) hint_forget();
     const Board* board = referee_board();
@@ -194,6 +195,8 @@ void hint_update(void* object)
     if (!controls_hint_held()) {
         hint->held_ms = 0;
         hint->hold_broken = false;
+        // What it shows stays until a key or a move changes the board.
+        if (hint->state == state_before && hint->state != HintState::Searching) frame_due_never();
         return;
     }
     if (hint->hold_broken) return;

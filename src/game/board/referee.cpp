@@ -308,6 +308,8 @@ void referee_update(void* object)
     if (settled_now || !hearts_still()) return;
     Command next = queue_take(referee);
     if (next != CMD_NONE) play_command(referee, pieces, next);
+    // At rest with nothing queued, only a key (or a replay's next move) moves it on.
+    else if (!replay_playing()) frame_due_never();
 }
 
 std::string win_line(uint16_t moves, uint16_t par)

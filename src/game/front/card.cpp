@@ -80,7 +80,17 @@ void card_add()
 
 void card_update(void*)
 {
+    const RunClock& run = game.run;
+    uint32_t before = (uint32_t)(run.run_ms / 100.0);
     progress_clock_tick(frame_step_ms());
+    // The run timer, when it is shown and running, changes every tenth of a
+    // second; the card's numbers change only with the moves.
+    if (!engine.settings.run_timer || !game.card_shows_moves || !run.run_on || !run.ticking) {
+        frame_due_never();
+        return;
+    }
+    uint32_t after = (uint32_t)(run.run_ms / 100.0);
+    frame_due_in_ms(after != before ? 0.0 : (double)(after + 1) * 100.0 - run.run_ms);
 }
 
 std::string card_split_text(int64_t gain_ms)

@@ -288,7 +288,11 @@ static void explain_update(void* object)
     }
     // The next one waits for the board at rest, so the move that put the last
     // one away is seen to its end first.
-    if (explain->pending.empty() || !hearts_rest() || referee_showing()) return;
+    if (explain->pending.empty()) {
+        frame_due_never();
+        return;
+    }
+    if (!hearts_rest() || referee_showing()) return;
     show_next(explain);
 }
 

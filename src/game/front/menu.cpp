@@ -645,6 +645,8 @@ void menu_update(void* object)
     if (menu->page != before_page || menu->selected != before_selected) note_page(menu);
     show_level_on_card(pointed_level(menu));
     show_title(menu);
+    // A page at rest changes only with a key.
+    if (command == CMD_NONE) frame_due_never();
 }
 
 // A page of more lines than the window holds at the usual pitch sets them

@@ -76,6 +76,12 @@ struct HeadlessOptions {
     // border of clear colour where the display shows one; else one PNG pixel
     // per canvas pixel.
     bool capture_display = false;
+    // Every frame drawn whatever the game says of it (engine.always_draw): the
+    // pictures must come out the same as when it rests.
+    bool always_draw = false;
+    // A line for every frame, "FRAME SUM", the FNV-1a sum of the shown
+    // picture's pixels, so two runs can be compared frame for frame.
+    FILE* picture_sums = nullptr;
     // The settings the run starts from (never the player's own file).
     Settings settings;
     FILE* log = nullptr;  // the event log as it happens, besides the result's copy
@@ -97,6 +103,7 @@ struct HeadlessOptions {
 struct HeadlessResult {
     uint64_t frames = 0;            // frames run, one display period each
     uint64_t pictures = 0;          // of them, the frames that showed a new picture
+    uint64_t drawn = 0;             // of them, the frames whose draw pass drew at all
     uint32_t lifetimes = 0;         // game lifetimes run (restarts included)
     std::vector<std::string> log;   // every log line, without the newline
     bool captures_written = true;   // false when a capture could not be written

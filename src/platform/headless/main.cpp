@@ -25,6 +25,8 @@ static const char USAGE[] =
     "  --escape WORD      the controls card says \"Esc: WORD\" (default quit; the web page's is pause)\n"
     "  --replay CODE      play a replay code on its level, note its win and stop (exit 2 for a code it cannot play)\n"
     "  --level-code CODE  play a level code, a level of a player's own (exit 2 for a code it cannot play)\n"
+    "  --draw-every-frame draw every frame, even where the game says nothing has changed\n"
+    "  --picture-sums FILE  a line a frame to FILE: its number and a sum of the picture shown\n"
     "  --no-data-check    skip the check of the data against its manifest, so the game's own\n"
     "                     loaders meet a damaged file (for their tests)\n"
     "script lines: FRAME|+FRAMES key|down|up NAME, ... close, ... capture FILE.png, until STATE\n";
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
     HeadlessOptions options;
     HeadlessScript script;
     std::string log_path;
+    std::string sums_path;
     std::string error;
     const char* replay = nullptr;
     const char* level_code = nullptr;
@@ -78,6 +81,9 @@ int main(int argc, char** argv)
             continue;
         } else if (strcmp(arg, "--no-data-check") == 0) {
             check_data = false;
+            continue;
+        } else if (strcmp(arg, "--draw-every-frame") == 0) {
+            options.always_draw = true;
             continue;
         }
         if (!value) return usage_error(std::string(arg) + " needs a value");
@@ -115,6 +121,8 @@ int main(int argc, char** argv)
             game_set_escape_word(value);
         } else if (strcmp(arg, "--log") == 0) {
             log_path = value;
+        } else if (strcmp(arg, "--picture-sums") == 0) {
+            sums_path = value;
         } else {
             return usage_error(std::string("unknown option ") + arg);
         }
@@ -126,6 +134,10 @@ int main(int argc, char** argv)
         if (!log) return usage_error("cannot write the log " + log_path);
     }
     options.log = log;
+    if (!sums_path.empty()) {
+        options.picture_sums = fopen(sums_path.c_str(), "w");
+        if (!options.picture_sums) return usage_error("cannot write the picture sums " + sums_path);
+    }
 
     // Relative capture paths mean the directory the host was started from,
     // even when it then moves to the folder that holds the assets.
@@ -152,6 +164,7 @@ int main(int argc, char** argv)
 
     HeadlessResult result = headless_run(options, script);
     if (log != stdout) fclose(log);
+    if (options.picture_sums) fclose(options.picture_sums);
     if (result.exit_code != 0) return result.exit_code;
     return result.captures_written ? 0 : 1;
 }

@@ -183,6 +183,15 @@ static void headless_present()
         headless_gl_show();
         run_result->pictures++;
     }
+    if (run_options->picture_sums) {
+        Canvas* picture = headless_shown(false);
+        uint64_t sum = 14695981039346656037ull;
+        for (uint32_t i = 0; i < picture->pixel_count; i++) {
+            for (int k = 0; k < 4; k++) sum = (sum ^ ((picture->pixels[i] >> (8 * k)) & 0xFF)) * 1099511628211ull;
+        }
+        fprintf(run_options->picture_sums, "%llu %016llx\n", (unsigned long long)frame_number, (unsigned long long)sum);
+        canvas_free(picture);
+    }
     for (size_t i : acting) {
         const ScriptEvent& event = run_events[i];
         if (event.verb != ScriptVerb::Capture) continue;
@@ -309,8 +318,15 @@ HeadlessResult headless_run(const HeadlessOptions& options, const HeadlessScript
     boot.check_shaders = false;
     boot.stop_on_signals = false;
     boot.report_frames = false;
-    if (host_boot(boot) == 0) {
+    const bool saved_always_draw = engine.always_draw;
+    engine.always_draw = options.always_draw;
+    const uint64_t draws_before = engine.draw_passes;
+    int booted = host_boot(boot);
+    result.drawn = engine.draw_passes - draws_before;
+    engine.always_draw = saved_always_draw;
+    if (booted == 0) {
         log_event("pictures %llu", (unsigned long long)result.pictures);
+        log_event("drawn %llu", (unsigned long long)result.drawn);
         log_event("exit");
     }
 

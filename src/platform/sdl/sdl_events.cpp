@@ -14,6 +14,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+
 // Windows reports keys pressed with Alt (and F10) as system keys, which the
 // game never records; the same keys are left out here.
 static bool system_key(const SDL_KeyboardEvent& key)
@@ -122,6 +125,8 @@ bool sdl_wait_for_input(uint64_t deadline_us)
 {
     uint64_t now = clock_us();
     if (deadline_us <= now) return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-    int ms = (int)((deadline_us - now + 999) / 1000);
+    // No deadline: only input ends the wait.
+    if (deadline_us == UINT64_MAX) return SDL_WaitEventTimeout(nullptr, -1) == 1;
+    int ms = (int)std::min<uint64_t>((deadline_us - now + 999) / 1000, INT32_MAX);
     return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }

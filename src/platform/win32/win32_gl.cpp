@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/win32/win32_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // The WGL extension constants the pixel format and context requests use.
@@ -189,7 +190,10 @@ std::string win32_gl_create_context(HWND window)
 static bool win32_wait_for_input(uint64_t deadline_us)
 {
     uint64_t now = clock_us();
-    DWORD ms = deadline_us > now ? (DWORD)((deadline_us - now + 999) / 1000) : 0;
+    // No deadline: only input ends the wait.
+    DWORD ms = deadline_us == UINT64_MAX ? INFINITE
+               : deadline_us > now       ? (DWORD)std::min<uint64_t>((deadline_us - now + 999) / 1000, INFINITE - 1)
+                                         : 0;
     return MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0;
 }
 

@@ -56,6 +56,9 @@ try {
     await new Promise((done) => setTimeout(done, seconds * 1000));
     return (cpu() - start) / seconds;
   };
+  // As a player's page runs: no test hook counting every frame, so at rest
+  // the page waits for input or the next change with no frame at all.
+  await page.evaluate(() => { delete window.velmoraHooks.frame; });
   const atRest = await span();
   await page.close();
   const bare = await browser.newPage();

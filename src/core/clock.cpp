@@ -16,10 +16,11 @@ double clock_ms()
     return (double)clock_us() / 1000.0;
 }
 
-double clock_precise_ms()
+double clock_precise_ms() { return clock_ms_of_count(platform().counter()); }
+
+double clock_ms_of_count(uint64_t count)
 {
-    const PlatformServices& host = platform();
-    uint64_t count = host.counter(), frequency = host.counter_frequency();
+    uint64_t frequency = platform().counter_frequency();
     // Whole seconds apart from the rest, so a counter of many days keeps its
     // fraction.
     return (double)(count / frequency) * 1000.0 + (double)(count % frequency) * 1000.0 / (double)frequency;

@@ -12,6 +12,8 @@ double clock_ms();
 // The counter in milliseconds, not rounded to whole microseconds: for measuring
 // the time between frames, where a microsecond lost per frame would add up.
 double clock_precise_ms();
+// clock_precise_ms for a count the host's counter gave earlier.
+double clock_ms_of_count(uint64_t count);
 // Game time for one update pass, from the time measured since the previous
 // one: that time itself up to CLOCK_STEP_MAX_MS, so a machine that manages ten
 // frames a second still plays at real speed; a longer frame advances by

@@ -166,8 +166,15 @@ void game_rest_end()
         engine.last_update_ms = now - (most + 1.0) * period;
         periods = most;
     }
-    for (double i = 0; i < periods && !engine.changed_since_draw && !engine.quit_requested; i++)
-        game_update_at(engine.last_update_ms + period);
+    for (double i = 0; i < periods && game_rest_pass_at(engine.last_update_ms + period); i++) {
+    }
+}
+
+bool game_rest_pass_at(double now_ms)
+{
+    if (!engine.running || engine.changed_since_draw || engine.quit_requested) return false;
+    game_update_at(now_ms);
+    return true;
 }
 
 bool game_frame_changed() { return frame_changed; }

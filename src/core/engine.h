@@ -124,6 +124,10 @@ void frame_due_entity_end();
 // woken at each; it stops early at a pass that changes the picture.
 uint64_t game_rest_deadline_us();
 void game_rest_end();
+// One of a rest's passes, at a time on the clock (clock_precise_ms) the host
+// kept for it (a browser frame it waited through, say): false, and no pass,
+// once a pass of the rest has changed the picture or the game is to stop.
+bool game_rest_pass_at(double now_ms);
 
 // Runs game lifetimes until a quit without restart, with the installed
 // platform's pump_events and present as the loop's two steps (platform.h);

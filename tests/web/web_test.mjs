@@ -368,6 +368,48 @@ describe('the web build in headless Chromium', () => {
     await bare.close();
   });
 
+  // As a player's page runs, with nothing counting its frames: at rest it
+  // waits for input or the next change with no browser frame in between.
+  it('at rest with no hook on its frames, beats the halves on time and answers keys', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const context = await browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      await tab.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+      await tab.evaluateOnNewDocument(watchGame);
+      await tab.evaluateOnNewDocument(() => {
+        delete window.velmoraHooks.frame;
+        // A move is heard: the cues started, counted.
+        window.cuesStarted = 0;
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...rest) {
+          window.cuesStarted++;
+          return start.apply(this, rest);
+        };
+      });
+      tab.on('pageerror', (error) => problems.push(error.message));
+      await tab.goto(base, { waitUntil: 'load', timeout: PATIENCE });
+      await note(tab, 'intro');
+      await tab.keyboard.press('Enter');
+      await note(tab, 'level 1');
+      // The halves' own two-picture loop goes on while the board rests.
+      const shot = () => tab.screenshot({ encoding: 'base64', clip: { x: 320, y: 100, width: 640, height: 520 } });
+      const first = await shot();
+      let changed = false;
+      for (const deadline = Date.now() + PATIENCE; !changed && Date.now() < deadline;) changed = (await shot()) !== first;
+      assert.ok(changed, 'the halves beat at rest');
+      // Keys wake it: the solution, each key once the last one's move is heard.
+      for (const key of LEVEL_1) {
+        const cues = await tab.evaluate(() => window.cuesStarted);
+        await tab.keyboard.press(key);
+        await tab.waitForFunction((n) => window.cuesStarted > n, { timeout: PATIENCE }, cues);
+      }
+      await note(tab, 'win');
+    } finally {
+      await context.close();
+    }
+  });
+
   // Links, each opened in a page of its own in a browser that has kept
   // nothing yet, as a link sent to a friend is.
   describe('links', () => {

@@ -7,6 +7,7 @@
 // again" card that starts again at level 1.
 #include "platform/web/web_host.h"
 
+#include "core/clock.h"
 #include "core/engine.h"
 #include "core/platform.h"
 #include "game/host_api.h"
@@ -19,9 +20,11 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The game reached its ending in the lifetime that just stopped.
 static bool game_ended = false;
@@ -73,8 +76,20 @@ static void web_pump()
 // the player's folder written out.
 static void web_frame_present()
 {
-    web_present(game_at_rest());
+    if (game_frame_changed()) {
+        web_present(game_at_rest());
+        web_storage_flush();
+        return;
+    }
+    // Nothing new to show: the page waits, a browser frame at a time, until
+    // input or the next change the game says is due, and the game then runs
+    // the passes of the frames it waited through, at their times.
+    uint64_t due_us = game_rest_deadline_us();
+    double until_ms = due_us == UINT64_MAX ? INFINITY : (double)due_us / 1000.0;
+    std::vector<double> waited = web_present_resting(game_at_rest(), until_ms);
     web_storage_flush();
+    for (double at : waited)
+        if (!game_rest_pass_at(clock_ms_of_count((uint64_t)(at * 1000.0)))) break;
 }
 
 static void web_note(const char* event)

@@ -35,6 +35,7 @@ struct PageEvent {
 };
 // What the browser delivered since the last pump, in order.
 static std::vector<PageEvent> pending;
+
 // Keys this page saw go down and not yet up: only their releases count, so a
 // key let go while the page had no focus is not taken as a move later.
 static bool held[256];
@@ -45,6 +46,52 @@ EM_JS(void, page_layout, (int* out), {
     // says the picture's scale and its top-left corner in device pixels.
     const placed = Module.velmoraPage.layout();
     for (let i = 0; i < 3; i++) HEAP32[(out >> 2) + i] = placed[i];
+});
+
+EM_JS(void, page_wake, (), {
+    Module.velmoraWoken = true;
+    if (Module.velmoraWake) Module.velmoraWake();
+});
+
+EM_JS(void, page_woken_clear, (), {
+    Module.velmoraWoken = false;
+});
+
+// At rest: browser frames until input or the deadline, each frame's time kept
+// in times (at most most of them); their number.
+EM_ASYNC_JS(int, page_rest_frames, (int at_rest, double until, double* times, int most), {
+    const hooks = window.velmoraHooks;
+    let waited = 0;
+    // A little early rather than late: a pass a frame too soon shows nothing
+    // new and rests again; one a frame too late would show the change late.
+    const margin = 1.0;
+    if (!(hooks && hooks.frame)) {
+        // No one counts the frames: no browser frame at all until input or the
+        // deadline, then the next one. The game runs the rest's passes by the
+        // clock (-1 says so).
+        if (!Module.velmoraWoken) {
+            await new Promise((resolve) => {
+                Module.velmoraWake = resolve;
+                if (until !== Infinity) setTimeout(resolve, Math.max(0, until - margin - performance.now()));
+            });
+            Module.velmoraWake = null;
+        }
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+        return -1;
+    }
+    for (;;) {
+        if (Module.velmoraWoken || waited >= most) break;
+        const now = performance.now();
+        if (now >= until - margin) break;
+        HEAPF64[(times >> 3) + waited] = now;
+        waited++;
+        if (hooks && hooks.frame) {
+            const hold = hooks.frame(at_rest !== 0);
+            if (hold) await hold;
+        }
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+    return waited;
 });
 
 EM_ASYNC_JS(void, page_next_frame, (int at_rest), {
@@ -82,6 +129,13 @@ EM_JS(void, page_notice, (const char* first, const char* second), {
     Module.velmoraPage.notice([UTF8ToString(first), UTF8ToString(second)]);
 });
 // clang-format on
+
+// An event for the next pump; a page waiting at rest hears of it at once.
+static void queue_event(const PageEvent& event)
+{
+    pending.push_back(event);
+    page_wake();
+}
 
 static void layout()
 {
@@ -142,11 +196,11 @@ static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && length > 0 && length == one && length < sizeof PageEvent{}.text) {
         PageEvent typed{EventKind::text, 0};
         memcpy(typed.text, event->key, length);
-        pending.push_back(typed);
+        queue_event(typed);
     }
     uint8_t code = web_virtual_key(event->code);
     if (!code) return EM_FALSE;
-    pending.push_back(PageEvent{type == EMSCRIPTEN_EVENT_KEYDOWN ? EventKind::key_down : EventKind::key_up, code});
+    queue_event(PageEvent{type == EMSCRIPTEN_EVENT_KEYDOWN ? EventKind::key_down : EventKind::key_up, code});
     // The page would scroll with the arrows and the space bar.
     return EM_TRUE;
 }
@@ -162,7 +216,7 @@ static void pointer_at(double css_x, double css_y)
     PageEvent press{EventKind::pointer, 0};
     press.x = (int32_t)(css_x * (double)drawing_width / width);
     press.y = (int32_t)(css_y * (double)drawing_height / height);
-    pending.push_back(press);
+    queue_event(press);
 }
 
 static EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void*)
@@ -173,19 +227,19 @@ static EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void*)
 
 static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
 {
-    pending.push_back(PageEvent{EventKind::focus_lost, 0});
+    queue_event(PageEvent{EventKind::focus_lost, 0});
     return EM_FALSE;
 }
 
 static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
-    if (event->hidden) pending.push_back(PageEvent{EventKind::focus_lost, 0});
+    if (event->hidden) queue_event(PageEvent{EventKind::focus_lost, 0});
     return EM_FALSE;
 }
 
 static EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*)
 {
-    pending.push_back(PageEvent{EventKind::resized, 0});
+    queue_event(PageEvent{EventKind::resized, 0});
     return EM_FALSE;
 }
 
@@ -236,6 +290,7 @@ static void forget_held_keys()
 
 void web_pump_events()
 {
+    page_woken_clear();
     bool pause = false;
     for (const PageEvent& event : pending) {
         switch (event.kind) {
@@ -285,6 +340,22 @@ void web_page_notice(const char* first, const char* second) { page_notice(first,
 void web_present(bool at_rest)
 {
     page_next_frame(at_rest ? 1 : 0);
+}
+
+std::vector<double> web_present_resting(bool at_rest, double until_ms)
+{
+    page_next_frame(at_rest ? 1 : 0);
+    // A second of frames at the most, as the longest rest played catch-up.
+    std::vector<double> times(240);
+    int waited = page_rest_frames(at_rest ? 1 : 0, until_ms, times.data(), (int)times.size());
+    if (waited < 0) {
+        // No frame kept: the passes go by the clock.
+        game_rest_end();
+        times.clear();
+        return times;
+    }
+    times.resize((size_t)waited);
+    return times;
 }
 
 void web_wait_on_card(WebCard card)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Makes the context on the page's canvas, fills the GL table, sizes the
 // canvas and starts listening to keys, focus and the page's size. On failure
@@ -24,6 +25,13 @@ bool web_page_open(char* message, size_t message_size);
 // shows the "Paused" card and waits on it, inside the running lifetime.
 void web_pump_events();
 void web_present(bool at_rest);
+// web_present for a frame that showed nothing new: the page waits on, a
+// browser frame at a time, until input comes or the clock (emscripten_get_now)
+// reaches until_ms (infinity: input only), and gives the time of each frame it
+// waited through, for the game's passes of the rest. With no test hook
+// counting frames it waits on a timer and input instead, with no frame at all,
+// and runs the rest's passes by the clock itself (game_rest_end).
+std::vector<double> web_present_resting(bool at_rest, double until_ms);
 
 // Shows the page's card over the last picture, "Paused" or "Play again", and
 // waits until the player asks to go on (Enter, Space, a click or a tap).

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class Undo : public BoardFrames {
@@ -89,6 +92,46 @@ TEST_F(Undo, StepsBackOneMoveAtATimeToTheStartWithTheSpikesAndCounters)
     EXPECT_TRUE(at(a, 1, 0));
     EXPECT_TRUE(referee_spikes_swapped());
     EXPECT_EQ(game.moves, 1);
+}
+
+// What each tile draws is what the spikes as shown and the halves' rest make
+// of it, at every pass: through moves that toggle, their glides, undo, redo
+// and a death, with no command waiting when the halves come to rest.
+TEST_F(Undo, EveryTileDrawsTheSpikesAndTheRestAsTheyStandAtEveryPass)
+{
+    HeartPiece* a = add_heart(0, 0);
+    add_heart(3, 3);
+    std::vector<Tile*> tiles = {add_tile(-4, -4, TILE_TOGGLE_HIGH), add_tile(-3, -4, TILE_TOGGLE_LOW),
+                                add_tile(4, 3, 2), add_tile(1, -1, TILE_DEADLY)};
+    // Tall enough for the next move's pictures under the spikes.
+    Canvas tall = {200, 30, 6000, 0, nullptr};
+    for (Tile* tile : tiles) tile->sheet = &tall;
+    add_referee();
+    bool seen[2][2] = {};  // [swapped][at rest]
+    auto check = [&](const char* when) {
+        bool swapped = referee_spikes_swapped(), rest = hearts_rest();
+        seen[swapped][rest] = true;
+        for (const Tile* tile : tiles) {
+            Rect want = tile_shown_source(tile, swapped, rest);
+            ASSERT_TRUE(tile->shown.x == want.x && tile->shown.y == want.y)
+                << when << ": tile " << (int)tile->number << " shows " << tile->shown.x << "," << tile->shown.y
+                << " for " << want.x << "," << want.y;
+        }
+    };
+    check("at the start");
+    const uint8_t keys[] = {KEY_RIGHT, KEY_UP, KEY_UNDO, KEY_UNDO, key_for_char('y'), KEY_DOWN};
+    for (uint8_t key : keys) {
+        release(key);
+        // A glide takes 13 passes; 30 passes end before the curtain closes.
+        for (int i = 0; i < 30; i++) {
+            update();
+            check(("key " + std::to_string(key) + ", pass " + std::to_string(i)).c_str());
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_TRUE(a->cracked) << "the last move ends on the points";
+    for (int swapped = 0; swapped < 2; swapped++)
+        for (int rest = 0; rest < 2; rest++) EXPECT_TRUE(seen[swapped][rest]) << swapped << rest;
 }
 
 TEST_F(Undo, ABumpIntoTwoWallsIsNoMove)

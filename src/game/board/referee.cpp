@@ -20,6 +20,7 @@
 #include "game/board/hint.h"
 #include "game/board/history.h"
 #include "game/board/level.h"
+#include "game/board/tiles.h"
 #include "game/front/editor.h"
 #include "game/front/menu.h"
 #include "game/front/progress.h"
@@ -36,6 +37,26 @@ static const SoundCue STEP_SOUNDS[] = {SoundCue::Wall, SoundCue::Slide, SoundCue
 static_assert(sizeof STEP_SOUNDS / sizeof STEP_SOUNDS[0] == (size_t)Cue::Died + 1, "a sound for every cue of a step");
 
 static Referee* the_referee() { return (Referee*)entity_find(TAG_REFEREE); }
+
+static bool board_rests(const Referee* referee)
+{
+    return entity_find(TAG_HEART) && hearts_still() && !(referee && referee->death_declared);
+}
+
+// Tells the tiles what they show when it has changed since they were last told:
+// the spikes as shown now, and whether the halves rest. Called at the end of
+// everything that may change either: a level start, a board put in place (undo,
+// redo, a resumed attempt, a replay skipped), a move begun or shown on, a death,
+// a win, and the halves coming to rest.
+static void tell_tiles(Referee* referee)
+{
+    bool swapped = referee->shown_spikes == 1, rest = board_rests(referee);
+    if (referee->tiles_told && swapped == referee->tiles_swapped && rest == referee->tiles_rest) return;
+    referee->tiles_told = true;
+    referee->tiles_swapped = swapped;
+    referee->tiles_rest = rest;
+    tiles_show(swapped, rest);
+}
 
 static void referee_free(void* object)
 {
@@ -54,6 +75,7 @@ void referee_add(const Board& board)
     entity_add(referee, TAG_REFEREE, referee_update, nullptr, referee_free);
     history_note_rest(board);
     game.moves = board.moves;
+    tell_tiles(referee);
 }
 
 // The two halves in pool order, the right half first; false unless both are there.
@@ -87,11 +109,7 @@ bool referee_spikes_swapped()
     return referee && referee->shown_spikes == 1;
 }
 
-bool hearts_rest()
-{
-    const Referee* referee = the_referee();
-    return entity_find(TAG_HEART) && hearts_still() && !(referee && referee->death_declared);
-}
+bool hearts_rest() { return board_rests(the_referee()); }
 
 void referee_show_board(const Board& board)
 {
@@ -105,6 +123,7 @@ void referee_show_board(const Board& board)
     if (halves(pieces))
         for (int h = 0; h < 2; h++) heart_place(pieces[h], cell_position(board.halves[h]));
     game.moves = board.moves;
+    tell_tiles(referee);
 }
 
 static void queue_push(Referee* referee, Command command)
@@ -181,7 +200,7 @@ static bool beat_due(const Referee* referee, HeartPiece* pieces[2], const StepBe
 
 // Shows the beats due now. True when the move has been shown whole and the
 // board rests (not after a win or a death).
-static bool show_move(Referee* referee, HeartPiece* pieces[2])
+static bool show_due_beats(Referee* referee, HeartPiece* pieces[2])
 {
     const std::vector<StepBeat>& beats = referee->step.beats;
     while (referee->next_beat < beats.size()) {
@@ -214,6 +233,14 @@ static bool show_move(Referee* referee, HeartPiece* pieces[2])
     return true;
 }
 
+// The same, and the tiles told what those beats changed.
+static bool show_move(Referee* referee, HeartPiece* pieces[2])
+{
+    bool settled = show_due_beats(referee, pieces);
+    tell_tiles(referee);
+    return settled;
+}
+
 static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
 {
     referee->step = board_step(referee->board, move);
@@ -230,6 +257,7 @@ static void play_move(Referee* referee, HeartPiece* pieces[2], Command move)
     show_beat(referee, pieces, first, last);
     referee->next_beat = 1;
     if (last) show_move(referee, pieces);
+    tell_tiles(referee);
 }
 
 // The next command at rest. False when the level has been left.
@@ -306,6 +334,7 @@ void referee_update(void* object)
     // A move that has just come to rest takes the next command on the next
     // update, as the halves are seen at rest first.
     if (settled_now || !hearts_still()) return;
+    tell_tiles(referee);  // the halves may have come to rest in this pass
     Command next = queue_take(referee);
     if (next != CMD_NONE) play_command(referee, pieces, next);
     // At rest with nothing queued, only a key (or a replay's next move) moves it on.

@@ -39,6 +39,11 @@ struct Referee {
     bool death_curtain;
     uint8_t queued;
     Command queue[COMMAND_QUEUE_LIMIT];
+    // What the tiles were last told to show (tiles.h): told once the referee
+    // is added, and again whenever either half of it changes.
+    bool tiles_told;
+    bool tiles_swapped;
+    bool tiles_rest;
 };
 
 // The board of the level as it starts; the halves already placed as pieces in

@@ -4,7 +4,6 @@
 
 #include "core/pool.h"
 #include "game/board/board.h"
-#include "game/board/referee.h"
 #include "graphics/screen.h"
 
 #include <cstdlib>
@@ -16,6 +15,7 @@ void tile_add(const Canvas* sheet, Vec3 position, Rect source, uint8_t number)
     tile->sheet = sheet;
     tile->source = source;
     tile->number = number;
+    tile->shown = source;
     entity_add(tile, TAG_TILE, nullptr, tile_draw, entity_free);
 }
 
@@ -40,9 +40,18 @@ Rect tile_shown_source(const Tile* tile, bool swapped, bool telegraph)
     return source;
 }
 
+void tiles_show(bool swapped, bool telegraph)
+{
+    PtrList* tiles = entity_list(TAG_TILE);
+    for (uint32_t i = 0; i < tiles->count; i++) {
+        Tile* tile = (Tile*)tiles->items[i];
+        tile->shown = tile_shown_source(tile, swapped, telegraph);
+    }
+    ptrlist_free(tiles);
+}
+
 void tile_draw(void* object)
 {
     const Tile* tile = (const Tile*)object;
-    Rect source = tile_shown_source(tile, referee_spikes_swapped(), hearts_rest());
-    draw_cell(tile->sheet, board_to_world(tile->position), source);
+    draw_cell(tile->sheet, board_to_world(tile->position), tile->shown);
 }

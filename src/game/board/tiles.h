@@ -14,6 +14,7 @@ struct Tile {
     const Canvas* sheet;
     Rect source;     // the tile's 10 x 10 picture in the sheet, as the level starts
     uint8_t number;  // the tile number from the level file
+    Rect shown;      // the picture drawn now: source until tiles_show says otherwise
 };
 
 void tile_add(const Canvas* sheet, Vec3 position, Rect source, uint8_t number);
@@ -24,4 +25,8 @@ bool tile_toggles(const Tile* tile);
 // make of it (this many rows down in the tileset).
 Rect tile_shown_source(const Tile* tile, bool swapped, bool telegraph);
 constexpr uint32_t TILE_TELEGRAPH_ROWS = 1;
+// Sets the picture every tile on the board shows from now on. The referee calls
+// it whenever the spikes as shown or the halves' rest change; the tiles keep
+// what it said and ask nobody at draw time.
+void tiles_show(bool swapped, bool telegraph);
 void tile_draw(void* tile);

@@ -208,18 +208,26 @@ TEST_F(Editor, TheCardNamesTheEditorsKeysTheChosenOnesByTheirNames)
 {
     struct Case {
         const char* what;
-        uint8_t undo_key, copy_key;
+        std::vector<std::pair<KeyCommand, uint8_t>> chosen;
+        const char* undo;  // the keys pressed for undo and redo
+        const char* redo;
         std::vector<std::string> lines;
         const char* tried_undo;
     } cases[] = {
-        {"the game's keys", 0, 0,
+        {"the game's keys", {}, "z", "y",
          {"WASD: move", "Space: put", "Tab: pick", "E: erase", "Z: undo", "Y: redo", "T: try", "K: keep", "C: code",
           "Esc: menu"},
          "Z: undo"},
-        {"undo on Q, copy on F5", 'Q', KEY_F1 + 4,
+        {"undo on Q, copy on F5", {{KEYCMD_UNDO, 'Q'}, {KEYCMD_COPY, KEY_F1 + 4}}, "q", "y",
          {"WASD: move", "Space: put", "Tab: pick", "E: erase", "Q: undo", "Y: redo", "T: try", "K: keep", "F5: code",
           "Esc: menu"},
          "Q: undo"},
+        // The editor's own E gives way: E redoes, and erasing is left to the
+        // palette's first tile.
+        {"redo on E", {{KEYCMD_REDO, 'E'}}, "z", "e",
+         {"WASD: move", "Space: put", "Tab: pick", "erase", "Z: undo", "E: redo", "T: try", "K: keep", "C: code",
+          "Esc: menu"},
+         "Z: undo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,20 +238,18 @@ TEST_F(Editor, TheCardNamesTheEditorsKeysTheChosenOnesByTheirNames)
         naming.clear();
         tried.clear();
         HeadlessOptions options;
-        options.settings.keys[KEYCMD_UNDO] = c.undo_key;
-        options.settings.keys[KEYCMD_COPY] = c.copy_key;
+        for (const auto& [command, key] : c.chosen) options.settings.keys[command] = key;
         options.after_frame = [](uint64_t) {
             if (headless_noted("editor") && editing.empty()) editing = key_hints_card_lines();
             if (headless_noted("editor name") && naming.empty()) naming = key_hints_card_lines();
             if (headless_noted("editor try") && game_at_rest() && tried.empty()) tried = key_hints_card_lines();
         };
-        std::string undo = c.undo_key ? "+1 key " + std::to_string(c.undo_key) : "+1 key z";
         HeadlessResult result = run({tap_tool(8), tap_cell(0, 0), tap_tool(9), tap_cell(-1, 0), tap_tool(1),
-                                     tap_cell(1, 0), "until editor winnable par 1", undo, "until editor undo",
-                                     "+1 key y", "until editor winnable par 1", "+1 key t", "until editor try",
-                                     "until rest", "+1 key escape", "until editor back", "+1 key k", "until editor name",
-                                     "+1 key escape", "until editor name cancelled", "+1 key escape", "until menu",
-                                     "+5 key escape"},
+                                     tap_cell(1, 0), "until editor winnable par 1", std::string("+1 key ") + c.undo,
+                                     "until editor undo", std::string("+1 key ") + c.redo, "until editor winnable par 1",
+                                     "+1 key t", "until editor try", "until rest", "+1 key escape", "until editor back",
+                                     "+1 key k", "until editor name", "+1 key escape", "until editor name cancelled",
+                                     "+1 key escape", "until menu", "+5 key escape"},
                                     3000, options);
         EXPECT_TRUE(in_order(result, {"editor", "editor undo", "editor redo", "editor try", "editor back",
                                       "editor name", "editor name cancelled", "menu"}));

@@ -69,11 +69,23 @@ static Vec3 tool_centre(uint8_t tool, float z)
     return Vec3{PALETTE_X + at * PALETTE_SPACING, PALETTE_TOP - (float)row * PALETTE_PITCH, z};
 }
 
+// The editor's own keys (its letters and the digits) give way to a key the
+// player chose for a command: that key does the command here too.
+static bool own_key_free(uint8_t code) { return controls_key_holder(code) == KEYCMD_COUNT; }
+static bool own_key_released(uint8_t code) { return own_key_free(code) && key_released(code); }
+
+std::string editor_own_key(char letter)
+{
+    return own_key_free(key_for_char(letter)) ? std::string(1, (char)toupper((unsigned char)letter)) : "";
+}
+
 // The controls card in the editor: each line a key the editor binds, the
-// action a tap on the line runs (a tile tool for none).
+// action a tap on the line runs (a tile tool for none), and the letter of the
+// editor's own key it names, if it is one.
 struct EditorCardKey {
     CardKey key;
     EditorTool action;
+    char letter = 0;
 };
 
 static const std::vector<EditorCardKey>& card_keys()
@@ -82,21 +94,28 @@ static const std::vector<EditorCardKey>& card_keys()
         {CardKey{CardKey::Moves, KEYCMD_COUNT, "", ": move"}, EditorTool::Floor},
         {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_SPACE), ": put"}, EditorTool::Floor},
         {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_TAB), ": pick"}, EditorTool::Floor},
-        {CardKey{CardKey::Label, KEYCMD_COUNT, "E", ": erase"}, EditorTool::Floor},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": erase"}, EditorTool::Floor, 'e'},
         {CardKey{CardKey::Command, KEYCMD_UNDO, "", ": undo"}, EditorTool::Undo},
         {CardKey{CardKey::Command, KEYCMD_REDO, "", ": redo"}, EditorTool::Redo},
-        {CardKey{CardKey::Label, KEYCMD_COUNT, "T", ": try"}, EditorTool::Try},
-        {CardKey{CardKey::Label, KEYCMD_COUNT, "K", ": keep"}, EditorTool::Keep},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": try"}, EditorTool::Try, 't'},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": keep"}, EditorTool::Keep, 'k'},
         {CardKey{CardKey::Command, KEYCMD_COPY, "", ": code"}, EditorTool::Code},
         {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_ESCAPE), ": menu"}, EditorTool::Floor},
     };
     return KEYS;
 }
 
+// A letter a command holds leaves its line the words alone: a tap on it
+// still does its work.
 static void show_card_keys()
 {
     std::vector<CardKey> keys;
-    for (const EditorCardKey& key : card_keys()) keys.push_back(key.key);
+    for (const EditorCardKey& line : card_keys()) {
+        CardKey key = line.key;
+        if (line.letter) key.label = editor_own_key(line.letter);
+        if (line.letter && key.label.empty()) key.words = key.words.substr(2);
+        keys.push_back(key);
+    }
     key_hints_show(keys);
 }
 
@@ -537,16 +556,16 @@ void editor_update(void* object)
     }
     uint8_t tool_before = m.tool;
     for (char digit = '0'; digit <= '9'; digit++)
-        if (key_released((uint8_t)digit)) m.tool = digit == '0' ? 9 : (uint8_t)(digit - '1');
+        if (own_key_released((uint8_t)digit)) m.tool = digit == '0' ? 9 : (uint8_t)(digit - '1');
     if (key_released(KEY_TAB) || key_released(KEY_ENTER)) m.tool = (uint8_t)((m.tool + 1) % EDITOR_TOOLS);
     if (m.tool != tool_before) tool_chosen();
     if (key_released(KEY_SPACE) || controls_hint_released()) run_tool((EditorTool)m.tool);
-    else if (key_released(key_for_char('e'))) erase(m.col, m.row);
     else if (controls_undo_released()) undo_or_redo(true);
     else if (controls_redo_released()) undo_or_redo(false);
-    else if (key_released(key_for_char('t'))) try_it();
-    else if (key_released(key_for_char('k'))) start_naming();
     else if (controls_copy_released()) copy_code();
+    else if (own_key_released(key_for_char('e'))) erase(m.col, m.row);
+    else if (own_key_released(key_for_char('t'))) try_it();
+    else if (own_key_released(key_for_char('k'))) start_naming();
 }
 
 // ---- Drawing ----

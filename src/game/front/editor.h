@@ -75,6 +75,10 @@ void editor_back_from_try();
 bool editor_typing();
 // The menu is up: the editor's page and a try are over.
 void editor_closed();
+// The name of the editor's own key for a letter ('t' tries the level) as the
+// keyboard labels it, "T"; empty while a key the player chose for a command
+// is that key, which then does the command in the editor too.
+std::string editor_own_key(char letter);
 
 // A file name for a level's name that is safe in any folder: letters and
 // digits kept, spaces and dashes made one '-', all else left out (so no path

@@ -203,16 +203,17 @@ static void build_page(Menu* menu, MenuPage page)
     case MenuPage::HelpEditor: {
         // The keys of "Make a level", named as on the Help page.
         auto key = [](KeyCommand command) { return key_hints_key_label(settings_command_key(command)); };
+        auto own = [](char letter) { return editor_own_key(letter).empty() ? "-" : editor_own_key(letter); };
         const std::pair<std::string, const char*> KEYS[] = {
             {"Arrows " + key_hints_move_label(), "move"},
             {"Space " + key(KEYCMD_HINT), "put"},
             {"Tab Enter", "next tile"},
             {"1-9 0", "a tile"},
-            {"E", "erase"},
+            {own('e'), "erase"},
             {key(KEYCMD_UNDO) + " U Bksp", "undo"},
             {key(KEYCMD_REDO), "redo"},
-            {"T", "try it"},
-            {"K", "keep"},
+            {own('t'), "try it"},
+            {own('k'), "keep"},
             {key(KEYCMD_COPY), "copy code"},
             {"Esc", "menu"},
         };

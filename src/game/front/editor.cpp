@@ -291,6 +291,7 @@ static void try_it()
     }
     LevelText level = editor_level();
     if (level.name.empty()) level.name = "Your new level";
+    m.notice.clear();
     m.trying = true;
     m.open = false;
     // The controls card says what Escape does in the try.

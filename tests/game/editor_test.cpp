@@ -4,6 +4,9 @@
 #include "game/front/editor.h"
 #include "game/state.h"
 
+#include "core/keys.h"
+#include "game/front/key_hints.h"
+
 #include "core/platform.h"
 #include "game/host_api.h"
 #include "rules/code.h"
@@ -62,12 +65,11 @@ protected:
         unsetenv("VELMORA_LEVELS_DIR");
     }
 
-    // From level 1, Enter opens the menu; up twice from its first line is "Make a level".
-    HeadlessResult run(std::vector<std::string> lines, uint64_t frames = 3000)
+    // From level 1, Enter opens the menu; up three times from its first line is "Make a level".
+    HeadlessResult run(std::vector<std::string> lines, uint64_t frames = 3000, HeadlessOptions options = {})
     {
         lines.insert(lines.begin(), {"until level 1", "until rest", "+1 key enter", "until menu main 0", "+1 key up",
                                      "+1 key up", "+1 key up", "+1 key enter", "until editor"});
-        HeadlessOptions options;
         options.frame_limit = frames;
         return run_script_lines(lines, options);
     }
@@ -115,8 +117,22 @@ std::string tap(float x, float y)
     return "+1 tap " + std::to_string((int)((128.0f + x) * 5.0f) + 2) + " " + std::to_string((int)((72.0f - y) * 5.0f) + 2);
 }
 std::string tap_cell(int bx, int by) { return tap((float)bx * 10.0f, (float)by * 10.0f - 11.0f); }
-std::string tap_tool(int t) { return tap(t % 2 ? -80.0f : -100.0f, 32.0f - (float)(t / 2) * 12.0f); }
-std::string tap_action(int a) { return tap(a % 2 ? -76.0f : -104.0f, -30.0f - (float)(a / 2) * 12.0f); }
+// The palette's tiles in rows of 2, 3, 3 and 2, 14 apart, the rows 12 apart.
+std::string tap_tool(int t)
+{
+    const int starts[] = {0, 2, 5, 8, 10};
+    int row = 0;
+    while (t >= starts[row + 1]) row++;
+    float at = (float)(t - starts[row]) - (float)(starts[row + 1] - starts[row] - 1) / 2.0f;
+    return tap(-90.0f + at * 14.0f, 32.0f - (float)row * 12.0f);
+}
+// The controls card's ten lines, 10 apart from y = 39 down; Try, Keep, Code,
+// Undo and Redo are its seventh, eighth, ninth, fifth and sixth.
+std::string tap_action(int a)
+{
+    const int lines[] = {6, 7, 8, 4, 5};
+    return tap(90.0f, 34.0f - 10.0f * (float)lines[a]);
+}
 
 TEST_F(Editor, ALevelMadeByKeysIsProvenTriedKeptListedAndPlayed)
 {
@@ -182,6 +198,69 @@ TEST_F(Editor, WithNoNameTypedEnterKeepsItUnderTheGamesName)
     });
     EXPECT_TRUE(in_order(result, {"editor winnable par 1", "editor name", "editor kept My-level.txt", "menu"}));
     EXPECT_EQ(kept_files(), std::vector<std::string>{"My-level.txt"});
+}
+
+// The controls card names the editor's keys as the keyboard labels them, the
+// player's own by their names, and while a name is typed what the keys do to
+// it; a key the player chose does its work here. A tried level's card is a
+// level's, its Escape going back to the editing.
+TEST_F(Editor, TheCardNamesTheEditorsKeysTheChosenOnesByTheirNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<KeyCommand, uint8_t>> chosen;
+        const char* undo;  // the keys pressed for undo and redo
+        const char* redo;
+        std::vector<std::string> lines;
+        const char* tried_undo;
+    } cases[] = {
+        {"the game's keys", {}, "z", "y",
+         {"WASD: move", "Space: put", "Tab: pick", "E: erase", "Z: undo", "Y: redo", "T: try", "K: keep", "C: code",
+          "Esc: menu"},
+         "Z: undo"},
+        {"undo on Q, copy on F5", {{KEYCMD_UNDO, 'Q'}, {KEYCMD_COPY, KEY_F1 + 4}}, "q", "y",
+         {"WASD: move", "Space: put", "Tab: pick", "E: erase", "Q: undo", "Y: redo", "T: try", "K: keep", "F5: code",
+          "Esc: menu"},
+         "Q: undo"},
+        // The editor's own E gives way: E redoes, and erasing is left to the
+        // palette's first tile.
+        {"redo on E", {{KEYCMD_REDO, 'E'}}, "z", "e",
+         {"WASD: move", "Space: put", "Tab: pick", "erase", "Z: undo", "E: redo", "T: try", "K: keep", "C: code",
+          "Esc: menu"},
+         "Z: undo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = GameRecord{};
+        game_start_at_level(1);
+        static std::vector<std::string> editing, naming, tried;
+        editing.clear();
+        naming.clear();
+        tried.clear();
+        HeadlessOptions options;
+        for (const auto& [command, key] : c.chosen) options.settings.keys[command] = key;
+        options.after_frame = [](uint64_t) {
+            if (headless_noted("editor") && editing.empty()) editing = key_hints_card_lines();
+            if (headless_noted("editor name") && naming.empty()) naming = key_hints_card_lines();
+            if (headless_noted("editor try") && game_at_rest() && tried.empty()) tried = key_hints_card_lines();
+        };
+        HeadlessResult result = run({tap_tool(8), tap_cell(0, 0), tap_tool(9), tap_cell(-1, 0), tap_tool(1),
+                                     tap_cell(1, 0), "until editor winnable par 1", std::string("+1 key ") + c.undo,
+                                     "until editor undo", std::string("+1 key ") + c.redo, "until editor winnable par 1",
+                                     "+1 key t", "until editor try", "until rest", "+1 key escape", "until editor back",
+                                     "+1 key k", "until editor name", "+1 key escape", "until editor name cancelled",
+                                     "+1 key escape", "until menu", "+5 key escape"},
+                                    3000, options);
+        EXPECT_TRUE(in_order(result, {"editor", "editor undo", "editor redo", "editor try", "editor back",
+                                      "editor name", "editor name cancelled", "menu"}));
+        EXPECT_EQ(editing, c.lines);
+        EXPECT_EQ(naming, (std::vector<std::string>{"Type a name", "Enter: keep", "Bksp: delete", "Esc: cancel"}));
+        auto has = [](const std::vector<std::string>& card, const std::string& line) {
+            return std::find(card.begin(), card.end(), line) != card.end();
+        };
+        EXPECT_TRUE(has(tried, c.tried_undo) && has(tried, "Esc: edit")) << ::testing::PrintToString(tried);
+        EXPECT_FALSE(has(tried, "T: try")) << "a tried level's card shows the editor's keys";
+    }
 }
 
 TEST(EditorFileName, IsSafeInAnyFolder)

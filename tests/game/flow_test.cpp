@@ -1155,6 +1155,7 @@ TEST_F(Flow, ADeathShowsTheHalfBreakingBeforeTheCurtainAndAnyKeyClosesItAtOnce)
     EXPECT_EQ(count_of(events(skipped), "level 1"), 2) << joined(skipped);
 }
 
+// And from the board's lines, right again, the editor's keys.
 TEST_F(Flow, TheHelpPagesBoardLinesAreReachedByRightAndLeftBackToTheKeys)
 {
     game_start_at_level(1);
@@ -1167,14 +1168,17 @@ TEST_F(Flow, TheHelpPagesBoardLinesAreReachedByRightAndLeftBackToTheKeys)
         if (menu && menu->page == MenuPage::HelpBoard) board_lines = menu->lines.size();
     };
     HeadlessResult result = run({"until menu main 0", "+1 key down", "+1 key down", "+1 key down", "+1 key down",
-                                 "+1 key enter", "until menu help 10", "+1 key right", "+5 key left",
-                                 "until menu help 10", "+1 key right", "+5 key enter", "+5 key enter",
+                                 "+1 key enter", "until menu help 10", "+1 key right", "+5 key right",
+                                 "+5 key left", "+5 key left", "until menu help 10", "+1 key right",
+                                 "+5 key right", "+5 key enter", "+5 key enter", "+5 key enter",
                                  "until menu main 4", "+1 key escape"});
     // One line for every picture an explanation has, then Back.
     size_t parts = 0;
     for (Lesson lesson : LESSONS) parts += lesson_text(lesson).parts.size();
     EXPECT_EQ(board_lines, parts + 1);
-    EXPECT_EQ(count_of(events(result), "menu help board " + std::to_string(parts)), 2) << joined(result);
+    EXPECT_EQ(count_of(events(result), "menu help board " + std::to_string(parts)), 4) << joined(result);
+    // The editor's eleven keys, then Back.
+    EXPECT_EQ(count_of(events(result), "menu help editor 11"), 2) << joined(result);
     EXPECT_EQ(count_of(events(result), "menu help 10"), 3) << joined(result);
 }
 

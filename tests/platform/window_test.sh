@@ -546,8 +546,8 @@ editor)
     step space "editor put L 4 5"
     wait_event 1 60 "editor winnable par 2" || fail "the level was not proven; events: $(cat "$events")"
     # The wall chosen on the palette and put in a corner by the mouse, at
-    # scale 5: the palette's wall at world (-80, 32), the cell (-4, 4) at (-40, 29).
-    xdotool mousemove 242 202 click 1
+    # scale 5: the palette's wall at world (-83, 32), the cell (-4, 4) at (-40, 29).
+    xdotool mousemove 227 202 click 1
     wait_event 1 60 "editor tool Wall" || fail "the click did not choose the wall; events: $(cat "$events")"
     xdotool mousemove 442 217 click 1
     wait_event 1 60 "editor put # 1 1" || fail "the click put no wall in the corner; events: $(cat "$events")"

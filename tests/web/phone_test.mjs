@@ -209,7 +209,13 @@ describe('the web build on a phone, by touch alone', () => {
       return [canvas.x + (128 + x + 0.5) * canvas.width / 256, canvas.y + (72 - y + 0.5) * canvas.height / 144];
     };
     const tapAt = (x, y) => async () => tap(page, ...(await at(x, y)));
-    const tool = (n) => tapAt(n % 2 ? -80 : -100, 32 - Math.floor(n / 2) * 12);
+    // The palette's tiles in rows of 2, 3, 3 and 2, 14 apart, the rows 12 apart.
+    const tool = (n) => {
+      const starts = [0, 2, 5, 8, 10];
+      let row = 0;
+      while (n >= starts[row + 1]) row++;
+      return tapAt(-90 + (n - starts[row] - (starts[row + 1] - starts[row] - 1) / 2) * 14, 32 - row * 12);
+    };
     const cell = (bx, by) => tapAt(bx * 10, by * 10 - 11);
     await rest(page);
     await then('menu main 0', async () => tap(page, ...(await button(page, 'Menu'))));
@@ -223,7 +229,7 @@ describe('the web build on a phone, by touch alone', () => {
     await then('editor tool Wall', tool(1));
     await then('editor put # 6 5', cell(1, 0));
     await note(page, 'editor winnable par 1');
-    await then('editor name', tapAt(-76, -30));  // the palette's Keep
+    await then('editor name', tapAt(90, -36));  // the controls card's "K: keep"
     // No keyboard to name it: the menu button is Enter, and the game names it.
     await then('editor kept My-level.txt', async () => tap(page, ...(await button(page, 'Menu'))));
     // The browser writes its storage out soon after: waited for, as a person

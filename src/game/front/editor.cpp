@@ -14,6 +14,7 @@
 #include "game/board/history.h"
 #include "game/board/level.h"
 #include "game/front/banner.h"
+#include "game/front/card.h"
 #include "game/front/controls.h"
 #include "game/front/flow.h"
 #include "game/front/key_hints.h"
@@ -34,20 +35,20 @@
 
 namespace fs = std::filesystem;
 
-// The palette on the left card: the tiles in two columns of five, the actions
-// as words below them. The proof on the right card, a line each.
-static constexpr float PALETTE_X[2] = {-100.0f, -80.0f};
+// The left card holds what is made with: the palette's tiles in rows (erase
+// and the wall, the slides, the spikes, the halves), and under them the proof,
+// a line each. The right card is the controls card, with the editor's keys;
+// its actions' lines are the buttons a tap takes.
+static constexpr float PALETTE_X = -90.0f;
 static constexpr float PALETTE_TOP = 32.0f;
-static constexpr float PALETTE_PITCH = 12.0f;
-static constexpr float ACTION_X[2] = {-104.0f, -76.0f};
-static constexpr float ACTION_TOP = -30.0f;
-static constexpr float STATUS_X = 90.0f;
-static constexpr float STATUS_TOP = 34.0f;
-static constexpr int STATUS_LINES = 7;
-static constexpr float CARD_INSIDE_LEFT = 62.0f, CARD_INSIDE_RIGHT = 117.0f;
-static constexpr float CARD_INSIDE_TOP = 40.0f, CARD_INSIDE_BOTTOM = -62.0f;
-static constexpr float CARD_SAMPLE_X = 64.0f, CARD_SAMPLE_Y = 32.0f;
-static constexpr uint32_t CURSOR_COLOUR = 0xFF5AC4F4;  // gold
+static constexpr float PALETTE_PITCH = 12.0f;    // from one row to the next
+static constexpr float PALETTE_SPACING = 14.0f;  // from one tile to the next in a row
+static constexpr uint8_t PALETTE_ROW_START[] = {0, 2, 5, 8, EDITOR_TILE_TOOLS};
+static constexpr float STATUS_X = -90.0f;
+static constexpr float STATUS_TOP = -18.0f;  // the first line's middle
+static constexpr float STATUS_PITCH = 10.0f;
+static constexpr int STATUS_LINES = 5;
+static constexpr uint32_t CURSOR_COLOUR = CARD_GOLD;
 static constexpr uint32_t FLOOR_MARK = 0xFF6A3443;     // plum
 static const char* const MOVE_CUE = "assets/sounds/move.wav";
 
@@ -57,7 +58,77 @@ static const char* const TOOL_NAME[EDITOR_TOOLS] = {
     "Erase", "Wall", "Slide x", "Slide xy", "Slide y", "Spikes 1", "Spikes 2", "Spikes", "Right", "Left",
     "Try it", "Keep", "Code", "Undo", "Redo",
 };
-static const char* const ACTION_WORD[EDITOR_TOOLS - EDITOR_TILE_TOOLS] = {"Try", "Keep", "Code", "Undo", "Redo"};
+
+// A palette tile's middle, in world coordinates.
+static Vec3 tool_centre(uint8_t tool, float z)
+{
+    uint8_t row = 0;
+    while (tool >= PALETTE_ROW_START[row + 1]) row++;
+    float in_row = (float)(PALETTE_ROW_START[row + 1] - PALETTE_ROW_START[row]);
+    float at = (float)(tool - PALETTE_ROW_START[row]) - (in_row - 1.0f) / 2.0f;
+    return Vec3{PALETTE_X + at * PALETTE_SPACING, PALETTE_TOP - (float)row * PALETTE_PITCH, z};
+}
+
+// The editor's own keys (its letters and the digits) give way to a key the
+// player chose for a command: that key does the command here too.
+static bool own_key_free(uint8_t code) { return controls_key_holder(code) == KEYCMD_COUNT; }
+static bool own_key_released(uint8_t code) { return own_key_free(code) && key_released(code); }
+
+std::string editor_own_key(char letter)
+{
+    return own_key_free(key_for_char(letter)) ? std::string(1, (char)toupper((unsigned char)letter)) : "";
+}
+
+// The controls card in the editor: each line a key the editor binds, the
+// action a tap on the line runs (a tile tool for none), and the letter of the
+// editor's own key it names, if it is one.
+struct EditorCardKey {
+    CardKey key;
+    EditorTool action;
+    char letter = 0;
+};
+
+static const std::vector<EditorCardKey>& card_keys()
+{
+    static const std::vector<EditorCardKey> KEYS = {
+        {CardKey{CardKey::Moves, KEYCMD_COUNT, "", ": move"}, EditorTool::Floor},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_SPACE), ": put"}, EditorTool::Floor},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_TAB), ": pick"}, EditorTool::Floor},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": erase"}, EditorTool::Floor, 'e'},
+        {CardKey{CardKey::Command, KEYCMD_UNDO, "", ": undo"}, EditorTool::Undo},
+        {CardKey{CardKey::Command, KEYCMD_REDO, "", ": redo"}, EditorTool::Redo},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": try"}, EditorTool::Try, 't'},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, "", ": keep"}, EditorTool::Keep, 'k'},
+        {CardKey{CardKey::Command, KEYCMD_COPY, "", ": code"}, EditorTool::Code},
+        {CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_ESCAPE), ": menu"}, EditorTool::Floor},
+    };
+    return KEYS;
+}
+
+// A letter a command holds leaves its line the words alone: a tap on it
+// still does its work.
+static void show_card_keys()
+{
+    std::vector<CardKey> keys;
+    for (const EditorCardKey& line : card_keys()) {
+        CardKey key = line.key;
+        if (line.letter) key.label = editor_own_key(line.letter);
+        if (line.letter && key.label.empty()) key.words = key.words.substr(2);
+        keys.push_back(key);
+    }
+    key_hints_show(keys);
+}
+
+// While a name is typed, the card says what the keys do to it.
+static void show_naming_keys()
+{
+    key_hints_show({
+        CardKey{CardKey::Label, KEYCMD_COUNT, "", "Type a name"},
+        CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_ENTER), ": keep"},
+        CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_BACKSPACE), ": delete"},
+        CardKey{CardKey::Label, KEYCMD_COUNT, key_code_name(KEY_ESCAPE), ": cancel"},
+    });
+}
 
 // What the entity draws, rendered once per change.
 struct Editor {
@@ -65,7 +136,6 @@ struct Editor {
     Canvas* status[STATUS_LINES] = {};
     std::string banner_text;
     Canvas* banner = nullptr;
-    Canvas* actions[EDITOR_TOOLS - EDITOR_TILE_TOOLS] = {};
     // The keys of the update pass the page opened in were for what came
     // before it (the Enter that chose the menu's line), and so is an Escape
     // in its first pass (the one that left a tried level, taken between
@@ -221,6 +291,7 @@ static void try_it()
     }
     LevelText level = editor_level();
     if (level.name.empty()) level.name = "Your new level";
+    m.notice.clear();
     m.trying = true;
     m.open = false;
     // The controls card says what Escape does in the try.
@@ -281,6 +352,7 @@ static void start_naming()
     if (!winnable_or_say("not kept")) return;
     memory().naming = true;
     memory().notice.clear();
+    show_naming_keys();
     game_note("editor name");
 }
 
@@ -302,6 +374,7 @@ static void keep()
     if (m.name.empty()) m.name = "My level";
     LevelText level = editor_level();
     m.naming = false;
+    show_card_keys();
     std::string folder = levels_dir();
     std::string path = folder.empty() ? "" : editor_keep_path(folder, level.name);
     std::error_code error;
@@ -354,15 +427,14 @@ void editor_start()
     m.open = true;
     m.naming = false;
     engine.escape_goes_back = true;
-    // The keys the palette's words do not name, until the first thing done.
-    if (m.notice.empty() && m.undo.empty()) m.notice = "Space puts, Tab picks";
     entity_destroy_all();
     screen_add();
     sprite_add(game.assets.frame, Vec3{0, 0, 0});
     title_add(game.assets.font, "''Make a level''", Vec3{0.0f, 56.0f, 0.0f});
+    show_card_keys();
+    key_hints_add();
     Editor* editor = new Editor{};
     editor->opened_ms = engine.last_update_ms;
-    for (uint8_t i = 0; i < EDITOR_TOOLS - EDITOR_TILE_TOOLS; i++) editor->actions[i] = render_text(ACTION_WORD[i]);
     entity_add(editor, TAG_EDITOR, editor_update, editor_draw, editor_free);
     curtain_add(nullptr, true);
     game_note("editor");
@@ -373,9 +445,10 @@ void editor_free(void* object)
     Editor* editor = (Editor*)object;
     entity_remove(editor);
     for (Canvas* line : editor->status) canvas_free(line);
-    for (Canvas* word : editor->actions) canvas_free(word);
     canvas_free(editor->banner);
     delete editor;
+    // The next scene's card is a level's until it says otherwise.
+    key_hints_show(key_hints_level_keys());
 }
 
 // Where a display pixel lands in the world, from the view the renderer shows.
@@ -392,18 +465,25 @@ static bool world_of_pixel(int32_t px, int32_t py, float& x, float& y)
     return true;
 }
 
-// The palette entry at a world point, or -1.
+// The palette's tile or the card's action at a world point, or -1.
 static int tool_at(float x, float y)
 {
     for (uint8_t t = 0; t < EDITOR_TILE_TOOLS; t++) {
-        float cx = PALETTE_X[t % 2], cy = PALETTE_TOP - (float)(t / 2) * PALETTE_PITCH;
-        if (x >= cx - 6 && x < cx + 6 && y > cy - 6 && y <= cy + 6) return t;
+        Vec3 c = tool_centre(t, 0.0f);
+        if (x >= c.x - 6 && x < c.x + 6 && y > c.y - 6 && y <= c.y + 6) return t;
     }
-    for (uint8_t a = 0; a < EDITOR_TOOLS - EDITOR_TILE_TOOLS; a++) {
-        float cx = ACTION_X[a % 2], cy = ACTION_TOP - (float)(a / 2) * PALETTE_PITCH;
-        if (x >= cx - 14 && x < cx + 14 && y > cy - 6 && y <= cy + 6) return EDITOR_TILE_TOOLS + a;
-    }
-    return -1;
+    int line = key_hints_line_at(x, y);
+    if (line < 0 || (size_t)line >= card_keys().size()) return -1;
+    EditorTool action = card_keys()[(size_t)line].action;
+    return (uint8_t)action >= EDITOR_TILE_TOOLS ? (int)action : -1;
+}
+
+// The banner names a tool as it is chosen, until the next thing done.
+static void tool_chosen()
+{
+    EditorMemory& m = memory();
+    m.notice = TOOL_NAME[m.tool];
+    game_note((std::string("editor tool ") + TOOL_NAME[m.tool]).c_str());
 }
 
 static void pointer_press(int32_t px, int32_t py)
@@ -423,7 +503,7 @@ static void pointer_press(int32_t px, int32_t py)
     int tool = tool_at(x, y);
     if (tool < 0) return;
     m.tool = (uint8_t)tool;
-    game_note((std::string("editor tool ") + TOOL_NAME[m.tool]).c_str());
+    tool_chosen();
     if (tool >= EDITOR_TILE_TOOLS) run_tool((EditorTool)tool);
 }
 
@@ -433,6 +513,7 @@ static void name_keys()
     type_into_name(input_typed());
     if (key_released(KEY_ESCAPE)) {
         m.naming = false;
+        show_card_keys();
         game_note("editor name cancelled");
     } else if (key_released(KEY_BACKSPACE) && !m.name.empty()) {
         m.name.pop_back();
@@ -476,21 +557,24 @@ void editor_update(void* object)
     }
     uint8_t tool_before = m.tool;
     for (char digit = '0'; digit <= '9'; digit++)
-        if (key_released((uint8_t)digit)) m.tool = digit == '0' ? 9 : (uint8_t)(digit - '1');
+        if (own_key_released((uint8_t)digit)) m.tool = digit == '0' ? 9 : (uint8_t)(digit - '1');
     if (key_released(KEY_TAB) || key_released(KEY_ENTER)) m.tool = (uint8_t)((m.tool + 1) % EDITOR_TOOLS);
-    if (m.tool != tool_before) game_note((std::string("editor tool ") + TOOL_NAME[m.tool]).c_str());
+    if (m.tool != tool_before) tool_chosen();
     if (key_released(KEY_SPACE) || controls_hint_released()) run_tool((EditorTool)m.tool);
-    else if (key_released(key_for_char('e'))) erase(m.col, m.row);
     else if (controls_undo_released()) undo_or_redo(true);
     else if (controls_redo_released()) undo_or_redo(false);
-    else if (key_released(key_for_char('t'))) try_it();
-    else if (key_released(key_for_char('k'))) start_naming();
     else if (controls_copy_released()) copy_code();
+    else if (own_key_released(key_for_char('e'))) erase(m.col, m.row);
+    else if (own_key_released(key_for_char('t'))) try_it();
+    else if (own_key_released(key_for_char('k'))) start_naming();
 }
 
 // ---- Drawing ----
 
 static std::string percent(int wins, int runs) { return std::to_string(runs ? wins * 100 / runs : 0) + "%"; }
+
+// A count the proof's line has room for: "1234", then "12k" from 10000.
+static std::string count_text(uint64_t n) { return n < 10000 ? std::to_string(n) : std::to_string(n / 1000) + "k"; }
 
 static void status_lines(std::string lines[STATUS_LINES])
 {
@@ -504,16 +588,14 @@ static void status_lines(std::string lines[STATUS_LINES])
     }
     uint64_t states = m.proof == EditorProof::Searching ? m.search.result().states : m.states;
     lines[1] = m.proof == EditorProof::Winnable ? "Par " + std::to_string(m.par) : "Par -";
-    lines[2] = "Boards";
-    lines[3] = m.proof == EditorProof::Halves ? "-" : std::to_string(states);
+    lines[2] = "Boards " + (m.proof == EditorProof::Halves ? std::string("-") : count_text(states));
     if (m.proof != EditorProof::Winnable) {
-        lines[4] = "Mash -";
-        lines[5] = "1 key -";
+        lines[3] = "Mash -";
+        lines[4] = "1 key -";
     } else {
-        lines[4] = "Mash " + (m.mash_runs >= EDITOR_MASH_RUNS ? percent(m.mash_wins, m.mash_runs) : std::string(".."));
-        lines[5] = std::string("1 key: ") + (m.one_key ? std::string(1, m.one_key) : "no");
+        lines[3] = "Mash " + (m.mash_runs >= EDITOR_MASH_RUNS ? percent(m.mash_wins, m.mash_runs) : std::string(".."));
+        lines[4] = std::string("1 key: ") + (m.one_key ? std::string(1, m.one_key) : "no");
     }
-    lines[6] = TOOL_NAME[m.tool];
 }
 
 static void refresh(Editor* editor)
@@ -569,25 +651,25 @@ static void draw_ring(Vec3 at, float half, uint32_t colour)
     }
 }
 
-// The right card's own lettering is a level's: the proof goes on a clean card,
-// of the colour the card has inside its border.
-static void clear_right_card()
+// A small gold arrow at the left of the card's line of the chosen action, its
+// tip pointing at the line.
+static void mark_card_line(uint8_t tool)
 {
-    const Canvas* frame = game.assets.frame;
-    if (!frame) return;
-    // The frame is drawn centred on the world's origin.
-    uint32_t col = (frame->width >> 1) + (uint32_t)CARD_SAMPLE_X, row = (frame->height >> 1) - (uint32_t)CARD_SAMPLE_Y;
-    if (col >= frame->width || row >= frame->height) return;
-    uint32_t colour = canvas_get(frame, (uint16_t)col, (uint16_t)row);
-    for (float y = CARD_INSIDE_BOTTOM; y <= CARD_INSIDE_TOP; y++)
-        for (float x = CARD_INSIDE_LEFT; x <= CARD_INSIDE_RIGHT; x++) screen_plot(Vec3{x, y, 0.5f}, colour);
+    for (size_t line = 0; line < card_keys().size(); line++) {
+        if ((uint8_t)card_keys()[line].action != tool) continue;
+        float top = 0, bottom = 0;
+        if (!key_hints_line_span(line, top, bottom)) return;
+        float middle = std::floor((top + bottom) / 2.0f) + 1.0f, tip = CARD_CENTRE_X - CARD_HALF_WIDTH + 4.0f;
+        for (int i = 0; i < 3; i++)
+            for (int d = -i; d <= i; d++) screen_plot(Vec3{tip - (float)i, middle + (float)d, 2.0f}, CURSOR_COLOUR);
+        return;
+    }
 }
 
 void editor_draw(void* object)
 {
     Editor* editor = (Editor*)object;
     refresh(editor);
-    clear_right_card();
     const EditorMemory& m = memory();
     for (int row = 0; row < (int)BOARD_SIZE; row++)
         for (int col = 0; col < (int)BOARD_SIZE; col++) {
@@ -603,19 +685,14 @@ void editor_draw(void* object)
     draw_ring(cursor, 5.0f, CURSOR_COLOUR);
 
     for (uint8_t t = 0; t < EDITOR_TILE_TOOLS; t++) {
-        Vec3 at = {PALETTE_X[t % 2], PALETTE_TOP - (float)(t / 2) * PALETTE_PITCH, 1.0f};
+        Vec3 at = tool_centre(t, 1.0f);
         draw_tool(t, at);
         if (t == m.tool) draw_ring(Vec3{at.x, at.y, 2.0f}, 6.0f, CURSOR_COLOUR);
     }
-    for (uint8_t a = 0; a < EDITOR_TOOLS - EDITOR_TILE_TOOLS; a++) {
-        Vec3 at = {ACTION_X[a % 2], ACTION_TOP - (float)(a / 2) * PALETTE_PITCH, 1.0f};
-        if (editor->actions[a]) draw_image(editor->actions[a], at);
-        if (EDITOR_TILE_TOOLS + a == m.tool)
-            for (float x = at.x - 13; x <= at.x + 13; x++) screen_plot(Vec3{x, at.y - 6.0f, 2.0f}, CURSOR_COLOUR);
-    }
+    if (m.tool >= EDITOR_TILE_TOOLS) mark_card_line(m.tool);
     for (int i = 0; i < STATUS_LINES; i++)
         if (editor->status[i])
-            draw_image(editor->status[i], Vec3{STATUS_X, STATUS_TOP - (float)i * PALETTE_PITCH - (i == 6 ? 6.0f : 0.0f), 1.0f});
+            draw_image(editor->status[i], Vec3{STATUS_X, STATUS_TOP - (float)i * STATUS_PITCH, 1.0f});
     banner_draw(editor->banner);
 }
 

@@ -1,8 +1,9 @@
 // "Make a level": the 11 x 11 board with a cursor and a palette of every tile
 // the game has and both halves. While the author works, the solver proves the
-// level a slice per update (never holding a frame) and the right card says
-// whether it can be won, its par, the boards searched, whether random mashing
-// wins and whether one key pressed again and again does. "Try it" plays the
+// level a slice per update (never holding a frame) and the left card says, under
+// the palette, whether it can be won, its par, the boards searched, whether
+// random mashing wins and whether one key pressed again and again does; the
+// controls card names the editor's keys. "Try it" plays the
 // level at once (Escape comes back to the editing); a winnable level is kept,
 // under a name the author types, as a level text file in the player's levels
 // folder, and C copies its level code. An entity (TAG_EDITOR); what it edits
@@ -75,6 +76,10 @@ void editor_back_from_try();
 bool editor_typing();
 // The menu is up: the editor's page and a try are over.
 void editor_closed();
+// The name of the editor's own key for a letter ('t' tries the level) as the
+// keyboard labels it, "T"; empty while a key the player chose for a command
+// is that key, which then does the command in the editor too.
+std::string editor_own_key(char letter);
 
 // A file name for a level's name that is safe in any folder: letters and
 // digits kept, spaces and dashes made one '-', all else left out (so no path

@@ -144,22 +144,54 @@ static void copy_text(Canvas* picture, const Canvas* text, uint32_t col, uint32_
         }
 }
 
-static void render(const BitmapFont* font)
+// The lines share the card's height, no closer than the font allows: the
+// first line's top and the pitch from one line to the next.
+struct CardLayout {
+    float first_top, pitch;
+};
+
+static CardLayout layout(const BitmapFont* font)
 {
-    canvas_free(hints.picture);
-    hints.picture = nullptr;
-    hints.sprite.image = nullptr;
-    // A line each, keys in gold then words in ink, centred on the card as
-    // the frame's own lettering is: the last glyph's spacing is no ink. The
-    // lines share the card's height, no closer than the font allows.
-    std::vector<HintText> texts;
     float count = (float)scene_keys.size();
     float pitch = (float)font->line_height + 1.0f;
     float room = CARD_HEIGHT - 2.0f * CARD_FIRST_LINE_GAP;
     if (count * pitch > room) pitch = (float)font->line_height;
     if (count * pitch > room && count > 0) pitch = std::max(7.0f, (float)(int)(room / count));
     float first_top = CARD_TOP - CARD_FIRST_LINE_GAP - std::max(0.0f, (room - count * pitch) / 2.0f);
-    float top = std::floor(first_top);
+    return CardLayout{std::floor(first_top), pitch};
+}
+
+int key_hints_line_at(float x, float y)
+{
+    const BitmapFont* font = game.assets.font;
+    if (!font || scene_keys.empty() || std::fabs(x - CARD_CENTRE_X) > CARD_HALF_WIDTH) return -1;
+    CardLayout card = layout(font);
+    float below_first = card.first_top - y;
+    if (below_first < 0) return -1;
+    size_t line = (size_t)(below_first / card.pitch);
+    return line < scene_keys.size() ? (int)line : -1;
+}
+
+bool key_hints_line_span(size_t line, float& top, float& bottom)
+{
+    const BitmapFont* font = game.assets.font;
+    if (!font || line >= scene_keys.size()) return false;
+    CardLayout card = layout(font);
+    top = card.first_top - (float)line * card.pitch;
+    bottom = top - card.pitch;
+    return true;
+}
+
+static void render(const BitmapFont* font)
+{
+    canvas_free(hints.picture);
+    hints.picture = nullptr;
+    hints.sprite.image = nullptr;
+    // A line each, keys in gold then words in ink, centred on the card as
+    // the frame's own lettering is: the last glyph's spacing is no ink.
+    std::vector<HintText> texts;
+    CardLayout card = layout(font);
+    float top = card.first_top, pitch = card.pitch;
     for (const CardKey& key : scene_keys) {
         auto [keys, words] = card_line(key);
         int keys_width = (int)size_width(font_measure(font, keys.c_str()));

@@ -19,6 +19,8 @@ constexpr float CARD_TOP = 44.0f;
 constexpr float CARD_HEIGHT = 110.0f;
 // The first line's top is this far below the card's top.
 constexpr float CARD_FIRST_LINE_GAP = 4.0f;
+// Half the width of the card's inside, around CARD_CENTRE_X.
+constexpr float CARD_HALF_WIDTH = 27.0f;
 
 // One line of the card: the keys of a command in gold, then what they do.
 struct CardKey {
@@ -42,6 +44,12 @@ std::vector<CardKey> key_hints_menu_keys();
 void key_hints_show(const std::vector<CardKey>& keys);
 // The card's lines now, "WASD: move" and so on, in order.
 std::vector<std::string> key_hints_card_lines();
+// The card's line at a world point (a tap on it): its place among the keys
+// shown, or -1 for none.
+int key_hints_line_at(float x, float y);
+// The rows of the card's line: the world y of its top row and of the first
+// row below its pitch; false for no such line.
+bool key_hints_line_span(size_t line, float& top, float& bottom);
 
 // The labels of the keys in the W, A, S, D and Z places, in that order, as the
 // host's layout names them; anything the font cannot draw keeps its letter.

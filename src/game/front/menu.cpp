@@ -198,8 +198,29 @@ static void build_page(Menu* menu, MenuPage page)
     }
     case MenuPage::HelpBoard:
         add_board_lines(menu);
+        add_line(menu, {{"Back", -24}, {"Editor >", 24}}, true);
+        break;
+    case MenuPage::HelpEditor: {
+        // The keys of "Make a level", named as on the Help page.
+        auto key = [](KeyCommand command) { return key_hints_key_label(settings_command_key(command)); };
+        auto own = [](char letter) { return editor_own_key(letter).empty() ? "-" : editor_own_key(letter); };
+        const std::pair<std::string, const char*> KEYS[] = {
+            {"Arrows " + key_hints_move_label(), "move"},
+            {"Space " + key(KEYCMD_HINT), "put"},
+            {"Tab Enter", "next tile"},
+            {"1-9 0", "a tile"},
+            {own('e'), "erase"},
+            {key(KEYCMD_UNDO) + " U Bksp", "undo"},
+            {key(KEYCMD_REDO), "redo"},
+            {own('t'), "try it"},
+            {own('k'), "keep"},
+            {key(KEYCMD_COPY), "copy code"},
+            {"Esc", "menu"},
+        };
+        for (const auto& [keys, what] : KEYS) add_line(menu, {{keys, -24}, {what, 30}}, false);
         add_line(menu, {{"Back", 0}}, true);
         break;
+    }
     case MenuPage::Yours:
         game.menu.yours = own_levels_list();
         game_note(("your levels " + std::to_string(game.menu.yours.size()) + " in " + levels_dir()).c_str());
@@ -500,13 +521,15 @@ static void step_selection(Menu* menu, int step)
 
 static void note_page(const Menu* menu)
 {
-    static const char* const NAMES[] = {"main", "levels", "confirm", "help", "yours", "help board", "settings"};
+    static const char* const NAMES[] = {"main",       "levels",   "confirm",    "help", "yours",
+                                        "help board", "settings", "help editor"};
     game_note((std::string("menu ") + NAMES[(int)menu->page] + " " + std::to_string(menu->selected)).c_str());
 }
 
-static void back_to_help(Menu* menu)
+// Back a page of Help, on the line that goes on to the page left.
+static void back_to_help(Menu* menu, MenuPage page = MenuPage::Help)
 {
-    build_page(menu, MenuPage::Help);
+    build_page(menu, page);
     menu->selected = (uint8_t)(menu->lines.size() - 1);
 }
 
@@ -542,6 +565,9 @@ static bool take(Menu* menu)
         break;
     case MenuPage::HelpBoard:
         back_to_help(menu);
+        break;
+    case MenuPage::HelpEditor:
+        back_to_help(menu, MenuPage::HelpBoard);
         break;
     case MenuPage::Yours:
         if (menu->selected < game.menu.yours.size() && game.menu.yours[menu->selected].playable) {
@@ -639,6 +665,10 @@ void menu_update(void* object)
         build_page(menu, MenuPage::HelpBoard);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page == MenuPage::HelpBoard) {
         back_to_help(menu);
+    } else if (command == CMD_RIGHT && menu->page == MenuPage::HelpBoard) {
+        build_page(menu, MenuPage::HelpEditor);
+    } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page == MenuPage::HelpEditor) {
+        back_to_help(menu, MenuPage::HelpBoard);
     } else if ((command == CMD_LEFT || command == CMD_BACK) && menu->page != MenuPage::Main) {
         back_to_main(menu);
     }

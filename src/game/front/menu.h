@@ -17,8 +17,9 @@
 
 constexpr EntityTag TAG_MENU = 10;
 
-// HelpBoard: what the board's things do, reached from Help by right.
-enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, HelpBoard, Settings };
+// HelpBoard: what the board's things do, reached from Help by right;
+// HelpEditor: the keys of "Make a level", reached from HelpBoard by right.
+enum class MenuPage : uint8_t { Main, Levels, Confirm, Help, Yours, HelpBoard, Settings, HelpEditor };
 
 struct MenuLine {
     std::vector<Canvas*> cells;  // rendered texts

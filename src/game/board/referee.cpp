@@ -48,14 +48,15 @@ static bool board_rests(const Referee* referee)
 // everything that may change either: a level start, a board put in place (undo,
 // redo, a resumed attempt, a replay skipped), a move begun or shown on, a death,
 // a win, and the halves coming to rest.
-static void tell_tiles(Referee* referee)
+static bool tell_tiles(Referee* referee)
 {
     bool swapped = referee->shown_spikes == 1, rest = board_rests(referee);
-    if (referee->tiles_told && swapped == referee->tiles_swapped && rest == referee->tiles_rest) return;
+    if (referee->tiles_told && swapped == referee->tiles_swapped && rest == referee->tiles_rest) return false;
     referee->tiles_told = true;
     referee->tiles_swapped = swapped;
     referee->tiles_rest = rest;
     tiles_show(swapped, rest);
+    return true;
 }
 
 static void referee_free(void* object)
@@ -334,11 +335,11 @@ void referee_update(void* object)
     // A move that has just come to rest takes the next command on the next
     // update, as the halves are seen at rest first.
     if (settled_now || !hearts_still()) return;
-    tell_tiles(referee);  // the halves may have come to rest in this pass
+    bool told = tell_tiles(referee);  // the halves may have come to rest in this pass
     Command next = queue_take(referee);
     if (next != CMD_NONE) play_command(referee, pieces, next);
     // At rest with nothing queued, only a key (or a replay's next move) moves it on.
-    else if (!replay_playing()) frame_due_never();
+    else if (!told && !replay_playing()) frame_due_never();
 }
 
 std::string win_line(uint16_t moves, uint16_t par)

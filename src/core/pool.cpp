@@ -146,6 +146,8 @@ void pool_update(EntityPool* pool)
     for (uint32_t i = 0; i < pool->count; i++) {
         Entity& slot = pool->slots[i];
         if (!slot_live(slot)) continue;
+        // Drawn from this pass on: a change of the picture like an add.
+        if (!slot.started) pool->changes++;
         slot.started = true;
         EntityCallback update = slot.update;
         if (!update) continue;

@@ -25,7 +25,7 @@ struct EntityPool {
     Entity* slots;
     uint32_t count;     // high-water mark; free slots below it stay counted
     uint32_t capacity;
-    uint32_t changes;   // entities added or removed since the pool was made
+    uint32_t changes;   // entities added, first updated or removed since the pool was made
 };
 
 constexpr uint32_t POOL_CHUNK = 1000;

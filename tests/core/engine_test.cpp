@@ -208,6 +208,7 @@ protected:
         game_start();
         entity_add(&blinker, TAG_TIMED, blinker_update, blinker_draw, nullptr);
         frame();  // the first after start is skipped
+        frame();  // the blinker's first pass, and the draw that shows it
         frame();
     }
     void TearDown() override

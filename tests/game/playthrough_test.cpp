@@ -194,6 +194,25 @@ WrongMoves wrong_start(int n)
     return {"", false};
 }
 
+// The run in dir (its options given, its sums in sums.txt) again, drawing at
+// every frame whatever the game says of its rests: the picture at every frame
+// must be the same, as what rests has nothing new to draw.
+void expect_same_pictures_drawing_every_frame(const fs::path& dir, const std::string& options)
+{
+    std::string every = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state-drawn '" +
+                        VELMORA_HEADLESS_CLI + "' " + options +
+                        " --log log-drawn.txt --picture-sums sums-drawn.txt --draw-every-frame";
+    int status = std::system(every.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream rested(dir / "sums.txt"), drawn(dir / "sums-drawn.txt");
+    std::string a, b;
+    size_t frames = 0;
+    while (std::getline(rested, a) && std::getline(drawn, b) && a == b) frames++;
+    EXPECT_TRUE(rested.eof() && !std::getline(drawn, b))
+        << "the pictures part at frame " << frames << ": " << a << " against " << b;
+    EXPECT_GT(frames, 1000u);
+}
+
 TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLevel)
 {
     fs::path dir = fs::temp_directory_path() / ("velmora-playthrough-" + std::to_string(getpid()));
@@ -215,11 +234,13 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
         wrong.push_back(wrong_start(n));
         ASSERT_FALSE(wrong.back().moves.empty()) << "level " << n << " has no wrong move";
         script << "until level " << n << "\n";
-        for (char move : wrong.back().moves) script << "until rest\n+1 key " << key_name(move) << "\n";
+        // The first key after a while at rest, the halves beating.
+        for (size_t i = 0; i < wrong.back().moves.size(); i++)
+            script << "until rest\n+" << (i == 0 ? 150 : 1) << " key " << key_name(wrong.back().moves[i]) << "\n";
         // After a death the level starts again; undo then takes back the
         // fatal move, as it takes back any other, and so back to the start.
         if (wrong.back().dies) script << "until death\nuntil level " << n << "\n";
-        for (size_t i = 0; i < wrong.back().moves.size(); i++) script << "until rest\n+1 key z\n";
+        for (size_t i = 0; i < wrong.back().moves.size(); i++) script << "until rest\n+" << (i == 0 ? 90 : 1) << " key z\n";
         for (char move : solutions()[n - 1]) script << "until rest\n+1 key " << key_name(move) << "\n";
     }
     // After the last level of the second set, the menu again, and Escape.
@@ -227,9 +248,11 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
     script.close();
 
     std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
-                          VELMORA_HEADLESS_CLI + "' --frames 100000 --script script.txt --log log.txt";
+                          VELMORA_HEADLESS_CLI + "' --frames 100000 --script script.txt --log log.txt" +
+                          " --picture-sums sums.txt";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    expect_same_pictures_drawing_every_frame(dir, "--frames 100000 --script script.txt");
     EXPECT_TRUE(fs::is_directory(dir / "state")) << "the state folder is made where it is named";
     EXPECT_FALSE(fs::exists(dir / "state" / "state.dat")) << "no level file is left behind";
     EXPECT_FALSE(fs::exists(dir / "state" / "attempt.txt")) << "every attempt was won, none is kept";
@@ -282,6 +305,29 @@ TEST(Playthrough, BothSetsFromTheFirstStartToTheExitWithAMistakeUndoneOnEveryLev
     }
     // Each thing of the board was explained once, in the order the levels bring them.
     EXPECT_NE(progress.find("\nseen wrap slide spikes toggle\n"), std::string::npos) << progress;
+    fs::remove_all(dir);
+}
+
+// The run timer ticking on the card, and the menu's pages at rest, show at every
+// frame what drawing every frame shows.
+TEST(Playthrough, TheRunTimerAndTheMenuAtRestAsWhenEveryFrameIsDrawn)
+{
+    fs::path dir = fs::temp_directory_path() / ("velmora-rest-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_directory_symlink(VELMORA_BUILT_ASSETS, dir / "assets");
+    std::ofstream(dir / "script.txt") << "until level 1\n+300 key left\nuntil rest\n+200 key enter\n"
+                                         "+100 key down\n+100 key enter\n+150 key down\n+100 key backspace\n"
+                                         "+100 key up\n+100 key enter\n+200 close\n";
+    const std::string options = "--run-timer --frames 3000 --script script.txt";
+    std::string command = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state '" +
+                          VELMORA_HEADLESS_CLI + "' " + options + " --log log.txt --picture-sums sums.txt";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream log(dir / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" menu levels "), std::string::npos) << text;
+    expect_same_pictures_drawing_every_frame(dir, options);
     fs::remove_all(dir);
 }
 

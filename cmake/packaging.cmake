@@ -137,7 +137,9 @@ else()
   set(_shot_files "")
   foreach(_shot IN LISTS _shots)
     set(_file ${_made}/screenshots/${_shot}.png)
+    # (Ninja makes an output's folder itself; the Makefile generators do not.)
     add_custom_command(OUTPUT ${_file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_made}/screenshots
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${_made}/screenshots/state-${_shot}
       COMMAND ${CMAKE_COMMAND} -E env VELMORA_STATE_DIR=${_made}/screenshots/state-${_shot}
         $<TARGET_FILE:velmora_headless_cli> --size 1280x720 --display-size --frames 2000 --log

@@ -5,6 +5,7 @@
 #include "game/front/card.h"
 #include "game/front/key_hints.h"
 #include "graphics/canvas.h"
+#include "pictures.h"
 #include "pixmap.h"
 #include "scene/video.h"
 #include "png.h"
@@ -222,13 +223,19 @@ bool contact_sheet_write(const std::string& assets, const std::string& out_png, 
     label("heart_broke.px: one picture per level", MARGIN);
     label("normal.px: the font", 470);
     y += line;
-    paste(sheet, strip, MARGIN, y, 1);
+    // The cards in rows of seven, a set's worth, so they stay left of the font.
+    const int cards_per_row = 7;
+    const int cards = (int)strip->width / STRIP_CELL_W;
+    for (int k = 0; k < cards; k++)
+        paste(sheet, strip, MARGIN + (k % cards_per_row) * STRIP_CELL_W, y + (k / cards_per_row) * (STRIP_CELL_H + 4),
+              1, k * STRIP_CELL_W, 0, STRIP_CELL_W, STRIP_CELL_H);
+    const int cards_height = (cards + cards_per_row - 1) / cards_per_row * (STRIP_CELL_H + 4) - 4;
     paste(sheet, font.font->sheet, 470, y, 2);
     text_draw(sheet, font, "The quick brown fox jumps over the lazy dog. 0123456789", 470,
               y + (int)font.font->sheet->height * 2 + 6);
     text_draw(sheet, font, "Arrows or WASD: move   R: restart   Esc: quit", 470, y + (int)font.font->sheet->height * 2 + 20);
     text_draw(sheet, font, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 470, y + (int)font.font->sheet->height * 2 + 34);
-    y += std::max(110, (int)font.font->sheet->height * 2 + 46) + MARGIN + 6;
+    y += std::max(cards_height, (int)font.font->sheet->height * 2 + 46) + MARGIN + 6;
 
     auto frames = [&](Canvas* video, const char* name, std::initializer_list<int> picks) {
         int count = (int)video->width / 256;

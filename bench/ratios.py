@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 SIZES = ["1280/720", "1920/1080"]
-SCENES = ["LevelAtRest", "Glide", "ClosingCurtain", "Intro", "Ending"]
+SCENES = ["LevelAtRest", "LevelAtRestDrawn", "Glide", "ClosingCurtain", "Intro", "Ending"]
 TILES = ["10", "121", "1000", "10000"]
 
 

@@ -137,6 +137,20 @@ void BM_FrameLevelAtRest(benchmark::State& state)
 }
 BENCHMARK(BM_FrameLevelAtRest)->Apply(display_sizes);
 
+// The same level at rest with every frame drawn, as the game draws one whose
+// picture may have changed: what a frame that draws costs.
+void BM_FrameLevelAtRestDrawn(benchmark::State& state)
+{
+    scene_begin((uint32_t)state.range(0), (uint32_t)state.range(1), 1);
+    scene_settle();
+    engine.always_draw = true;
+    for (auto _ : state) scene_timed_frame();
+    engine.always_draw = false;
+    state.SetItemsProcessed(state.iterations());
+    scene_end();
+}
+BENCHMARK(BM_FrameLevelAtRestDrawn)->Apply(display_sizes);
+
 // The halves gliding: at every rest the next key, left and right in turn.
 void BM_FrameGlide(benchmark::State& state)
 {

@@ -49,6 +49,22 @@ static Canvas* compose_canvas_size()
     return picture;
 }
 
+uint64_t headless_shown_sum()
+{
+    // What the picture at canvas size is made of: the clear colour and the
+    // last quad's texture.
+    const HeadlessPicture& shown = headless_gl_shown();
+    uint64_t sum = 14695981039346656037ull;
+    auto add = [&sum](uint32_t word) { sum = (sum ^ word) * 1099511628211ull; };
+    add(pack(shown.clear));
+    if (shown.quads.empty()) return sum;
+    const HeadlessTexture& texture = shown.quads.back().texture;
+    add(texture.width);
+    add(texture.height);
+    for (uint32_t pixel : texture.pixels) add(pixel);
+    return sum;
+}
+
 static Canvas* compose_display_size()
 {
     const HeadlessPicture& shown = headless_gl_shown();

@@ -79,8 +79,8 @@ struct HeadlessOptions {
     // Every frame drawn whatever the game says of it (engine.always_draw): the
     // pictures must come out the same as when it rests.
     bool always_draw = false;
-    // A line for every frame, "FRAME SUM", the FNV-1a sum of the shown
-    // picture's pixels, so two runs can be compared frame for frame.
+    // A line for every frame, "FRAME SUM", a sum of the shown picture
+    // (headless_shown_sum), so two runs can be compared frame for frame.
     FILE* picture_sums = nullptr;
     // The settings the run starts from (never the player's own file).
     Settings settings;
@@ -125,5 +125,8 @@ bool headless_noted(const char* note);
 // clear colour as the display's blending does, at one pixel per canvas pixel or
 // at display size. The caller frees it. Before any frame, the clear colour alone.
 Canvas* headless_shown(bool display_size);
+// A sum of what headless_shown at canvas size is made of: equal for equal
+// pictures, and cheap enough to take at every frame.
+uint64_t headless_shown_sum();
 // headless_shown written as an RGB PNG; false when the file cannot be written.
 bool headless_capture_png(const char* path, bool display_size);

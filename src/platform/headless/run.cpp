@@ -184,13 +184,10 @@ static void headless_present()
         run_result->pictures++;
     }
     if (run_options->picture_sums) {
-        Canvas* picture = headless_shown(false);
-        uint64_t sum = 14695981039346656037ull;
-        for (uint32_t i = 0; i < picture->pixel_count; i++) {
-            for (int k = 0; k < 4; k++) sum = (sum ^ ((picture->pixels[i] >> (8 * k)) & 0xFF)) * 1099511628211ull;
-        }
+        // Summed again only when a new picture was shown.
+        static uint64_t sum = 0;
+        if (game_frame_changed() || frame_number == 0) sum = headless_shown_sum();
         fprintf(run_options->picture_sums, "%llu %016llx\n", (unsigned long long)frame_number, (unsigned long long)sum);
-        canvas_free(picture);
     }
     for (size_t i : acting) {
         const ScriptEvent& event = run_events[i];

@@ -199,6 +199,13 @@ WrongMoves wrong_start(int n)
 // must be the same, as what rests has nothing new to draw.
 void expect_same_pictures_drawing_every_frame(const fs::path& dir, const std::string& options)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // What rests is a matter of the game's logic, which the default build
+    // compares; under the sanitizers a second whole run adds only minutes.
+    return;
+#endif
+#endif
     std::string every = "cd '" + dir.string() + "' && VELMORA_DATA_DIR=. VELMORA_STATE_DIR=state-drawn '" +
                         VELMORA_HEADLESS_CLI + "' " + options +
                         " --log log-drawn.txt --picture-sums sums-drawn.txt --draw-every-frame";

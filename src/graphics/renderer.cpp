@@ -8,6 +8,7 @@
 #include "graphics/screen.h"
 #include "graphics/view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,64 @@ void renderer_init()
     // Made once: only the position binding is renewed by every quad_draw.
     gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_texcoord_buffer);
     gl.VertexAttribPointer((GLuint)renderer.pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    renderer.quad_vertices_known = false;
+}
+
+// Where a quad of size canvas pixels centred at centre lands on the display,
+// in display pixels from the top-left, and the display it is placed on.
+// Without a display size (a test that only set the view) the virtual screen is
+// the display.
+struct QuadPlace {
+    uint32_t display_width, display_height;
+    PixelRect rect;
+};
+
+static QuadPlace quad_place(Vec2 centre, Size size)
+{
+    QuadPlace place = {engine.screen_width, engine.screen_height, {}};
+    uint32_t scale = view_scale(place.display_width, place.display_height);
+    if (place.display_width == 0 || place.display_height == 0) {
+        place.display_width = (uint32_t)(renderer.view_half.x * 2.0f);
+        place.display_height = (uint32_t)(renderer.view_half.y * 2.0f);
+        scale = 1;
+    }
+    place.rect = view_pixel_rect(place.display_width, place.display_height, scale, centre.x, centre.y,
+                                 size_width(size), size_height(size));
+    return place;
+}
+
+// Clears the part of the display inside the scissor box from left, top to
+// right, bottom (display pixels from the top-left); nothing when it is empty.
+static bool clear_box(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t display_height)
+{
+    if (right <= left || bottom <= top) return false;
+    gl.Scissor((GLint)left, (GLint)((int64_t)display_height - bottom), (GLsizei)(right - left),
+               (GLsizei)(bottom - top));
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+// Clears the display around a quad about to be drawn over it: the strips
+// above and below it and the two at its sides.
+static void clear_around(const QuadPlace& place)
+{
+    auto within = [](int64_t v, uint32_t limit) { return std::clamp<int64_t>(v, 0, (int64_t)limit); };
+    const uint32_t w = place.display_width, h = place.display_height;
+    int64_t left = within(place.rect.x, w), right = within((int64_t)place.rect.x + place.rect.width, w);
+    int64_t top = within(place.rect.y, h), bottom = within((int64_t)place.rect.y + place.rect.height, h);
+    gl.Enable(GL_SCISSOR_TEST);
+    bool cleared = clear_box(0, 0, w, top, h);
+    cleared |= clear_box(0, bottom, w, h, h);
+    cleared |= clear_box(0, top, left, bottom, h);
+    cleared |= clear_box(right, top, w, bottom, h);
+    // A quad that covers the display leaves nothing to clear; an empty box
+    // clears nothing and costs nothing, but every picture still begins with a
+    // clear, which a GL that records the pictures (the headless host's) goes by.
+    if (!cleared) {
+        gl.Scissor(0, 0, 0, 0);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
 }
 
 void renderer_clear()
@@ -84,7 +143,6 @@ void renderer_clear()
     float g = (float)((renderer.clear_colour >> 8) & 0xFF) / 255.0f;
     float b = (float)((renderer.clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
     bool blend = (renderer.clear_colour & 0x00FFFFFFu) != 0;
     if (blend != blending) {
         if (blend) {
@@ -94,6 +152,16 @@ void renderer_clear()
         }
         blending = blend;
     }
+    // The live screen's quad is drawn over this clear in the same pass. Not
+    // blended, it writes every display pixel it covers, so only the border
+    // it leaves (at a display that is no whole number of canvases) is cleared.
+    const ScreenBuffer* screen = renderer.current_screen;
+    bool quad_follows = screen && screen->canvas && renderer.view_half.x != 0.0f && renderer.view_half.y != 0.0f;
+    if (blend || !quad_follows) {
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    clear_around(quad_place(Vec2{0.0f, 0.0f}, size_make(screen->canvas->width, screen->canvas->height)));
 }
 
 void renderer_shutdown()
@@ -109,6 +177,7 @@ void renderer_shutdown()
     if (renderer.quad_texcoord_buffer) gl.DeleteBuffers(1, &renderer.quad_texcoord_buffer);
     renderer.quad_position_buffer = 0;
     renderer.quad_texcoord_buffer = 0;
+    renderer.quad_vertices_known = false;
 }
 
 // Both shader paths fit 64 bytes, or the base is treated as naming no file.
@@ -270,18 +339,10 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     gl.BindTexture(GL_TEXTURE_2D, texture);
 
     // Placed in whole display pixels, so every canvas pixel covers exactly a
-    // scale x scale block. Without a display size (a test that only set the
-    // view) the virtual screen is the display.
-    uint32_t display_width = engine.screen_width, display_height = engine.screen_height;
-    uint32_t scale = view_scale(display_width, display_height);
-    if (display_width == 0 || display_height == 0) {
-        display_width = (uint32_t)(renderer.view_half.x * 2.0f);
-        display_height = (uint32_t)(renderer.view_half.y * 2.0f);
-        scale = 1;
-    }
-    PixelRect rect = view_pixel_rect(display_width, display_height, scale, centre.x, centre.y, size_width(size),
-                                     size_height(size));
-    double w = (double)display_width, h = (double)display_height;
+    // scale x scale block.
+    QuadPlace place = quad_place(centre, size);
+    const PixelRect& rect = place.rect;
+    double w = (double)place.display_width, h = (double)place.display_height;
     float left = (float)(2.0 * rect.x / w - 1.0);
     float right = (float)(2.0 * ((double)rect.x + rect.width) / w - 1.0);
     float top = (float)(1.0 - 2.0 * rect.y / h);
@@ -291,10 +352,16 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     const float vertices[12] = {
         left, bottom, right, bottom, right, top, left, bottom, right, top, left, top,
     };
-    gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_position_buffer);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
-    GLuint location = renderer.pixel_program ? (GLuint)renderer.pixel_program->vertex_location : 0;
-    gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
+    // The screen's quad is the same frame after frame: the buffer is filled
+    // only when the corners move.
+    if (!renderer.quad_vertices_known || memcmp(vertices, renderer.quad_vertices, sizeof vertices) != 0) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_position_buffer);
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
+        GLuint location = renderer.pixel_program ? (GLuint)renderer.pixel_program->vertex_location : 0;
+        gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
+        memcpy(renderer.quad_vertices, vertices, sizeof vertices);
+        renderer.quad_vertices_known = true;
+    }
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -1,12 +1,14 @@
 // The bare window: the least a program can do to show the game's canvas, for
 // the window pacing figures. An SDL2 window the size of the display with an
 // OpenGL 2.0 context and vertical sync; every frame it uploads a canvas of the
-// game's size, draws it as one quad, swaps, and sleeps to the next deadline a
-// display period after the last on an absolute CLOCK_MONOTONIC time. No
-// blending, no finish, nothing read back.
+// game's size, draws it as one quad over the whole display, swaps, and sleeps
+// to the next deadline a display period after the last on an absolute
+// CLOCK_MONOTONIC time. No clear (the quad covers every pixel), no blending, no
+// finish, nothing read back.
 //
 //     bare_window FRAMES   prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms),
-//                          first_present_at (the first swap's end, CLOCK_MONOTONIC s)
+//                          first_present_at (the first swap's end, CLOCK_MONOTONIC s),
+//                          presents_at (each frame's end, after its swap and wait, CLOCK_MONOTONIC s)
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -110,7 +112,6 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&event)) {
         }
         canvas[(size_t)frame % canvas.size()] ^= 0x00FFFFFFu;
-        glClear(GL_COLOR_BUFFER_BIT);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
         glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
@@ -133,6 +134,9 @@ int main(int argc, char** argv)
            cpu * 1000.0 / frames, at(0.01), at(0.5), at(0.99));
     printf("first_present_at %llu.%09llu\n", (unsigned long long)(first_present / 1000000000ull),
            (unsigned long long)(first_present % 1000000000ull));
+    printf("presents_at");
+    for (uint64_t at : presents) printf(" %.6f", (double)at / 1e9);
+    printf("\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -24,6 +24,12 @@ Also given per driver: the frames presented up to level 1, the median
 interval between presents over the whole run (what a frame costs there), and
 the process's CPU time per presented frame. Medians over the runs; the ratio
 softpipe / llvmpipe from the same run.
+
+Then where a frame goes on each driver: the bare window
+(bench/anchors/bare_window.cpp) for a few frames doing only some of its steps
+(upload alone; upload and the quad; a clear of the whole display as well), in
+ms of CPU per frame. The swap's copy to the screen is the X server's work, not
+counted in the program's CPU.
 """
 import os
 import statistics
@@ -111,6 +117,15 @@ def inner(builds, runs, size, ways):
                       f"   {med(key, 'cpu_ms_per_frame'):6.1f} ms CPU per frame")
             ratio = med((label, way, "softpipe"), "seconds") / med((label, way, "llvmpipe"), "seconds")
             print(f"  {label:6} {way:5} softpipe / llvmpipe {ratio:5.2f}")
+    print(f"{size}: where a frame goes, ms of CPU per frame of the bare window")
+    for driver in DRIVERS:
+        env = dict(os.environ, GALLIUM_DRIVER=driver, LIBGL_ALWAYS_SOFTWARE="1")
+        parts = []
+        for steps in ("upload", "upload,quad", "clear,upload,quad"):
+            run = subprocess.run([os.path.join(builds[0][1], "bench", "bare_window"), "8", steps], env=env,
+                                 capture_output=True, text=True, timeout=600, check=True)
+            parts.append(f"{steps} {window_pacing.parse(run.stdout).get('cpu_ms_per_frame', 0.0):7.1f}")
+        print(f"  {driver:9} " + "   ".join(parts))
     sys.stdout.flush()
 
 

@@ -19,7 +19,6 @@ static void GL_CALL null_depth_func(GLenum) {}
 static void GL_CALL null_depth_mask(GLboolean) {}
 static void GL_CALL null_blend_func(GLenum, GLenum) {}
 static void GL_CALL null_viewport(GLint, GLint, GLsizei, GLsizei) {}
-static void GL_CALL null_scissor(GLint, GLint, GLsizei, GLsizei) {}
 static void GL_CALL null_pixel_storei(GLenum, GLint) {}
 
 static void GL_CALL null_gen_names(GLsizei n, GLuint* names)
@@ -103,7 +102,6 @@ static const GlFunctions NULL_GL = {
     null_depth_mask,
     null_blend_func,
     null_viewport,
-    null_scissor,
     null_pixel_storei,
     null_gen_names,
     null_bind_texture,

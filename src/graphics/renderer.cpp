@@ -8,7 +8,6 @@
 #include "graphics/screen.h"
 #include "graphics/view.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,40 +102,6 @@ static QuadPlace quad_place(Vec2 centre, Size size)
     return place;
 }
 
-// Clears the part of the display inside the scissor box from left, top to
-// right, bottom (display pixels from the top-left); nothing when it is empty.
-static bool clear_box(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t display_height)
-{
-    if (right <= left || bottom <= top) return false;
-    gl.Scissor((GLint)left, (GLint)((int64_t)display_height - bottom), (GLsizei)(right - left),
-               (GLsizei)(bottom - top));
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    return true;
-}
-
-// Clears the display around a quad about to be drawn over it: the strips
-// above and below it and the two at its sides.
-static void clear_around(const QuadPlace& place)
-{
-    auto within = [](int64_t v, uint32_t limit) { return std::clamp<int64_t>(v, 0, (int64_t)limit); };
-    const uint32_t w = place.display_width, h = place.display_height;
-    int64_t left = within(place.rect.x, w), right = within((int64_t)place.rect.x + place.rect.width, w);
-    int64_t top = within(place.rect.y, h), bottom = within((int64_t)place.rect.y + place.rect.height, h);
-    gl.Enable(GL_SCISSOR_TEST);
-    bool cleared = clear_box(0, 0, w, top, h);
-    cleared |= clear_box(0, bottom, w, h, h);
-    cleared |= clear_box(0, top, left, bottom, h);
-    cleared |= clear_box(right, top, w, bottom, h);
-    // A quad that covers the display leaves nothing to clear; an empty box
-    // clears nothing and costs nothing, but every picture still begins with a
-    // clear, which a GL that records the pictures (the headless host's) goes by.
-    if (!cleared) {
-        gl.Scissor(0, 0, 0, 0);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-    }
-    gl.Disable(GL_SCISSOR_TEST);
-}
-
 void renderer_clear()
 {
     float r = (float)(renderer.clear_colour & 0xFF) / 255.0f;
@@ -152,16 +117,11 @@ void renderer_clear()
         }
         blending = blend;
     }
-    // The live screen's quad is drawn over this clear in the same pass. Not
-    // blended, it writes every display pixel it covers, so only the border
-    // it leaves (at a display that is no whole number of canvases) is cleared.
-    const ScreenBuffer* screen = renderer.current_screen;
-    bool quad_follows = screen && screen->canvas && renderer.view_half.x != 0.0f && renderer.view_half.y != 0.0f;
-    if (blend || !quad_follows) {
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    clear_around(quad_place(Vec2{0.0f, 0.0f}, size_make(screen->canvas->width, screen->canvas->height)));
+    // The whole display, also where the screen's quad covers it: a clear at
+    // the start of a picture is what GL drivers make cheap (llvmpipe measured
+    // less CPU a frame with it than with the border alone cleared), and it
+    // says the last picture's contents are not needed.
+    gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void renderer_shutdown()

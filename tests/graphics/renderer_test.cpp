@@ -3,14 +3,10 @@
 #include "core/platform.h"
 #include "graphics/gl.h"
 #include "graphics/renderer.h"
-#include "graphics/screen.h"
 #include "graphics/view.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -133,117 +129,6 @@ TEST(RendererClear, UsesTheClearColourWithAlphaAlwaysOne)
         EXPECT_EQ(seen.clear[3], 1.0f);
     }
     renderer.clear_colour = 0;
-}
-
-// The clears of one pass as the GL saw them: whether the scissor test was on,
-// and its box (GL's, from the bottom-left).
-struct ClearSeen {
-    bool scissored;
-    GLint x, y;
-    GLsizei width, height;
-};
-std::vector<ClearSeen> clears;
-bool scissor_on = false;
-GLint box[4];
-
-void record_clears()
-{
-    record_gl();
-    clears.clear();
-    scissor_on = false;
-    gl.Enable = [](GLenum cap) { scissor_on |= cap == GL_SCISSOR_TEST; };
-    gl.Disable = [](GLenum cap) { scissor_on &= cap != GL_SCISSOR_TEST; };
-    gl.Scissor = [](GLint x, GLint y, GLsizei w, GLsizei h) {
-        box[0] = x, box[1] = y, box[2] = w, box[3] = h;
-    };
-    gl.Clear = [](GLbitfield) { clears.push_back({scissor_on, box[0], box[1], box[2], box[3]}); };
-}
-
-// A live screen with a canvas at the view's size, as screen_add would make.
-struct LiveScreen {
-    ScreenBuffer screen = {};
-    explicit LiveScreen()
-    {
-        screen.canvas = canvas_new(
-            size_make((uint32_t)(renderer.view_half.x * 2.0f), (uint32_t)(renderer.view_half.y * 2.0f)));
-        renderer.current_screen = &screen;
-    }
-    ~LiveScreen()
-    {
-        renderer.current_screen = nullptr;
-        canvas_free(screen.canvas);
-    }
-};
-
-// Unblended, the screen's quad paints every pixel it covers: between them the
-// clears and the quad must reach every display pixel, and the clears nothing
-// under the quad, at any display size.
-TEST(RendererClear, ClearsExactlyTheBorderTheScreensQuadLeaves)
-{
-    const uint32_t sizes[][2] = {{1280, 720}, {1920, 1080}, {1366, 768}, {1921, 1081}, {3840, 2160},
-                                 {1080, 1920}, {200, 100}, {2560, 1080}};
-    renderer.clear_colour = 0xFF000000u;
-    for (const auto& size : sizes) {
-        const uint32_t w = size[0], h = size[1];
-        SCOPED_TRACE(testing::Message() << w << "x" << h);
-        record_clears();
-        display(w, h);
-        LiveScreen live;
-        renderer_clear();
-        quad_draw(1, Vec2{0, 0}, size_make(live.screen.canvas->width, live.screen.canvas->height));
-        EXPECT_FALSE(scissor_on) << "the scissor test is left off";
-        ASSERT_FALSE(clears.empty()) << "a picture begins with a clear";
-
-        // 1 where a clear reached, 2 where the quad did; from the top-left.
-        std::vector<uint8_t> painted((size_t)w * h, 0);
-        for (const ClearSeen& c : clears) {
-            ASSERT_TRUE(c.scissored) << "a clear of the whole display";
-            for (GLint y = c.y; y < c.y + c.height; y++)
-                for (GLint x = c.x; x < c.x + c.width; x++) painted[(size_t)(h - 1 - (uint32_t)y) * w + (uint32_t)x] |= 1;
-        }
-        auto px = [&](float ndc) { return (int64_t)llround(((double)ndc + 1.0) * w / 2.0); };
-        auto py = [&](float ndc) { return (int64_t)llround((1.0 - (double)ndc) * h / 2.0); };
-        for (int64_t y = std::max<int64_t>(0, py(seen.vertices[5])); y < std::min<int64_t>(h, py(seen.vertices[1])); y++)
-            for (int64_t x = std::max<int64_t>(0, px(seen.vertices[0])); x < std::min<int64_t>(w, px(seen.vertices[2])); x++)
-                painted[(size_t)y * w + (size_t)x] |= 2;
-        size_t bare = 0, twice = 0;
-        for (uint8_t p : painted) {
-            bare += p == 0;
-            twice += p == 3;
-        }
-        EXPECT_EQ(bare, 0u) << "display pixels neither cleared nor drawn";
-        EXPECT_EQ(twice, 0u) << "display pixels cleared under the quad";
-    }
-}
-
-// Where the clear shows through the quad (blended over another colour), or
-// no quad follows it, the whole display is cleared.
-TEST(RendererClear, ClearsTheWholeDisplayUnderABlendOrWithNoScreen)
-{
-    struct Case {
-        uint32_t colour;
-        bool screen;
-        const char* why;
-    };
-    const Case cases[] = {
-        {0xFF9C8E8Eu, true, "blended over a colour"},
-        {0xFF000000u, false, "no live screen"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        record_clears();
-        display(1920, 1080);
-        renderer.clear_colour = c.colour;
-        {
-            LiveScreen live;
-            if (!c.screen) renderer.current_screen = nullptr;
-            renderer_clear();
-        }
-        ASSERT_EQ(clears.size(), 1u);
-        EXPECT_FALSE(clears[0].scissored);
-    }
-    renderer.clear_colour = 0;
-    renderer_clear();  // blending back off for the tests after
 }
 
 // The quad's corners go to the GL only when they move, and again on a new

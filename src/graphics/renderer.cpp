@@ -73,33 +73,10 @@ void renderer_init()
     gl.UseProgram(renderer.pixel_program->program);
     gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->vertex_location);
     gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->texture_location);
-    // Made once: only the position binding is renewed by every quad_draw.
+    // Made once: the position binding is renewed by quad_draw when the quad moves.
     gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_texcoord_buffer);
     gl.VertexAttribPointer((GLuint)renderer.pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     renderer.quad_vertices_known = false;
-}
-
-// Where a quad of size canvas pixels centred at centre lands on the display,
-// in display pixels from the top-left, and the display it is placed on.
-// Without a display size (a test that only set the view) the virtual screen is
-// the display.
-struct QuadPlace {
-    uint32_t display_width, display_height;
-    PixelRect rect;
-};
-
-static QuadPlace quad_place(Vec2 centre, Size size)
-{
-    QuadPlace place = {engine.screen_width, engine.screen_height, {}};
-    uint32_t scale = view_scale(place.display_width, place.display_height);
-    if (place.display_width == 0 || place.display_height == 0) {
-        place.display_width = (uint32_t)(renderer.view_half.x * 2.0f);
-        place.display_height = (uint32_t)(renderer.view_half.y * 2.0f);
-        scale = 1;
-    }
-    place.rect = view_pixel_rect(place.display_width, place.display_height, scale, centre.x, centre.y,
-                                 size_width(size), size_height(size));
-    return place;
 }
 
 void renderer_clear()
@@ -108,6 +85,10 @@ void renderer_clear()
     float g = (float)((renderer.clear_colour >> 8) & 0xFF) / 255.0f;
     float b = (float)((renderer.clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
+    // The whole display, also under the screen's quad: a clear at the start of
+    // a picture is the case GL drivers make cheap (llvmpipe spent more CPU a
+    // frame with only the border the quad leaves cleared).
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     bool blend = (renderer.clear_colour & 0x00FFFFFFu) != 0;
     if (blend != blending) {
         if (blend) {
@@ -117,11 +98,6 @@ void renderer_clear()
         }
         blending = blend;
     }
-    // The whole display, also where the screen's quad covers it: a clear at
-    // the start of a picture is what GL drivers make cheap (llvmpipe measured
-    // less CPU a frame with it than with the border alone cleared), and it
-    // says the last picture's contents are not needed.
-    gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void renderer_shutdown()
@@ -299,10 +275,18 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     gl.BindTexture(GL_TEXTURE_2D, texture);
 
     // Placed in whole display pixels, so every canvas pixel covers exactly a
-    // scale x scale block.
-    QuadPlace place = quad_place(centre, size);
-    const PixelRect& rect = place.rect;
-    double w = (double)place.display_width, h = (double)place.display_height;
+    // scale x scale block. Without a display size (a test that only set the
+    // view) the virtual screen is the display.
+    uint32_t display_width = engine.screen_width, display_height = engine.screen_height;
+    uint32_t scale = view_scale(display_width, display_height);
+    if (display_width == 0 || display_height == 0) {
+        display_width = (uint32_t)(renderer.view_half.x * 2.0f);
+        display_height = (uint32_t)(renderer.view_half.y * 2.0f);
+        scale = 1;
+    }
+    PixelRect rect = view_pixel_rect(display_width, display_height, scale, centre.x, centre.y, size_width(size),
+                                     size_height(size));
+    double w = (double)display_width, h = (double)display_height;
     float left = (float)(2.0 * rect.x / w - 1.0);
     float right = (float)(2.0 * ((double)rect.x + rect.width) / w - 1.0);
     float top = (float)(1.0 - 2.0 * rect.y / h);

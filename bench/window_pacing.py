@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real window's CPU beside the minimal SDL2 + GL window, interleaved, in one run.
 
-    bench/window_pacing.py BUILD_DIR [SECONDS] [ROUNDS] [SIZES]
+    bench/window_pacing.py [--before OTHER_BUILD] BUILD_DIR [SECONDS] [ROUNDS] [SIZES]
 
 SIZES is a comma-separated list (default 1280x720,1920x1080,3840x2160); each
 size gets its own Xvfb (Mesa's software GL, no vertical sync, so every program
@@ -13,8 +13,14 @@ paces itself by sleeping). In it, ROUNDS times (default 2), in turn:
   held at rest for SECONDS, then the halves kept gliding (left and right in
   turn, a key every 0.2 s) for SECONDS / 2.
 
+With --before, each round also runs OTHER_BUILD's game the same way, after
+this build's, so a change is measured before and after in one run against the
+same bare window (BUILD_DIR's).
+
 Both are measured the same way: the process's CPU time (user + system, all
-its threads, from /proc) over the stretch, per second and per presented frame.
+its threads, from /proc) over the stretch, per second and per presented frame,
+the presents counted within the stretch (the bare window's from the end of
+each of its frames, which it prints).
 The game's stretches begin and end at its "muted" and "unmuted" notes (M,
 pressed through XTEST); its frame report gives the frames presented and
 rested in each (a build whose report has no note_at presents every frame: its
@@ -79,8 +85,10 @@ def bare(build, seconds):
     c0, t0 = cpu_seconds(run.pid), time.monotonic()
     time.sleep(seconds)
     c1, t1 = cpu_seconds(run.pid), time.monotonic()
-    figures = parse(run.communicate(timeout=seconds * 10 + 60)[0])
-    rate = 1000.0 / max(figures.get("interval_p50", 1000.0 / 60), 1e-3)
+    out = run.communicate(timeout=seconds * 10 + 60)[0]
+    ends = [float(t) for line in out.splitlines() if line.startswith("presents_at ") for t in line.split()[1:]]
+    # time.monotonic is CLOCK_MONOTONIC, the clock the bare window prints.
+    rate = sum(1 for t in ends if t0 < t <= t1) / (t1 - t0)
     cpu = (c1 - c0) / (t1 - t0)
     return {"cpu_per_s": cpu, "presents_per_s": rate, "cpu_ms_per_frame": cpu * 1000.0 / rate}
 
@@ -136,41 +144,51 @@ def game(build, seconds):
     return out
 
 
-def inner(build, seconds, rounds, size):
-    bares, rests, glides = [], [], []
+def inner(build, seconds, rounds, size, before=None):
+    games = [("game", build)] + ([("game before", before)] if before else [])
+    bares, rests, glides = [], {name: [] for name, _ in games}, {name: [] for name, _ in games}
     for _ in range(rounds):
         bares.append(bare(build, seconds))
-        g = game(build, seconds)
-        rests.append(g["rest"])
-        glides.append(g["glide"])
+        for name, path in games:
+            g = game(path, seconds)
+            rests[name].append(g["rest"])
+            glides[name].append(g["glide"])
     med = lambda runs, k: statistics.median(r[k] for r in runs)
     b_cpu, b_frame = med(bares, "cpu_per_s"), med(bares, "cpu_ms_per_frame")
     print(f"{size}: medians of {rounds} interleaved rounds, {seconds:g} s each")
     print(f"  bare window        CPU {b_cpu * 100:6.2f} %   {med(bares, 'presents_per_s'):5.1f} presents/s"
           f"   {b_frame:7.3f} ms CPU per frame")
-    r_cpu = med(rests, "cpu_per_s")
-    print(f"  game at rest       CPU {r_cpu * 100:6.2f} %   {med(rests, 'presents_per_s'):5.1f} presents/s"
-          f"   {med(rests, 'rests_per_s'):5.1f} rested/s   game / bare CPU {r_cpu / b_cpu:5.2f}")
-    g_frame = med(glides, "cpu_ms_per_frame")
-    print(f"  game, halves glide CPU {med(glides, 'cpu_per_s') * 100:6.2f} %   "
-          f"{med(glides, 'presents_per_s'):5.1f} presents/s   {g_frame:7.3f} ms CPU per frame"
-          f"   game / bare per frame {g_frame / b_frame:5.2f}")
+    for name, _ in games:
+        r_cpu = med(rests[name], "cpu_per_s")
+        print(f"  {name + ' at rest':<18} CPU {r_cpu * 100:6.2f} %   {med(rests[name], 'presents_per_s'):5.1f} presents/s"
+              f"   {med(rests[name], 'rests_per_s'):5.1f} rested/s   game / bare CPU {r_cpu / b_cpu:5.2f}")
+        g_frame = med(glides[name], "cpu_ms_per_frame")
+        print(f"  {name + ', glide':<18} CPU {med(glides[name], 'cpu_per_s') * 100:6.2f} %   "
+              f"{med(glides[name], 'presents_per_s'):5.1f} presents/s   {g_frame:7.3f} ms CPU per frame"
+              f"   game / bare per frame {g_frame / b_frame:5.2f}")
+    sys.stdout.flush()
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    before = None
+    if args[:1] == ["--before"] and len(args) > 1:
+        before = os.path.abspath(args[1])
+        args = args[2:]
+    if not args:
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 2
-    sizes = sys.argv[4] if len(sys.argv) > 4 else SIZES
+    build = os.path.abspath(args[0])
+    seconds = float(args[1]) if len(args) > 1 else 10
+    rounds = int(args[2]) if len(args) > 2 else 2
+    sizes = args[3] if len(args) > 3 else SIZES
     if os.environ.get("WINDOW_PACING_SIZE"):
-        inner(build, seconds, rounds, os.environ["WINDOW_PACING_SIZE"])
+        inner(build, seconds, rounds, os.environ["WINDOW_PACING_SIZE"], before)
         return
     for size in sizes.split(","):
         env = dict(os.environ, WINDOW_PACING_SIZE=size)
-        status = subprocess.run([XVFB_RUN, size, sys.executable, os.path.abspath(__file__), build, str(seconds),
-                                 str(rounds)], env=env).returncode
+        status = subprocess.run([XVFB_RUN, size, sys.executable, os.path.abspath(__file__)] +
+                                (["--before", before] if before else []) + [build, str(seconds), str(rounds)],
+                                env=env).returncode
         if status != 0:
             sys.exit(status)
 

@@ -1,12 +1,18 @@
 // The bare window: the least a program can do to show the game's canvas, for
 // the window pacing figures. An SDL2 window the size of the display with an
 // OpenGL 2.0 context and vertical sync; every frame it uploads a canvas of the
-// game's size, draws it as one quad, swaps, and sleeps to the next deadline a
-// display period after the last on an absolute CLOCK_MONOTONIC time. No
-// blending, no finish, nothing read back.
+// game's size, draws it as one quad over the whole display, swaps, and sleeps
+// to the next deadline a display period after the last on an absolute
+// CLOCK_MONOTONIC time. No clear (the quad covers every pixel), no blending, no
+// finish, nothing read back.
 //
-//     bare_window FRAMES   prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms),
-//                          first_present_at (the first swap's end, CLOCK_MONOTONIC s)
+//     bare_window FRAMES [STEPS]
+//         prints: frames, cpu_ms_per_frame, interval p1/p50/p99 (ms),
+//         first_present_at (the first swap's end, CLOCK_MONOTONIC s),
+//         presents_at (each frame's end, after its swap and wait, CLOCK_MONOTONIC s)
+//
+// STEPS (default upload,quad) names what each frame does before its swap, to
+// take a frame apart: any of clear (the whole display), upload, quad.
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sys/resource.h>
 #include <vector>
@@ -46,6 +53,9 @@ static double cpu_seconds()
 int main(int argc, char** argv)
 {
     int frames = argc > 1 ? atoi(argv[1]) : 600;
+    const char* steps = argc > 2 ? argv[2] : "upload,quad";
+    bool clear = strstr(steps, "clear") != nullptr, upload = strstr(steps, "upload") != nullptr,
+         draw = strstr(steps, "quad") != nullptr;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
@@ -110,9 +120,9 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&event)) {
         }
         canvas[(size_t)frame % canvas.size()] ^= 0x00FFFFFFu;
-        glClear(GL_COLOR_BUFFER_BIT);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        if (clear) glClear(GL_COLOR_BUFFER_BIT);
+        if (upload) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
+        if (draw) glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
         uint64_t now = monotonic_ns();
         if (frame == 0) first_present = now;
@@ -133,6 +143,9 @@ int main(int argc, char** argv)
            cpu * 1000.0 / frames, at(0.01), at(0.5), at(0.99));
     printf("first_present_at %llu.%09llu\n", (unsigned long long)(first_present / 1000000000ull),
            (unsigned long long)(first_present % 1000000000ull));
+    printf("presents_at");
+    for (uint64_t at : presents) printf(" %.6f", (double)at / 1e9);
+    printf("\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,6 +1,6 @@
 // The real window's frame rate: the SDL window and GL context, the engine's
-// renderer drawing the screen quad, then the host's present step (glFinish,
-// the swap, the pacing), frame after frame. Where the swap waits for vertical
+// renderer drawing the screen quad, then the host's present step (the swap,
+// the pacing), frame after frame. Where the swap waits for vertical
 // sync the rate is the display's; under Xvfb, which has none, it is the
 // pacing's, and should come out near 60 per second. Needs a display and the
 // built assets: run it from the build folder, for instance
@@ -39,7 +39,6 @@ void BM_WindowFrame(benchmark::State& state)
     for (auto _ : state) {
         renderer_clear();
         pool_draw(engine.pool);
-        gl.Finish();
         SDL_GL_SwapWindow(window.window);
         host_pace_present();
     }

@@ -73,9 +73,10 @@ void renderer_init()
     gl.UseProgram(renderer.pixel_program->program);
     gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->vertex_location);
     gl.EnableVertexAttribArray((GLuint)renderer.pixel_program->texture_location);
-    // Made once: only the position binding is renewed by every quad_draw.
+    // Made once: the position binding is renewed by quad_draw when the quad moves.
     gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_texcoord_buffer);
     gl.VertexAttribPointer((GLuint)renderer.pixel_program->texture_location, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    renderer.quad_vertices_known = false;
 }
 
 void renderer_clear()
@@ -84,6 +85,9 @@ void renderer_clear()
     float g = (float)((renderer.clear_colour >> 8) & 0xFF) / 255.0f;
     float b = (float)((renderer.clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
+    // The whole display, also under the screen's quad: a clear at the start of
+    // a picture is the case GL drivers make cheap (llvmpipe spent more CPU a
+    // frame with only the border the quad leaves cleared).
     gl.Clear(GL_COLOR_BUFFER_BIT);
     bool blend = (renderer.clear_colour & 0x00FFFFFFu) != 0;
     if (blend != blending) {
@@ -109,6 +113,7 @@ void renderer_shutdown()
     if (renderer.quad_texcoord_buffer) gl.DeleteBuffers(1, &renderer.quad_texcoord_buffer);
     renderer.quad_position_buffer = 0;
     renderer.quad_texcoord_buffer = 0;
+    renderer.quad_vertices_known = false;
 }
 
 // Both shader paths fit 64 bytes, or the base is treated as naming no file.
@@ -291,10 +296,16 @@ void quad_draw(uint32_t texture, Vec2 centre, Size size)
     const float vertices[12] = {
         left, bottom, right, bottom, right, top, left, bottom, right, top, left, top,
     };
-    gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_position_buffer);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
-    GLuint location = renderer.pixel_program ? (GLuint)renderer.pixel_program->vertex_location : 0;
-    gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
+    // The screen's quad is the same frame after frame: the buffer is filled
+    // only when the corners move.
+    if (!renderer.quad_vertices_known || memcmp(vertices, renderer.quad_vertices, sizeof vertices) != 0) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, renderer.quad_position_buffer);
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, QUAD_BYTES, vertices);
+        GLuint location = renderer.pixel_program ? (GLuint)renderer.pixel_program->vertex_location : 0;
+        gl.VertexAttribPointer(location, 2, GL_FLOAT, GL_TRUE, 0, nullptr);
+        memcpy(renderer.quad_vertices, vertices, sizeof vertices);
+        renderer.quad_vertices_known = true;
+    }
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -18,6 +18,10 @@ struct Renderer {
     ShaderProgram* pixel_program = nullptr;
     uint32_t quad_position_buffer = 0;
     uint32_t quad_texcoord_buffer = 0;
+    // The corners the position buffer holds since quad_draw last filled it;
+    // not known after renderer_init until the first quad is drawn.
+    bool quad_vertices_known = false;
+    float quad_vertices[12] = {};
     ScreenBuffer* current_screen = nullptr;  // the screen buffer of the running lifetime
 };
 

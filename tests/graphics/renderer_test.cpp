@@ -36,6 +36,8 @@ void record_gl()
         seen.clear[3] = a;
     };
     gl.DeleteBuffers = [](GLsizei n, const GLuint*) { seen.deleted_buffers += (GLuint)n; };
+    // The buffer the quad is drawn from is as a new context's.
+    renderer.quad_vertices_known = false;
 }
 
 void display(uint32_t width, uint32_t height)
@@ -127,6 +129,23 @@ TEST(RendererClear, UsesTheClearColourWithAlphaAlwaysOne)
         EXPECT_EQ(seen.clear[3], 1.0f);
     }
     renderer.clear_colour = 0;
+}
+
+// The quad's corners go to the GL only when they move, and again on a new
+// context, whose buffer holds no quad of ours yet.
+TEST(QuadDraw, FillsTheBufferOnlyWhenTheCornersMove)
+{
+    record_gl();
+    display(1280, 720);
+    quad_draw(7, Vec2{0, 0}, size_make(256, 144));
+    quad_draw(7, Vec2{0, 0}, size_make(256, 144));
+    EXPECT_EQ(seen.vertex_uploads, 1);
+    quad_draw(7, Vec2{1, 0}, size_make(256, 144));
+    EXPECT_EQ(seen.vertex_uploads, 2);
+    renderer_init();
+    quad_draw(7, Vec2{1, 0}, size_make(256, 144));
+    EXPECT_EQ(seen.vertex_uploads, 3);
+    renderer_shutdown();
 }
 
 TEST(Renderer, InitBuildsTheProgramAndBuffersAndShutdownReleasesThem)

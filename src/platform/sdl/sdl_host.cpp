@@ -41,7 +41,6 @@ static void sdl_present()
         host_rest(sdl_wait_for_input);
         return;
     }
-    gl.Finish();
     SDL_GL_SwapWindow(window.window);
     host_pace_present();
 }

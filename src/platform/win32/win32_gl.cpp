@@ -204,7 +204,6 @@ void win32_gl_present()
         host_rest(win32_wait_for_input);
         return;
     }
-    gl.Finish();
     SwapBuffers(device);
     host_pace_present();
 }

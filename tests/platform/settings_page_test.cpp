@@ -266,6 +266,21 @@ TEST_F(SettingsPage, AChosenKeyDoesItsCommandAndATakenKeyIsRefused)
     EXPECT_EQ(engine.settings.keys[KEYCMD_UNDO], 0) << "a run leaves the player's settings as they were";
 }
 
+// Enter on a command's line and the key chosen let go in the same frame, as
+// quick hands (or a busy machine's events) give them: the key is taken, and
+// Enter, which chose the line, is not.
+TEST_F(SettingsPage, AKeyLetGoWithTheEnterThatChoseTheLineIsTheKeyChosen)
+{
+    game_start_at_level(1);
+    std::vector<std::string> lines = to_settings_line(9);
+    lines = joined_lines(lines, {"+1 key enter", "+0 key Q", "+30 key escape"});
+    HeadlessResult result = run(lines);
+    std::vector<std::string> got = log_events(result);
+    EXPECT_EQ(count_of(got, "key undo Q"), 1u) << joined(result);
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& e) { return e.rfind("key refused", 0) == 0; }),
+              0) << joined(result);
+}
+
 // The controls card names the scene's keys: the menu's in the menu, the
 // level's in a level, a chosen key by its name.
 TEST_F(SettingsPage, TheCardFollowsTheSceneAndTheChosenKeys)

@@ -70,6 +70,8 @@ std::vector<SettingsPageLine> settings_page_lines()
 
 size_t settings_page_back_line() { return BACK_LINE; }
 
+static bool take_released(bool chosen_by_confirm);
+
 bool settings_page_take(size_t line)
 {
     Settings& s = engine.settings;
@@ -87,6 +89,9 @@ bool settings_page_take(size_t line)
     }
     if (line >= FIRST_KEY_LINE && line < RESET_LINE) {
         page.awaiting = (int)(line - FIRST_KEY_LINE);
+        // A key let go together with the one that chose the line (in the same
+        // pass, as quick hands or a busy machine give them) is the key chosen.
+        take_released(true);
         return false;
     }
     if (line == RESET_LINE) {
@@ -101,12 +106,18 @@ bool settings_page_take(size_t line)
 
 bool settings_page_taking_key() { return page.awaiting >= 0; }
 
-bool settings_page_take_key()
+// The key released in this pass, if any; with chosen_by_confirm, the pass is
+// the one whose confirming key chose the line, and that key is not taken.
+static bool take_released(bool chosen_by_confirm)
 {
     if (page.awaiting < 0) return false;
     uint8_t code = 0;
-    for (int c = 1; c < 255 && !code; c++)
-        if (key_released((uint8_t)c)) code = (uint8_t)c;
+    for (int c = 1; c < 255 && !code; c++) {
+        if (!key_released((uint8_t)c)) continue;
+        if (chosen_by_confirm && (controls_key_holder((uint8_t)c) == KEYCMD_MENU || controls_key_kept((uint8_t)c)))
+            continue;
+        code = (uint8_t)c;
+    }
     if (!code) return false;
     KeyCommand command = (KeyCommand)page.awaiting;
     page.awaiting = -1;
@@ -131,6 +142,8 @@ bool settings_page_take_key()
     game_note(("key " + std::string(key_command_name(command)) + " " + key_code_name(code)).c_str());
     return true;
 }
+
+bool settings_page_take_key() { return take_released(false); }
 
 void settings_page_leave()
 {

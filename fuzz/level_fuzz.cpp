@@ -31,9 +31,10 @@ static void show_level(LevelData* level)
     // every tile), and slows the fuzzer down.
     if (level->count > LEVEL_FUZZ_RECORDS) level->count = LEVEL_FUZZ_RECORDS;
 
-    // A tileset with a partial column and sheets narrower than a heart cell.
-    Canvas* tileset = canvas_new(size_make(25, 20));
-    Canvas* heart = canvas_new(size_make(7, 10));
+    // A tileset with a partial column and sheets narrower than a heart cell,
+    // made once: they are only drawn from.
+    static Canvas* tileset = canvas_new(size_make(25, 20));
+    static Canvas* heart = canvas_new(size_make(7, 10));
     game.assets = GameAssets{};
     game.assets.tileset = tileset;
     game.assets.heart_left = heart;
@@ -68,8 +69,6 @@ static void show_level(LevelData* level)
     pool_destroy_all(engine.pool);
     engine.pool = nullptr;
     game.assets = GameAssets{};
-    canvas_free(tileset);
-    canvas_free(heart);
 }
 
 // A level text's scene, as the game builds one of the player's own.

@@ -7,24 +7,31 @@
 # go through much the same inputs. Prints one line per target: the rate of
 # each run and their median. Run it on a quiet machine; the figure is the
 # machine's, not a test, and nothing asserts it.
+# FUZZ_BINARIES=<folder> measures the fuzz_<target> binaries in that folder
+# (say, a copy of an earlier build's) instead of building preset fuzz, so two
+# builds can be compared in one sitting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j 4 >/dev/null
+binaries=${FUZZ_BINARIES:-}
+if [[ -z "$binaries" ]]; then
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j 4 >/dev/null
+    binaries=build/fuzz/fuzz
+fi
+binaries=$(cd "$binaries" && pwd)
 
 if (($# > 0)); then
     names=("$@")
 else
     names=()
-    for target in build/fuzz/fuzz/fuzz_*; do names+=("${target##*/fuzz_}"); done
+    for target in "$binaries"/fuzz_*; do names+=("${target##*/fuzz_}"); done
 fi
 # As in scripts/fuzz.sh.
 declare -A max_len=([level]=1280 [code]=1400)
 
-root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for name in "${names[@]}"; do
@@ -36,7 +43,7 @@ for name in "${names[@]}"; do
         options=(-seed="$run" -max_total_time="$seconds" -print_final_stats=1
                  -artifact_prefix="$work/")
         [[ -n "${max_len[$name]:-}" ]] && options+=(-max_len="${max_len[$name]}")
-        (cd "$work" && "$root/build/fuzz/fuzz/fuzz_$name" "${options[@]}" corpus) >"$work/log" 2>&1 ||
+        (cd "$work" && "$binaries/fuzz_$name" "${options[@]}" corpus) >"$work/log" 2>&1 ||
             { echo "$name: run $run failed; its log:"; tail -20 "$work/log"; exit 1; }
         rates+=("$(grep -oE 'average_exec_per_sec: *[0-9]+' "$work/log" | grep -oE '[0-9]+$')")
     done

@@ -8,6 +8,7 @@
 #include "core/files.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -23,4 +24,21 @@ inline const char* fuzz_scratch_path(const char* suffix)
         atexit([] { file_remove(path.c_str()); });
     }
     return path.c_str();
+}
+
+// The scratch file holding exactly these bytes, for a target whose reader is
+// what it fuzzes and not the writing: the file is opened once for the run and
+// written over in place. Aborts when it cannot be.
+inline const char* fuzz_scratch_holding(const uint8_t* data, size_t size, const char* suffix)
+{
+    static int fd = -1;
+    const char* path = fuzz_scratch_path(suffix);
+    if (fd < 0) fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ftruncate(fd, (off_t)size) != 0) abort();
+    for (size_t done = 0; done < size;) {
+        ssize_t wrote = pwrite(fd, data + done, size - done, (off_t)done);
+        if (wrote <= 0) abort();
+        done += (size_t)wrote;
+    }
+    return path;
 }

@@ -32,8 +32,7 @@ static bool whole_by_counts(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The reader works on files, as the game does.
-    const char* path = fuzz_scratch_path(".vid");
-    if (!file_write(data, (uint32_t)size, path)) abort();
+    const char* path = fuzz_scratch_holding(data, size, ".vid");
     bool whole = video_check(path);
     if (size < (size_t)VIDEO_FRAME_WIDTH * VIDEO_FRAME_HEIGHT * 4 && whole != whole_by_counts(data, size)) abort();
     Canvas* strip = video_load(path);

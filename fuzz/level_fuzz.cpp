@@ -43,9 +43,9 @@ static void show_level(LevelData* level)
     // as inside it, and clearing it each frame costs little, so the fuzzer
     // keeps its speed.
     renderer.view_half = Vec2{20.0f, 12.0f};
-    // One pool for the whole run, as the game keeps one for its lifetime
-    // and empties it of a level's pieces; a fresh one each level only costs
-    // the clearing of its slots.
+    // One pool for the whole run, as the game keeps one for its lifetime;
+    // each level's pieces are destroyed at its end, as freeing the pool
+    // would. A fresh pool each level only costs the clearing of its slots.
     static EntityPool* pool = pool_new();
     engine.pool = pool;
     screen_add();

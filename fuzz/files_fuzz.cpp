@@ -7,28 +7,12 @@
 #include "core/manifest.h"
 #include "core/settings.h"
 #include "game/front/progress.h"
+#include "scratch_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
-
-// The scratch file: in memory where the system has a folder for that, since
-// what is fuzzed is what the readers make of the bytes, not the disk. Written
-// over by each input, removed once at the end.
-static const char* scratch_path()
-{
-    static std::string path;
-    if (path.empty()) {
-        std::error_code error;
-        std::string folder = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm/" : "";
-        path = folder + "velmora_files_fuzz." + std::to_string(getpid()) + ".bin";
-        atexit([] { file_remove(path.c_str()); });
-    }
-    return path.c_str();
-}
 
 static void check_lines(const std::string& text)
 {
@@ -73,13 +57,8 @@ static void check_parsers(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* path = scratch_path();
+    const char* path = fuzz_scratch_path(".bin");
     if (!file_write(data, (uint32_t)size, path)) abort();
-
-    FileBlob* blob = file_read_blob(path);
-    if ((size_t)blob->size != size) abort();
-    if (size > 0 && memcmp(blob->data, data, size) != 0) abort();
-    blob_free(blob);
 
     // The last byte picks the bound, so the corpus reaches both sides of it.
     size_t bound = size > 0 ? (size_t)data[size - 1] * 8 : 0;
@@ -91,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     }
 
+    // The text is the blob with a terminator after it: one read of the file
+    // checks both. The layer's count of bytes read says the blob's size.
+    uint64_t before = file_bytes_read();
     char* text = file_read_text(path);
+    if (file_bytes_read() - before != size) abort();
     if (text[size] != '\0' || (size > 0 && memcmp(text, data, size) != 0)) abort();
 
     const std::string bytes((const char*)data, size);

@@ -3,6 +3,7 @@
 // reading or writing outside the sheet or the canvas.
 #include "graphics/font.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 static constexpr size_t FONT_FUZZ_GLYPHS = 128;
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     canvas_free(small);
     // A canvas that fits the text, where it is small: a large one costs its
     // clearing and fresh pages on every input, and renders by the same paths.
-    if ((uint64_t)size_width(measured) * size_height(measured) <= 1u << 12) {
+    // Its size as canvas_new makes it: a zero side is one pixel, so a text
+    // with no width and a tall line is still a canvas of its full height.
+    uint64_t fitted_pixels = (uint64_t)std::max(size_width(measured), 1u) * std::max(size_height(measured), 1u);
+    if (fitted_pixels <= 1u << 12) {
         Canvas* fitted = canvas_new(measured);
         font_render(font, text, fitted);
         canvas_free(fitted);

@@ -31,9 +31,10 @@ static void show_level(LevelData* level)
     // every tile), and slows the fuzzer down.
     if (level->count > LEVEL_FUZZ_RECORDS) level->count = LEVEL_FUZZ_RECORDS;
 
-    // A tileset with a partial column and sheets narrower than a heart cell.
-    Canvas* tileset = canvas_new(size_make(25, 20));
-    Canvas* heart = canvas_new(size_make(7, 10));
+    // A tileset with a partial column and sheets narrower than a heart cell,
+    // made once: they are only drawn from.
+    static Canvas* tileset = canvas_new(size_make(25, 20));
+    static Canvas* heart = canvas_new(size_make(7, 10));
     game.assets = GameAssets{};
     game.assets.tileset = tileset;
     game.assets.heart_left = heart;
@@ -42,7 +43,11 @@ static void show_level(LevelData* level)
     // as inside it, and clearing it each frame costs little, so the fuzzer
     // keeps its speed.
     renderer.view_half = Vec2{20.0f, 12.0f};
-    engine.pool = pool_new();
+    // One pool for the whole run, as the game keeps one for its lifetime;
+    // each level's pieces are destroyed at its end, as freeing the pool
+    // would. A fresh pool each level only costs the clearing of its slots.
+    static EntityPool* pool = pool_new();
+    engine.pool = pool;
     screen_add();
     level_place(level);
     Board board = board_from_level(*level);
@@ -61,11 +66,9 @@ static void show_level(LevelData* level)
         if (direction == DIR_DOWN) pool_draw(engine.pool);
     }
 
-    pool_free(engine.pool);
+    pool_destroy_all(engine.pool);
     engine.pool = nullptr;
     game.assets = GameAssets{};
-    canvas_free(tileset);
-    canvas_free(heart);
 }
 
 // A level text's scene, as the game builds one of the player's own.
@@ -95,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!level_text_parse(level_text_write(text), again, why) || again.name != text.name) abort();
     }
 
+    // Bytes whose sealed code (their kind byte, them, two of checksum) is
+    // longer than any level code are refused by its length before it is read
+    // (the code target fuzzes that refusal): sealing them here would only
+    // cost the encoding.
     LevelText coded;
-    if (level_code_parse(code_sealed(CODE_KIND_LEVEL, data, size), coded, why)) show_level_text(coded);
+    if (code_chars(size + 3) <= LEVEL_CODE_MAX_CHARS &&
+        level_code_parse(code_sealed(CODE_KIND_LEVEL, data, size), coded, why))
+        show_level_text(coded);
     return 0;
 }

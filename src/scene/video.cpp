@@ -120,12 +120,34 @@ std::vector<uint8_t> video_encode(const Canvas* strip)
     return out;
 }
 
+// Whether the frames' byte counts, walked from the header on, end exactly at
+// the end of the file; the reader is left at the first frame again.
+static bool sizes_add_up(VideoReader* reader)
+{
+    bool whole = reader->count > 0;
+    for (uint16_t k = 0; whole && k < reader->count; k++) {
+        uint32_t size = packed_size(reader);
+        whole = size > 0;
+        reader->offset += 4 + (int64_t)size;
+    }
+    whole = whole && reader->offset == reader->size;
+    reader->offset = VIDEO_HEADER_BYTES;
+    return whole;
+}
+
 Canvas* video_load(const char* path)
 {
     VideoReader* reader = reader_open(path);
     if (!reader) return nullptr;
-    Canvas* strip = canvas_new(size_make(VIDEO_FRAME_WIDTH * (reader->count ? reader->count : 1), VIDEO_FRAME_HEIGHT));
-    bool whole = reader->count > 0;
+    // The strip is as wide as the header says: it is made only once the file
+    // holds that many frames, so a few bytes claiming 255 frames cost no
+    // 37 MB strip.
+    if (!sizes_add_up(reader)) {
+        reader_close(reader);
+        return nullptr;
+    }
+    Canvas* strip = canvas_new(size_make(VIDEO_FRAME_WIDTH * reader->count, VIDEO_FRAME_HEIGHT));
+    bool whole = true;
     for (uint16_t k = 0; whole && k < reader->count; k++) whole = decode_frame(reader, strip, k);
     whole = whole && reader->offset == reader->size;
     reader_close(reader);
@@ -138,13 +160,7 @@ bool video_check(const char* path)
 {
     VideoReader* reader = reader_open(path);
     if (!reader) return false;
-    bool whole = reader->count > 0;
-    for (uint16_t k = 0; whole && k < reader->count; k++) {
-        uint32_t size = packed_size(reader);
-        whole = size > 0;
-        reader->offset += 4 + (int64_t)size;
-    }
-    whole = whole && reader->offset == reader->size;
+    bool whole = sizes_add_up(reader);
     reader_close(reader);
     return whole;
 }

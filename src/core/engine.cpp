@@ -83,6 +83,8 @@ void frame_due_never() { entity_said = true; }
 
 bool frame_still() { return engine.due_ms > 0.0; }
 
+void game_picture_lost() { engine.canvas_shown = false; }
+
 void game_update() { game_update_at(clock_precise_ms()); }
 
 void game_update_at(double now_ms)

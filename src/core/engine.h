@@ -112,6 +112,9 @@ void frame_due_never();
 // Whether the last update pass left the picture as it was, so its draw pass
 // has nothing new to show.
 bool frame_still();
+// The display lost what it showed (a window uncovered, a context made anew):
+// the next frame draws, whatever the passes say.
+void game_picture_lost();
 // The pool's update pass, around each entity's update.
 void frame_due_entity_begin();
 void frame_due_entity_end();

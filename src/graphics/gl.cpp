@@ -102,6 +102,7 @@ static const GlFunctions NULL_GL = {
     null_depth_mask,
     null_blend_func,
     null_viewport,
+    null_viewport,  // Scissor: the same parameters, nothing to do
     null_pixel_storei,
     null_gen_names,
     null_bind_texture,

@@ -79,6 +79,7 @@ constexpr GLenum GL_INFO_LOG_LENGTH = 0x8B84;
     X(void, DepthMask, (GLboolean flag))                                                       \
     X(void, BlendFunc, (GLenum sfactor, GLenum dfactor))                                       \
     X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height))                       \
+    X(void, Scissor, (GLint x, GLint y, GLsizei width, GLsizei height))                        \
     X(void, PixelStorei, (GLenum pname, GLint param))                                          \
     X(void, GenTextures, (GLsizei n, GLuint * textures))                                       \
     X(void, BindTexture, (GLenum target, GLuint texture))                                      \

@@ -17,6 +17,7 @@ Renderer renderer;
 // Whether the quad is blended over the clear: only a clear colour other than
 // black needs it, since over black the canvas's colours are what shows.
 static bool blending = false;
+static bool scissoring = false;
 
 
 const float QUAD_POSITIONS[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -67,6 +68,8 @@ void renderer_init()
     gl.Disable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blending = false;
+    gl.Disable(GL_SCISSOR_TEST);
+    scissoring = false;
 
     if (renderer.pixel_program) shader_free(renderer.pixel_program);
     renderer.pixel_program = shader_load(PIXEL_SHADER_BASE);
@@ -85,6 +88,18 @@ void renderer_clear()
     float g = (float)((renderer.clear_colour >> 8) & 0xFF) / 255.0f;
     float b = (float)((renderer.clear_colour >> 16) & 0xFF) / 255.0f;
     gl.ClearColor(r, g, b, 1.0f);
+    // Where the host keeps its back buffer and shows a part of it, the picture
+    // is drawn only where it changed: the clear and the screen's quad both
+    // stay inside that box.
+    bool part = renderer.partial_presents && !renderer.present_whole;
+    if (part) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(renderer.present_x, (GLint)engine.screen_height - renderer.present_y - (GLint)renderer.present_height,
+                   (GLsizei)renderer.present_width, (GLsizei)renderer.present_height);
+    } else if (scissoring) {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
+    scissoring = part;
     // The whole display, also under the screen's quad: a clear at the start of
     // a picture is the case GL drivers make cheap (llvmpipe spent more CPU a
     // frame with only the border the quad leaves cleared).

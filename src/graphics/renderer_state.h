@@ -23,6 +23,15 @@ struct Renderer {
     bool quad_vertices_known = false;
     float quad_vertices[12] = {};
     ScreenBuffer* current_screen = nullptr;  // the screen buffer of the running lifetime
+    // The host shows a part of the display at a time, its back buffer kept
+    // (set by the host for its context): each new picture is drawn only where
+    // it differs from the one before, inside present_region.
+    bool partial_presents = false;
+    // Where the picture about to be shown differs from the one shown, in
+    // display pixels from the top-left; the whole display when it is not known.
+    int32_t present_x = 0, present_y = 0;
+    uint32_t present_width = 0, present_height = 0;
+    bool present_whole = true;
 };
 
 extern Renderer renderer;

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "core/pool.h"
 #include "graphics/renderer.h"
+#include "graphics/view.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -31,7 +32,44 @@ static bool show_same = false;
 void screen_show_forget()
 {
     shown.known = false;
+    renderer.present_whole = true;
+    game_picture_lost();
     show_same = false;
+}
+
+// The display pixels the new picture changes: the box round the canvas pixels
+// that differ from the shown picture's, at the screen quad's place and scale.
+// The whole display when the shown picture is not the same kind of picture.
+static void present_region_find(const ShownPicture& before, const Canvas* canvas)
+{
+    renderer.present_whole = true;
+    if (!renderer.partial_presents || !canvas || !before.known || !before.has_canvas ||
+        before.width != canvas->width || before.height != canvas->height || before.clear != renderer.clear_colour ||
+        before.display_width != engine.screen_width || before.display_height != engine.screen_height ||
+        before.half.x != renderer.view_half.x || before.half.y != renderer.view_half.y || engine.screen_width == 0)
+        return;
+    uint32_t left = canvas->width, right = 0, top = canvas->height, bottom = 0;
+    for (uint32_t y = 0; y < canvas->height; y++) {
+        const uint32_t* now = canvas->pixels + (size_t)y * canvas->width;
+        const uint32_t* was = before.pixels.data() + (size_t)y * canvas->width;
+        if (memcmp(now, was, (size_t)canvas->width * 4) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        for (uint32_t x = 0; x < canvas->width; x++)
+            if (now[x] != was[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (top > bottom) return;
+    uint32_t scale = view_scale(engine.screen_width, engine.screen_height);
+    PixelRect quad = view_pixel_rect(engine.screen_width, engine.screen_height, scale, 0.0f, 0.0f, canvas->width,
+                                     canvas->height);
+    renderer.present_x = quad.x + (int32_t)(left * scale);
+    renderer.present_y = quad.y + (int32_t)(top * scale);
+    renderer.present_width = (right - left + 1) * scale;
+    renderer.present_height = (bottom - top + 1) * scale;
+    renderer.present_whole = false;
 }
 
 bool screen_frame_changes()
@@ -45,6 +83,7 @@ bool screen_frame_changes()
                memcmp(shown.pixels.data(), canvas->pixels, canvas->byte_size) == 0;
     show_same = same;
     if (same) return false;
+    present_region_find(shown, canvas);
     shown.known = true;
     shown.has_canvas = canvas != nullptr;
     shown.clear = renderer.clear_colour;

@@ -192,6 +192,45 @@ TEST_F(Screen, AFrameShowsAgainOnlyWhatChanged)
     EXPECT_TRUE(frame(red)) << "forgotten (a window uncovered, a new context)";
 }
 
+// Where the host shows a part of the display at a time, the part is the box
+// round the canvas pixels that changed, in display pixels at the quad's scale;
+// anything but a change of pixels within the same kind of picture is whole.
+TEST_F(Screen, AHostShowingPartsIsGivenTheBoxOfWhatChanged)
+{
+    renderer.partial_presents = true;
+    screen_show_forget();
+    auto frame = [&](auto draw) {
+        draw();
+        screen_frame_changes();
+        screen_draw(renderer.current_screen);
+    };
+    auto two = [] {
+        screen_plot(Vec3{-128, 72, 0}, RED);   // canvas pixel (0, 0)
+        screen_plot(Vec3{10, -10, 0}, GREEN);  // canvas pixel (138, 82)
+    };
+    frame(two);
+    EXPECT_TRUE(renderer.present_whole) << "the first picture after a forget";
+    frame([] {
+        screen_plot(Vec3{-128, 72, 0}, RED);
+        screen_plot(Vec3{12, -11, 0}, GREEN);  // the green pixel moves to (140, 83)
+    });
+    ASSERT_FALSE(renderer.present_whole);
+    // 1280 x 720 shows the 256 x 144 canvas at 5 x from the top-left corner:
+    // canvas pixels 138..140 by 82..83.
+    EXPECT_EQ(renderer.present_x, 138 * 5);
+    EXPECT_EQ(renderer.present_y, 82 * 5);
+    EXPECT_EQ(renderer.present_width, 3u * 5);
+    EXPECT_EQ(renderer.present_height, 2u * 5);
+    uint32_t saved = renderer.clear_colour;
+    renderer.clear_colour = 0xFF202020u;
+    frame(two);
+    EXPECT_TRUE(renderer.present_whole) << "another clear colour";
+    renderer.clear_colour = saved;
+    renderer.partial_presents = false;
+    frame([] { screen_plot(Vec3{0, 0, 0}, BLUE); });
+    EXPECT_TRUE(renderer.present_whole) << "a host that shows only whole pictures";
+}
+
 TEST_F(Screen, ImageIsCentredByIntegerHalvingAndCellByFloatHalving)
 {
     screen_draw(renderer.current_screen);

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "graphics/gl.h"
+#include "graphics/renderer.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -14,10 +15,44 @@
 #endif
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstring>
 
 static SdlWindow window;
+
+// Where the window is an X11 one with Mesa's copy of a part of the back buffer
+// to the window, a new picture is drawn only where it changed and only that
+// part is copied: the back buffer is never swapped, so it always holds the
+// whole picture. Elsewhere every present is a whole swap.
+#if defined(SDL_VIDEO_DRIVER_X11)
+using CopySubBuffer = void (*)(Display*, Window, int, int, int, int);
+using QueryExtensions = const char* (*)(Display*, int);
+static CopySubBuffer copy_sub_buffer = nullptr;
+static Display* x_display = nullptr;
+static Window x_window = 0;
+#endif
+
+static void partial_presents_find()
+{
+    renderer.partial_presents = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    copy_sub_buffer = nullptr;
+    if (getenv("VELMORA_WHOLE_PRESENTS")) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    auto query = (QueryExtensions)SDL_GL_GetProcAddress("glXQueryExtensionsString");
+    const char* extensions = query ? query(info.info.x11.display, DefaultScreen(info.info.x11.display)) : nullptr;
+    if (!extensions || !strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    copy_sub_buffer = (CopySubBuffer)SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    if (!copy_sub_buffer) return;
+    x_display = info.info.x11.display;
+    x_window = info.info.x11.window;
+    renderer.partial_presents = true;
+#endif
+}
 
 SdlWindow& sdl_game_window() { return window; }
 
@@ -41,6 +76,19 @@ static void sdl_present()
         host_rest(sdl_wait_for_input);
         return;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (renderer.partial_presents) {
+        int width = (int)engine.screen_width, height = (int)engine.screen_height;
+        if (renderer.present_whole)
+            copy_sub_buffer(x_display, x_window, 0, 0, width, height);
+        else
+            copy_sub_buffer(x_display, x_window, renderer.present_x,
+                            height - renderer.present_y - (int)renderer.present_height, (int)renderer.present_width,
+                            (int)renderer.present_height);
+        host_pace_present();
+        return;
+    }
+#endif
     SDL_GL_SwapWindow(window.window);
     host_pace_present();
 }
@@ -90,6 +138,7 @@ static bool sdl_open_window(HostDisplay* display, std::string* why)
     display->width = window.width;
     display->height = window.height;
     display->refresh_hz = window.refresh_hz;
+    partial_presents_find();
     return true;
 }
 

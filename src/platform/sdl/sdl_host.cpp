@@ -22,10 +22,13 @@
 
 static SdlWindow window;
 
-// Where the window is an X11 one with Mesa's copy of a part of the back buffer
-// to the window, a new picture is drawn only where it changed and only that
-// part is copied: the back buffer is never swapped, so it always holds the
-// whole picture. Elsewhere every present is a whole swap.
+// Where the GL draws on the CPU (Mesa's software drivers), in an X11 window
+// with Mesa's copy of a part of the back buffer to the window, a new picture
+// is drawn only where it changed and only that part is copied: the back
+// buffer is never swapped, so it always holds the whole picture. There the
+// quad's fragments are the CPU's work, most of it at rest. Elsewhere (a GPU,
+// which draws the quad for next to nothing and waits for the display) every
+// present is a whole swap.
 #if defined(SDL_VIDEO_DRIVER_X11)
 using CopySubBuffer = void (*)(Display*, Window, int, int, int, int);
 using QueryExtensions = const char* (*)(Display*, int);
@@ -40,6 +43,8 @@ static void partial_presents_find()
 #if defined(SDL_VIDEO_DRIVER_X11)
     copy_sub_buffer = nullptr;
     if (getenv("VELMORA_WHOLE_PRESENTS")) return;
+    const char* drawer = (const char*)gl.GetString(GL_RENDERER);
+    if (!drawer || !(strstr(drawer, "llvmpipe") || strstr(drawer, "softpipe") || strstr(drawer, "swrast"))) return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window.window, &info) || info.subsystem != SDL_SYSWM_X11) return;

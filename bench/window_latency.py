@@ -33,18 +33,6 @@ def wait_for(condition, timeout, what):
     window_pacing.wait_for(condition, timeout, what, "window_latency")
 
 
-def lines(path):
-    try:
-        with open(path) as f:
-            return f.read().splitlines()
-    except FileNotFoundError:
-        return []
-
-
-def key(name):
-    subprocess.run(["xdotool", "key", name], check=True)
-
-
 class Game:
     """The game in its own work folder, with both test hooks on."""
 
@@ -58,7 +46,7 @@ class Game:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def count(self, note):
-        return lines(self.events).count(note)
+        return window_pacing.lines(self.events).count(note)
 
     def wait_note(self, note, times, timeout=60):
         wait_for(lambda: self.count(note) >= times, timeout, f"{note!r} x{times}")
@@ -67,9 +55,9 @@ class Game:
         if how == "TERM":
             self.process.terminate()
         else:
-            key(how)
+            window_pacing.key(how)
         self.process.wait(timeout=60)
-        return lines(self.frames)
+        return window_pacing.lines(self.frames)
 
 
 def first_present_ms(started_ns, text_lines):
@@ -98,11 +86,11 @@ def restarts(build, count):
         game = Game(build, work)
         game.wait_note("intro", 1)
         time.sleep(0.5)
-        key("Return")
+        window_pacing.key("Return")
         game.wait_note("level 1", 1)
         for k in range(count):
             time.sleep(0.6)  # the curtain has opened and the level holds still
-            key("r")
+            window_pacing.key("r")
             game.wait_note("level 1", k + 2, timeout=20)
         time.sleep(0.3)
         report = game.stop("Escape")

@@ -169,15 +169,21 @@ def inner(build, seconds, rounds, size, before=None):
     sys.stdout.flush()
 
 
-def main():
+def build_and_before(usage):
+    """[--before OTHER_BUILD] BUILD_DIR [...] from the command line: the two
+    builds (before None without the option) and the arguments after BUILD_DIR."""
     args = sys.argv[1:]
     before = None
     if args[:1] == ["--before"] and len(args) > 1:
         before = os.path.abspath(args[1])
         args = args[2:]
     if not args:
-        sys.exit(__doc__)
-    build = os.path.abspath(args[0])
+        sys.exit(usage)
+    return os.path.abspath(args[0]), before, args
+
+
+def main():
+    build, before, args = build_and_before(__doc__)
     seconds = float(args[1]) if len(args) > 1 else 10
     rounds = int(args[2]) if len(args) > 2 else 2
     sizes = args[3] if len(args) > 3 else SIZES

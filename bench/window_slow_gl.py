@@ -43,14 +43,6 @@ import window_pacing
 DRIVERS = ("llvmpipe", "softpipe")
 
 
-def lines(path):
-    try:
-        with open(path) as f:
-            return f.read().splitlines()
-    except FileNotFoundError:
-        return []
-
-
 def to_level_1(build, driver, timeout, watch):
     with tempfile.TemporaryDirectory() as work:
         frames, events = os.path.join(work, "frames.txt"), os.path.join(work, "events.txt")
@@ -67,7 +59,7 @@ def to_level_1(build, driver, timeout, watch):
             if time.monotonic() > deadline or run.poll() is not None:
                 run.kill()
                 sys.exit(f"window_slow_gl: {driver}: no level 1 after {time.monotonic() - started:.0f} s")
-            notes = lines(events)
+            notes = window_pacing.lines(events)
             if "level 1" in notes:
                 level_at = time.monotonic()
                 break
@@ -82,7 +74,7 @@ def to_level_1(build, driver, timeout, watch):
         time.sleep(1.0 + 0.1 * (level_at - started))
         run.terminate()
         run.wait(timeout=timeout)
-        report = lines(frames)
+        report = window_pacing.lines(frames)
     figures = window_pacing.parse("\n".join(report))
     gaps = [float(line.split()[1]) for line in report if line.startswith("note_gap ") and line.endswith(" level 1")]
     at = [line.split() for line in report if line.startswith("note_at ") and line.endswith(" level 1")]
@@ -130,14 +122,7 @@ def inner(builds, runs, size, ways):
 
 
 def main():
-    args = sys.argv[1:]
-    before = None
-    if args[:1] == ["--before"] and len(args) > 1:
-        before = os.path.abspath(args[1])
-        args = args[2:]
-    if not args:
-        sys.exit(__doc__)
-    build = os.path.abspath(args[0])
+    build, before, args = window_pacing.build_and_before(__doc__)
     runs = int(args[1]) if len(args) > 1 else 2
     size = args[2] if len(args) > 2 else "3840x2160"
     ways = (args[3] if len(args) > 3 else "skip,watch").split(",")

@@ -115,16 +115,13 @@ void game_update_at(double now_ms)
 void game_draw()
 {
     if (!engine.running) return;
-    bool same_display = engine.drawn_width == engine.screen_width && engine.drawn_height == engine.screen_height;
     // A still pass over a canvas the display already shows: nothing to draw,
     // nothing to compare, nothing to show.
-    if (!engine.changed_since_draw && engine.canvas_shown && same_display && !engine.always_draw) {
+    if (!engine.changed_since_draw && engine.canvas_shown && !engine.always_draw) {
         frame_changed = false;
         return;
     }
     engine.draw_passes++;
-    engine.drawn_width = engine.screen_width;
-    engine.drawn_height = engine.screen_height;
     // The entities draw their next picture either way; only the display is left
     // as it is when what it would show now is what it shows already.
     frame_changed = hooks.frame_changes();
@@ -168,8 +165,8 @@ void game_rest_end()
         engine.last_update_ms = now - (most + 1.0) * period;
         periods = most;
     }
-    for (double i = 0; i < periods && game_rest_pass_at(engine.last_update_ms + period); i++) {
-    }
+    for (; periods > 0; periods--)
+        if (!game_rest_pass_at(engine.last_update_ms + period)) break;
 }
 
 bool game_rest_pass_at(double now_ms)

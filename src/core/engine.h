@@ -39,7 +39,6 @@ struct Engine {
     // nothing to draw.
     bool canvas_shown = false;
     bool changed_since_draw = true;  // a pass since the last draw pass that was not still
-    uint32_t drawn_width = 0, drawn_height = 0;  // the display the last draw pass drew for
     // Every pass draws, whatever the entities say: to check that what they say
     // is true (the pictures must come out the same).
     bool always_draw = false;
@@ -112,8 +111,8 @@ void frame_due_never();
 // Whether the last update pass left the picture as it was, so its draw pass
 // has nothing new to show.
 bool frame_still();
-// The display lost what it showed (a window uncovered, a context made anew):
-// the next frame draws, whatever the passes say.
+// The display lost what it showed (a window uncovered, a context made anew, a
+// new display size): the next frame draws, whatever the passes say.
 void game_picture_lost();
 // The pool's update pass, around each entity's update.
 void frame_due_entity_begin();

@@ -125,6 +125,9 @@ void platform_install(const PlatformServices& installed)
     fill(services.clipboard_set, DEFAULTS.clipboard_set);
     fill(services.clipboard_get, DEFAULTS.clipboard_get);
     if (installed.display_width != 0) {
+        // Another size: the picture shown is not the one to show.
+        if (installed.display_width != engine.screen_width || installed.display_height != engine.screen_height)
+            game_picture_lost();
         engine.screen_width = installed.display_width;
         engine.screen_height = installed.display_height;
         engine.frame_ms = frame_ms_for_rate(installed.refresh_hz);

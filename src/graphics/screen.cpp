@@ -37,17 +37,11 @@ void screen_show_forget()
     show_same = false;
 }
 
-// The display pixels the new picture changes: the box round the canvas pixels
+// The display pixels a new picture of the same kind as the shown one (the
+// same canvas, display and clear) changes: the box round the canvas pixels
 // that differ from the shown picture's, at the screen quad's place and scale.
-// The whole display when the shown picture is not the same kind of picture.
 static void present_region_find(const ShownPicture& before, const Canvas* canvas)
 {
-    renderer.present_whole = true;
-    if (!renderer.partial_presents || !canvas || !before.known || !before.has_canvas ||
-        before.width != canvas->width || before.height != canvas->height || before.clear != renderer.clear_colour ||
-        before.display_width != engine.screen_width || before.display_height != engine.screen_height ||
-        before.half.x != renderer.view_half.x || before.half.y != renderer.view_half.y || engine.screen_width == 0)
-        return;
     uint32_t left = canvas->width, right = 0, top = canvas->height, bottom = 0;
     for (uint32_t y = 0; y < canvas->height; y++) {
         const uint32_t* now = canvas->pixels + (size_t)y * canvas->width;
@@ -75,15 +69,16 @@ static void present_region_find(const ShownPicture& before, const Canvas* canvas
 bool screen_frame_changes()
 {
     const Canvas* canvas = renderer.current_screen ? renderer.current_screen->canvas : nullptr;
-    bool same = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == renderer.clear_colour &&
-                shown.display_width == engine.screen_width && shown.display_height == engine.screen_height &&
-                shown.half.x == renderer.view_half.x && shown.half.y == renderer.view_half.y;
-    if (same && canvas)
-        same = shown.width == canvas->width && shown.height == canvas->height &&
-               memcmp(shown.pixels.data(), canvas->pixels, canvas->byte_size) == 0;
+    // The same kind of picture: only its pixels may differ.
+    bool same_kind = shown.known && shown.has_canvas == (canvas != nullptr) && shown.clear == renderer.clear_colour &&
+                     shown.display_width == engine.screen_width && shown.display_height == engine.screen_height &&
+                     shown.half.x == renderer.view_half.x && shown.half.y == renderer.view_half.y &&
+                     (!canvas || (shown.width == canvas->width && shown.height == canvas->height));
+    bool same = same_kind && (!canvas || memcmp(shown.pixels.data(), canvas->pixels, canvas->byte_size) == 0);
     show_same = same;
     if (same) return false;
-    present_region_find(shown, canvas);
+    renderer.present_whole = true;
+    if (renderer.partial_presents && same_kind && canvas && engine.screen_width != 0) present_region_find(shown, canvas);
     shown.known = true;
     shown.has_canvas = canvas != nullptr;
     shown.clear = renderer.clear_colour;

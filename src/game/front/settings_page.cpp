@@ -70,42 +70,6 @@ std::vector<SettingsPageLine> settings_page_lines()
 
 size_t settings_page_back_line() { return BACK_LINE; }
 
-static bool take_released(bool chosen_by_confirm);
-
-bool settings_page_take(size_t line)
-{
-    Settings& s = engine.settings;
-    page.said.clear();
-    switch (line) {
-    case SW_SOUND: sound_toggle_mute(); return false;
-    case SW_SCREEN: turn(&s.windowed, "windowed"); return false;
-    case SW_CONTRAST:
-        turn(&s.high_contrast, "high_contrast");
-        contrast_apply();
-        return false;
-    case SW_CALM: turn(&s.calm_motion, "calm_motion"); return false;
-    case SW_PRESS: turn(&s.move_on_press, "move_on_press"); return false;
-    default: break;
-    }
-    if (line >= FIRST_KEY_LINE && line < RESET_LINE) {
-        page.awaiting = (int)(line - FIRST_KEY_LINE);
-        // A key let go together with the one that chose the line (in the same
-        // pass, as quick hands or a busy machine give them) is the key chosen.
-        take_released(true);
-        return false;
-    }
-    if (line == RESET_LINE) {
-        for (uint8_t& key : s.keys) key = 0;
-        settings_save();
-        page.said = "Keys as they were";
-        game_note("keys reset");
-        return false;
-    }
-    return true;
-}
-
-bool settings_page_taking_key() { return page.awaiting >= 0; }
-
 // The key released in this pass, if any; with chosen_by_confirm, the pass is
 // the one whose confirming key chose the line, and that key is not taken.
 static bool take_released(bool chosen_by_confirm)
@@ -142,6 +106,40 @@ static bool take_released(bool chosen_by_confirm)
     game_note(("key " + std::string(key_command_name(command)) + " " + key_code_name(code)).c_str());
     return true;
 }
+
+bool settings_page_take(size_t line)
+{
+    Settings& s = engine.settings;
+    page.said.clear();
+    switch (line) {
+    case SW_SOUND: sound_toggle_mute(); return false;
+    case SW_SCREEN: turn(&s.windowed, "windowed"); return false;
+    case SW_CONTRAST:
+        turn(&s.high_contrast, "high_contrast");
+        contrast_apply();
+        return false;
+    case SW_CALM: turn(&s.calm_motion, "calm_motion"); return false;
+    case SW_PRESS: turn(&s.move_on_press, "move_on_press"); return false;
+    default: break;
+    }
+    if (line >= FIRST_KEY_LINE && line < RESET_LINE) {
+        page.awaiting = (int)(line - FIRST_KEY_LINE);
+        // A key let go together with the one that chose the line (in the same
+        // pass, as quick hands or a busy machine give them) is the key chosen.
+        take_released(true);
+        return false;
+    }
+    if (line == RESET_LINE) {
+        for (uint8_t& key : s.keys) key = 0;
+        settings_save();
+        page.said = "Keys as they were";
+        game_note("keys reset");
+        return false;
+    }
+    return true;
+}
+
+bool settings_page_taking_key() { return page.awaiting >= 0; }
 
 bool settings_page_take_key() { return take_released(false); }
 

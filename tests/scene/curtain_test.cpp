@@ -6,13 +6,7 @@
 
 namespace {
 
-int actions_run = 0;
-void count_action() { actions_run++; }
-void clear_everything()
-{
-    actions_run++;
-    entity_destroy_all();
-}
+using namespace scene_actions;
 
 class CurtainScene : public EngineFrames {
 protected:

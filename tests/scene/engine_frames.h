@@ -81,3 +81,16 @@ private:
     double saved_frame_ms = engine.frame_ms;
     Vec2 saved_view_half = renderer.view_half;
 };
+
+// Actions for the scene entities that run one when they end (a curtain, a
+// video): how many ran, and one that also clears the scene, as a scene change
+// does.
+namespace scene_actions {
+inline int actions_run = 0;
+inline void count_action() { actions_run++; }
+inline void clear_everything()
+{
+    actions_run++;
+    entity_destroy_all();
+}
+}  // namespace scene_actions

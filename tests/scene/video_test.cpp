@@ -13,13 +13,7 @@
 
 namespace {
 
-int actions_run = 0;
-void count_action() { actions_run++; }
-void clear_everything()
-{
-    actions_run++;
-    entity_destroy_all();
-}
+using namespace scene_actions;
 
 // Pixel (x, y) of a strip: a colour that names its column and row.
 uint32_t strip_colour(uint32_t x, uint32_t y) { return 0xFF000000u | (x << 8) | y; }

@@ -105,21 +105,23 @@ describe('the web build on a phone, by touch alone', () => {
       await page.setViewport(view);
       await until(page, (w, resized) => innerWidth === w &&
         (!resized || (window.framesAtResize !== null && window.velmoraTest.frames > window.framesAtResize)) &&
-        Math.abs(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio -
-                 document.getElementById('canvas').width) < 0.05, view.width, view !== shown);
+        Number.isInteger(Math.round(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio
+                                    * 100 / 256) / 100), view.width, view !== shown);
       shown = view;
       const at = await placed(page);
       const where = `${view.width} x ${view.height}`;
       assert.ok(inView(at.canvas, at), `${where}: the picture is in view`);
       const device = [at.canvas.x, at.canvas.y, at.canvas.width, at.canvas.height].map((v) => v * at.ratio);
       for (const v of device) assert.ok(Math.abs(v - Math.round(v)) < 0.05, `${where}: ${v} is a whole device pixel`);
-      assert.equal(Math.round(device[2]), at.buffer[0], `${where}: one canvas pixel a device pixel`);
-      assert.equal(at.buffer[0] % 256, 0, `${where}: a whole scale`);
-      assert.equal(at.buffer[0] / 256, at.buffer[1] / 144);
+      // The picture at its own size, each of its pixels a square of device pixels.
+      assert.deepEqual(at.buffer, [256, 144]);
+      const scale = Math.round(device[2]) / 256;
+      assert.ok(Number.isInteger(scale), `${where}: a whole scale`);
+      assert.equal(Math.round(device[3]), 144 * scale);
       if (view === LYING) {
-        assert.equal(at.buffer[0] / 256, 8, 'lying, the picture fills the height (scale 8 of 1170 device pixels)');
+        assert.equal(scale, 8, 'lying, the picture fills the height (scale 8 of 1170 device pixels)');
       } else {
-        assert.equal(at.buffer[0] / 256, 4, 'standing, the largest scale that fits the width (4 of 1170)');
+        assert.equal(scale, 4, 'standing, the largest scale that fits the width (4 of 1170)');
       }
       for (const b of at.buttons) {
         assert.ok(!b.hidden && inView(b, at), `${where}: ${b.label} is in view`);

@@ -152,8 +152,10 @@ describe('the web build in headless Chromium', () => {
     if (cannotStart) return t.skip(cannotStart);
     const canvas = await page.$eval('#canvas', (c) => ({ width: c.width, height: c.height,
       box: c.getBoundingClientRect().toJSON() }));
-    assert.deepEqual([canvas.width, canvas.height], [1280, 720], 'scale 5 in a 1280 x 720 page');
-    assert.deepEqual([canvas.box.x, canvas.box.y, canvas.box.width, canvas.box.height], [0, 0, 1280, 720]);
+    // The picture at its own size, which the browser shows at scale 5.
+    assert.deepEqual([canvas.width, canvas.height], [256, 144]);
+    assert.deepEqual([canvas.box.x, canvas.box.y, canvas.box.width, canvas.box.height], [0, 0, 1280, 720],
+                     'scale 5 in a 1280 x 720 page');
 
     // Held on the frame the headless host captured: the page shows that frame.
     await page.waitForFunction(() => window.velmoraTest.held !== null, { timeout: PATIENCE });
@@ -166,16 +168,16 @@ describe('the web build in headless Chromium', () => {
     await rest(page);
   });
 
-  it('sizes the drawing buffer in device pixels on a high-density page', async (t) => {
+  it('places the picture on whole device pixels on a high-density page', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
     // 1000 x 700 CSS pixels at 1.5 are 1500 x 1050 device pixels: scale 5
     // across (1500 / 256) and 7 down, so 5, and 1280 x 720 device pixels.
     await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
-    // The buffer is 1280 wide before the change too: wait for the page to have
-    // laid the canvas out again at the new density.
+    // The picture is 1280 device pixels wide before the change too: wait for
+    // the page to have laid the canvas out again at the new density.
     await page.waitForFunction(() => {
-      const c = document.getElementById('canvas');
-      return c.width === 1280 && Math.round(c.getBoundingClientRect().width * devicePixelRatio) === 1280;
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return Math.round(box.width * devicePixelRatio) === 1280 && Math.round(box.x * devicePixelRatio) === 110;
     }, { timeout: PATIENCE });
     const placed = await page.$eval('#canvas', (c) => {
       const box = c.getBoundingClientRect();
@@ -183,7 +185,7 @@ describe('the web build in headless Chromium', () => {
       return { buffer: [c.width, c.height], device: [box.x * ratio, box.y * ratio, box.width * ratio,
         box.height * ratio] };
     });
-    assert.deepEqual(placed.buffer, [1280, 720]);
+    assert.deepEqual(placed.buffer, [256, 144]);
     // Centred on whole device pixels: (1500 - 1280) / 2 and (1050 - 720) / 2.
     // The layout keeps positions in 64ths of a CSS pixel; painting snaps them
     // to the device pixels asked for.

@@ -43,9 +43,10 @@ static bool held[256];
 // clang-format off
 EM_JS(void, page_layout, (int* out), {
     // The page places the canvas, its overlay and the buttons (shell.html) and
-    // says the picture's scale and its top-left corner in device pixels.
+    // says the picture's scale, its top-left corner in device pixels, and
+    // whether the browser scales the canvas to its place pixel for pixel.
     const placed = Module.velmoraPage.layout();
-    for (let i = 0; i < 3; i++) HEAP32[(out >> 2) + i] = placed[i];
+    for (let i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = placed[i];
 });
 
 EM_JS(void, page_wake, (), {
@@ -57,38 +58,45 @@ EM_JS(void, page_woken_clear, (), {
     Module.velmoraWoken = false;
 });
 
-// At rest: browser frames until input or the deadline, each frame's time kept
-// in times (at most most of them); their number.
+// Whether a test counts the page's frames (the hook below): the page then
+// runs every browser frame's pass, so the test sees each one.
+EM_JS(int, page_frames_counted, (), {
+    const hooks = window.velmoraHooks;
+    return hooks && hooks.frame ? 1 : 0;
+});
+
+// At rest in a player's page: no browser frame at all until input or the
+// deadline (the time of day, in ms), then straight back to the game, which
+// runs the rest's passes by the clock. Only a frame that draws waits for the
+// browser's next one. A deadline already past still lets the browser run.
+EM_ASYNC_JS(void, page_rest_until, (double until), {
+    if (Module.velmoraWoken) return;
+    await new Promise((resolve) => {
+        Module.velmoraWake = resolve;
+        // Never early: a pass before the due change would find nothing new.
+        if (until !== Infinity) setTimeout(resolve, Math.max(0, Math.ceil(until - performance.now())));
+    });
+    Module.velmoraWake = null;
+});
+
+// At rest with the frames counted: browser frames until input or the
+// deadline, each frame's time kept in times (at most most of them); their
+// number.
 EM_ASYNC_JS(int, page_rest_frames, (int at_rest, double until, double* times, int most), {
     const hooks = window.velmoraHooks;
     let waited = 0;
     // A little early rather than late: a pass a frame too soon shows nothing
     // new and rests again; one a frame too late would show the change late.
     const margin = 1.0;
-    if (!(hooks && hooks.frame)) {
-        // No one counts the frames: no browser frame at all until input or the
-        // deadline, then the next one. The game runs the rest's passes by the
-        // clock (-1 says so).
-        if (!Module.velmoraWoken) {
-            await new Promise((resolve) => {
-                Module.velmoraWake = resolve;
-                if (until !== Infinity) setTimeout(resolve, Math.max(0, until - margin - performance.now()));
-            });
-            Module.velmoraWake = null;
-        }
-        await new Promise((resolve) => requestAnimationFrame(resolve));
-        return -1;
-    }
     for (;;) {
-        if (Module.velmoraWoken || waited >= most) break;
+        // A test that stops counting leaves the rest to a player's page.
+        if (Module.velmoraWoken || waited >= most || !hooks.frame) break;
         const now = performance.now();
         if (now >= until - margin) break;
         HEAPF64[(times >> 3) + waited] = now;
         waited++;
-        if (hooks && hooks.frame) {
-            const hold = hooks.frame(at_rest !== 0);
-            if (hold) await hold;
-        }
+        const hold = hooks.frame(at_rest !== 0);
+        if (hold) await hold;
         await new Promise((resolve) => requestAnimationFrame(resolve));
     }
     return waited;
@@ -139,14 +147,18 @@ static void queue_event(const PageEvent& event)
 
 static void layout()
 {
-    int placed[3] = {1, 0, 0};
+    int placed[4] = {1, 0, 0, 0};
     page_layout(placed);
-    uint32_t scale = placed[0] > 0 ? (uint32_t)placed[0] : 1;
+    // Where the browser scales the canvas pixel for pixel, the drawing buffer
+    // is the picture itself: the browser makes each pixel a square of the
+    // scale's device pixels, as the game's quad would, without the game
+    // drawing them all.
+    uint32_t scale = placed[3] ? 1 : placed[0] > 0 ? (uint32_t)placed[0] : 1;
     uint32_t buffer_width = VIRTUAL_WIDTH * scale;
     uint32_t buffer_height = VIRTUAL_HEIGHT * scale;
     emscripten_set_canvas_element_size(CANVAS, (int)buffer_width, (int)buffer_height);
     // The engine sees the drawing buffer as its display: the picture is then
-    // always the nominal virtual screen, shown at this scale, filling it.
+    // always the nominal virtual screen, filling it.
     drawing_width = buffer_width;
     drawing_height = buffer_height;
     gl.Viewport(0, 0, (GLsizei)buffer_width, (GLsizei)buffer_height);
@@ -344,16 +356,16 @@ void web_present(bool at_rest)
 
 std::vector<double> web_present_resting(bool at_rest, double until_ms)
 {
+    if (!page_frames_counted()) {
+        // The frame that drew last has been shown; the passes go by the clock.
+        page_rest_until(until_ms);
+        game_rest_end();
+        return {};
+    }
     page_next_frame(at_rest ? 1 : 0);
     // A second of frames at the most, as the longest rest played catch-up.
     std::vector<double> times(240);
     int waited = page_rest_frames(at_rest ? 1 : 0, until_ms, times.data(), (int)times.size());
-    if (waited < 0) {
-        // No frame kept: the passes go by the clock.
-        game_rest_end();
-        times.clear();
-        return times;
-    }
     times.resize((size_t)waited);
     return times;
 }

@@ -1,6 +1,7 @@
 // Main-thread work per frame of the game page against a bare page that does
 // the least a frame of the game must: upload a 256 x 144 picture to WebGL 1
-// and draw one quad, at every animation frame, on a canvas of the same size.
+// and draw one quad, at every animation frame, on a canvas of the same size
+// (a 256 x 144 drawing buffer the browser scales to 1280 x 720, as the game's).
 // Both run in one browser, one after the other, animation frames unthrottled
 // (as a fast display or a browser told not to wait gives them). Measured,
 // never asserted:
@@ -13,7 +14,8 @@ import { launch, serve, site, watchGame } from '../../tests/web/page.mjs';
 
 const seconds = Number(process.argv[2] || 5);
 const BARE = `<!doctype html><html><body style="margin:0;background:#000">
-<canvas id="c" width="1280" height="720"></canvas><script>
+<canvas id="c" width="256" height="144"
+        style="display:block;width:1280px;height:720px;image-rendering:pixelated"></canvas><script>
 const gl = document.getElementById('c').getContext('webgl', { alpha: false, depth: false, antialias: false });
 const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
 const program = gl.createProgram();

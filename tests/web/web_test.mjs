@@ -370,6 +370,31 @@ describe('the web build in headless Chromium', () => {
     await bare.close();
   });
 
+  it('draws at the scale itself in a browser that cannot scale pixel art by whole pixels', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const context = await browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      await tab.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+      await tab.evaluateOnNewDocument(watchGame);
+      await tab.evaluateOnNewDocument(() => {
+        const supports = CSS.supports.bind(CSS);
+        CSS.supports = (property, value) => property !== 'image-rendering' && supports(property, value);
+      });
+      tab.on('pageerror', (error) => problems.push(error.message));
+      await tab.goto(base, { waitUntil: 'load', timeout: PATIENCE });
+      await note(tab, 'intro');
+      await tab.keyboard.press('Enter');
+      await note(tab, 'level 1');
+      const canvas = await tab.$eval('#canvas', (c) => ({ buffer: [c.width, c.height],
+        box: Object.values(c.getBoundingClientRect().toJSON()).slice(0, 4) }));
+      assert.deepEqual(canvas.buffer, [1280, 720], 'the buffer at scale 5');
+      assert.deepEqual(canvas.box, [0, 0, 1280, 720]);
+    } finally {
+      await context.close();
+    }
+  });
+
   // As a player's page runs, with nothing counting its frames: at rest it
   // waits for input or the next change with no browser frame in between.
   it('at rest with no hook on its frames, beats the halves on time and answers keys', async (t) => {

@@ -370,55 +370,53 @@ describe('the web build in headless Chromium', () => {
     await bare.close();
   });
 
-  it('draws at the scale itself in a browser that cannot scale pixel art by whole pixels', async (t) => {
-    if (cannotStart) return t.skip(cannotStart);
+  // A page of its own in a browser that has kept nothing, with a script run
+  // before the page's own, on level 1 after a skipped intro; then closed.
+  const onLevelOne = async (script, play) => {
     const context = await browser.createBrowserContext();
     try {
       const tab = await context.newPage();
       await tab.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
       await tab.evaluateOnNewDocument(watchGame);
-      await tab.evaluateOnNewDocument(() => {
-        const supports = CSS.supports.bind(CSS);
-        CSS.supports = (property, value) => property !== 'image-rendering' && supports(property, value);
-      });
+      await tab.evaluateOnNewDocument(script);
       tab.on('pageerror', (error) => problems.push(error.message));
       await tab.goto(base, { waitUntil: 'load', timeout: PATIENCE });
       await note(tab, 'intro');
       await tab.keyboard.press('Enter');
       await note(tab, 'level 1');
+      await play(tab);
+    } finally {
+      await context.close();
+    }
+  };
+
+  it('draws at the scale itself in a browser that cannot scale pixel art by whole pixels', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    await onLevelOne(() => {
+      const supports = CSS.supports.bind(CSS);
+      CSS.supports = (property, value) => property !== 'image-rendering' && supports(property, value);
+    }, async (tab) => {
       const canvas = await tab.$eval('#canvas', (c) => ({ buffer: [c.width, c.height],
         box: Object.values(c.getBoundingClientRect().toJSON()).slice(0, 4) }));
       assert.deepEqual(canvas.buffer, [1280, 720], 'the buffer at scale 5');
       assert.deepEqual(canvas.box, [0, 0, 1280, 720]);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   // As a player's page runs, with nothing counting its frames: at rest it
   // waits for input or the next change with no browser frame in between.
   it('at rest with no hook on its frames, beats the halves on time and answers keys', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    const context = await browser.createBrowserContext();
-    try {
-      const tab = await context.newPage();
-      await tab.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
-      await tab.evaluateOnNewDocument(watchGame);
-      await tab.evaluateOnNewDocument(() => {
-        delete window.velmoraHooks.frame;
-        // A move is heard: the cues started, counted.
-        window.cuesStarted = 0;
-        const start = AudioBufferSourceNode.prototype.start;
-        AudioBufferSourceNode.prototype.start = function (...rest) {
-          window.cuesStarted++;
-          return start.apply(this, rest);
-        };
-      });
-      tab.on('pageerror', (error) => problems.push(error.message));
-      await tab.goto(base, { waitUntil: 'load', timeout: PATIENCE });
-      await note(tab, 'intro');
-      await tab.keyboard.press('Enter');
-      await note(tab, 'level 1');
+    await onLevelOne(() => {
+      delete window.velmoraHooks.frame;
+      // A move is heard: the cues started, counted.
+      window.cuesStarted = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        window.cuesStarted++;
+        return start.apply(this, rest);
+      };
+    }, async (tab) => {
       // The halves' own two-picture loop goes on while the board rests.
       const shot = () => tab.screenshot({ encoding: 'base64', clip: { x: 320, y: 100, width: 640, height: 520 } });
       const first = await shot();
@@ -432,9 +430,7 @@ describe('the web build in headless Chromium', () => {
         await tab.waitForFunction((n) => window.cuesStarted > n, { timeout: PATIENCE }, cues);
       }
       await note(tab, 'win');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   // Links, each opened in a page of its own in a browser that has kept

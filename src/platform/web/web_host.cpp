@@ -81,9 +81,10 @@ static void web_frame_present()
         web_storage_flush();
         return;
     }
-    // Nothing new to show: the page waits, a browser frame at a time, until
-    // input or the next change the game says is due, and the game then runs
-    // the passes of the frames it waited through, at their times.
+    // Nothing new to show: the page waits until input or the next change the
+    // game says is due, and the game then runs the passes the wait stood for:
+    // by the clock in a player's page, or, where a test counts the frames, one
+    // at each browser frame it waited through, at that frame's time.
     uint64_t due_us = game_rest_deadline_us();
     double until_ms = due_us == UINT64_MAX ? INFINITY : (double)due_us / 1000.0;
     std::vector<double> waited = web_present_resting(game_at_rest(), until_ms);

@@ -66,7 +66,7 @@ EM_JS(int, page_frames_counted, (), {
 });
 
 // At rest in a player's page: no browser frame at all until input or the
-// deadline (the time of day, in ms), then straight back to the game, which
+// deadline (on the page's clock, in ms), then straight back to the game, which
 // runs the rest's passes by the clock. Only a frame that draws waits for the
 // browser's next one. A deadline already past still lets the browser run.
 EM_ASYNC_JS(void, page_rest_until, (double until), {

@@ -11,44 +11,12 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve, site, watchGame } from '../../tests/web/page.mjs';
+import { barePage } from './bare_page.mjs';
 
 const seconds = Number(process.argv[2] || 5);
-const BARE = `<!doctype html><html><body style="margin:0;background:#000">
-<canvas id="c" width="256" height="144"
-        style="display:block;width:1280px;height:720px;image-rendering:pixelated"></canvas><script>
-const gl = document.getElementById('c').getContext('webgl', { alpha: false, depth: false, antialias: false });
-const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
-const program = gl.createProgram();
-gl.attachShader(program, shader(gl.VERTEX_SHADER,
-  'attribute vec2 p; varying vec2 t; void main() { t = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }'));
-gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
-  'precision mediump float; varying vec2 t; uniform sampler2D s; void main() { gl_FragColor = texture2D(s, t); }'));
-gl.linkProgram(program);
-gl.useProgram(program);
-gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-gl.enableVertexAttribArray(0);
-gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-const pixels = new Uint8Array(256 * 144 * 4);
-gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 144, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-window.velmoraTest = { frames: 0 };
-const frame = () => {
-  pixels[(window.velmoraTest.frames * 4) % pixels.length] ^= 0xff;
-  gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 144, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-  gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-  window.velmoraTest.frames++;
-  requestAnimationFrame(frame);
-};
-requestAnimationFrame(frame);
-</script></body></html>`;
 
 const bareDir = mkdtempSync(join(tmpdir(), 'velmora-bare-'));
-writeFileSync(join(bareDir, 'index.html'), BARE);
+writeFileSync(join(bareDir, 'index.html'), barePage({ width: 256, height: 144, sixty: false }));
 const game = await serve(site);
 const bare = await serve(bareDir);
 const { browser, profile } = await launch();

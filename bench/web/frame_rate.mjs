@@ -10,49 +10,9 @@
 import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve, site, watchGame } from '../../tests/web/page.mjs';
+import { barePage } from './bare_page.mjs';
 
 const seconds = Number(process.argv[2] || 10);
-
-// A page that uploads a canvas of the game's size and draws it as one quad 60
-// times a second, into a drawing buffer of width x height shown at 1280 x 720.
-const barePage = (width, height) => `<style>body { margin: 0; }</style>
-  <canvas id="c" width="${width}" height="${height}"
-          style="width: 1280px; height: 720px; display: block; image-rendering: pixelated"></canvas><script>
-    const gl = document.getElementById('c').getContext('webgl', { alpha: false, antialias: false });
-    const program = gl.createProgram();
-    for (const [kind, text] of [[gl.VERTEX_SHADER, 'attribute vec2 p; varying vec2 t; void main() {' +
-                                   ' t = vec2(p.x + 1.0, 1.0 - p.y) * 0.5; gl_Position = vec4(p, 0.0, 1.0); }'],
-                                  [gl.FRAGMENT_SHADER, 'precision mediump float; uniform sampler2D s; varying vec2 t;' +
-                                   ' void main() { gl_FragColor = texture2D(s, t); }']]) {
-      const shader = gl.createShader(kind);
-      gl.shaderSource(shader, text);
-      gl.compileShader(shader);
-      gl.attachShader(program, shader);
-    }
-    gl.bindAttribLocation(program, 0, 'p');
-    gl.linkProgram(program);
-    gl.useProgram(program);
-    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1]), gl.STATIC_DRAW);
-    gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-    const pixels = new Uint8Array(256 * 144 * 4).fill(128);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 144, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    let frame = 0, due;
-    const draw = (now) => {
-      requestAnimationFrame(draw);
-      // 60 a second, as the game's page holds itself to on a faster display.
-      if (due !== undefined && now - due < 1000 / 60 * 0.75) return;
-      due = due !== undefined && now - due < 1000 / 60 * 1.5 ? due + 1000 / 60 : now;
-      pixels[(frame++ * 4) % pixels.length] ^= 255;
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 256, 144, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      gl.drawArrays(gl.TRIANGLES, 0, 6);
-    };
-    requestAnimationFrame(draw);
-  </script>`;
 const server = await serve(site);
 const { browser, profile } = await launch();
 try {
@@ -110,7 +70,7 @@ try {
   const bareCpu = async (width, height) => {
     const bare = await browser.newPage();
     await bare.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
-    await bare.setContent(barePage(width, height));
+    await bare.setContent(barePage({ width, height, sixty: true }));
     await new Promise((done) => setTimeout(done, 1000));
     const used = await span();
     await bare.close();

@@ -105,8 +105,8 @@ describe('the web build on a phone, by touch alone', () => {
       await page.setViewport(view);
       await until(page, (w, resized) => innerWidth === w &&
         (!resized || (window.framesAtResize !== null && window.velmoraTest.frames > window.framesAtResize)) &&
-        Number.isInteger(Math.round(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio
-                                    * 100 / 256) / 100), view.width, view !== shown);
+        Math.round(document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio) % 256 === 0,
+        view.width, view !== shown);
       shown = view;
       const at = await placed(page);
       const where = `${view.width} x ${view.height}`;

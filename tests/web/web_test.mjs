@@ -396,10 +396,10 @@ describe('the web build in headless Chromium', () => {
       const supports = CSS.supports.bind(CSS);
       CSS.supports = (property, value) => property !== 'image-rendering' && supports(property, value);
     }, async (tab) => {
-      const canvas = await tab.$eval('#canvas', (c) => ({ buffer: [c.width, c.height],
-        box: Object.values(c.getBoundingClientRect().toJSON()).slice(0, 4) }));
-      assert.deepEqual(canvas.buffer, [1280, 720], 'the buffer at scale 5');
-      assert.deepEqual(canvas.box, [0, 0, 1280, 720]);
+      const canvas = await tab.$eval('#canvas', (c) => ({ width: c.width, height: c.height,
+        box: c.getBoundingClientRect().toJSON() }));
+      assert.deepEqual([canvas.width, canvas.height], [1280, 720], 'the buffer at scale 5');
+      assert.deepEqual([canvas.box.x, canvas.box.y, canvas.box.width, canvas.box.height], [0, 0, 1280, 720]);
     });
   });
 
